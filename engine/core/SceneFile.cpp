@@ -1,0 +1,688 @@
+#include "engine/core/SceneFile.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------- parsing
+
+namespace {
+void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
+  line = 1;
+  col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+}
+}  // namespace
+
+std::shared_ptr<SceneData> SceneData::Parse(std::string_view text, std::string file, std::string name) {
+  auto d = std::make_shared<SceneData>();
+  d->file = std::move(file);
+  d->name = std::move(name);
+  try {
+    d->json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.begin(), text.end()));
+  } catch (const json::parse_error& e) {
+    size_t line, col;
+    LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
+    std::string what = e.what();
+    auto pos = what.find("parse error");
+    Log::Error("{}:{}:{}: JSON syntax error: {}", d->file, line, col, pos == std::string::npos ? what : what.substr(pos));
+    return nullptr;
+  }
+  if (!d->json->is_object() || !d->json->contains("objects") || !(*d->json)["objects"].is_array()) {
+    Log::Error("{}: expected an object with an \"objects\" array", d->file);
+    return nullptr;
+  }
+  return d;
+}
+
+std::shared_ptr<SceneData> SceneData::ReadFile(const std::filesystem::path& path, std::string name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("{}: cannot open the file", path.string());
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path.string(), std::move(name));
+}
+
+// ---------------------------------------------------------------- field context helpers
+
+std::string FieldContext::Where() const {
+  std::string s = file;
+  if (!object.empty()) s += ": object '" + object + "'";
+  if (!component.empty()) s += " component '" + component + "'";
+  if (!field.empty()) s += " field '" + field + "'";
+  return s;
+}
+
+bool FieldContext::Fail(const std::string& message) {
+  if (error.empty()) error = Where() + ": " + message;
+  return false;
+}
+
+bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, FieldContext& ctx) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+    return ctx.Fail(minCount == maxCount ? fmt::format("expected an array of {} numbers, got {}", minCount, j.dump())
+                                         : fmt::format("expected an array of {} to {} numbers, got {}", minCount,
+                                                       maxCount, j.dump()));
+  }
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return ctx.Fail("expected numbers, got " + j.dump());
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool FieldCodec<Color>::Read(const json& j, Color& v, FieldContext& ctx) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
+      try {
+        v = Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
+        return true;
+      } catch (...) {
+      }
+    }
+    return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+  }
+  float f[4] = {1, 1, 1, 1};
+  if (!ReadFloats(j, f, 3, 4, ctx)) return false;
+  v = Color(f[0], f[1], f[2], f[3]);
+  return true;
+}
+
+// ---------------------------------------------------------------- events and handlers
+
+bool CallHandler(GameObject& target, std::string_view component, std::string_view handler, const Arg& arg) {
+  for (auto& c : target.components()) {
+    if (!c->alive()) continue;
+    if (!component.empty() && c->typeName() != component) continue;
+    if (const HandlerInfo* h = c->typeInfo().FindHandler(handler)) {
+      h->call(*c, arg);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SceneEvent::Invoke(const Arg& dynamicArg) const {
+  auto snapshot = calls;
+  for (const auto& call : snapshot) {
+    GameObject* t = call.target.get();
+    if (!t) continue;
+    if (!CallHandler(*t, call.component, call.handler, call.hasArg ? call.arg : dynamicArg))
+      Log::Warning("'{}' has no handler '{}'", t->name, call.handler);
+  }
+  runtime_.Invoke();
+}
+
+static const HandlerInfo* FindHandlerOn(GameObject& target, const std::string& component, const std::string& handler) {
+  for (auto& c : target.components()) {
+    if (!component.empty() && c->typeName() != component) continue;
+    if (const HandlerInfo* h = c->typeInfo().FindHandler(handler)) return h;
+  }
+  return nullptr;
+}
+
+static bool ReadConstantArg(const json& j, Arg& out) {
+  if (j.is_boolean()) out = j.get<bool>();
+  else if (j.is_number_integer()) out = j.get<int>();
+  else if (j.is_number()) out = j.get<float>();
+  else if (j.is_string()) out = j.get<std::string>();
+  else return false;
+  return true;
+}
+
+static bool ArgFits(ArgKind handler, ArgKind given) {
+  if (handler == given) return true;
+  if (handler == ArgKind::Float && given == ArgKind::Int) return true;
+  return false;
+}
+
+bool FieldCodec<SceneEvent>::Read(const json& j, SceneEvent& v, FieldContext& ctx) {
+  v.calls.clear();
+  if (!j.is_array()) return ctx.Fail("expected an array of calls, got " + std::string(j.type_name()));
+  v.calls.resize(j.size());
+  std::string base = ctx.field;
+  for (size_t i = 0; i < j.size(); ++i) {
+    ctx.field = fmt::format("{}[{}]", base, i);
+    const json& c = j[i];
+    if (!c.is_object() || !c.contains("target") || !c.contains("handler") || !c["handler"].is_string())
+      return ctx.Fail("expected {\"target\": {\"ref\": id}, \"handler\": name}, got " + c.dump());
+    PersistentCall* call = &v.calls[i];
+    call->handler = c["handler"].get<std::string>();
+    if (c.contains("component")) {
+      if (!c["component"].is_string()) return ctx.Fail("\"component\" must be a type name");
+      call->component = c["component"].get<std::string>();
+    }
+    ArgKind given = ArgKind::None;
+    if (c.contains("arg")) {
+      const json& a = c["arg"];
+      call->hasArg = true;
+      if (a.is_object() && a.contains("ref")) {
+        given = ArgKind::Object;
+        ctx.deferRef(a, [call](Object* o, std::string&) {
+          call->arg = Ref<Object>(o);
+          return true;
+        });
+      } else if (ReadConstantArg(a, call->arg)) {
+        given = KindOf(call->arg);
+      } else {
+        return ctx.Fail("an argument must be a number, a string, true/false or {\"ref\": id}");
+      }
+    }
+    const json& target = c["target"];
+    if (!target.is_object() || !target.contains("ref")) return ctx.Fail("\"target\" must be {\"ref\": id}");
+    ctx.deferRef(target, [call](Object* o, std::string& why) {
+      auto* g = dynamic_cast<GameObject*>(o);
+      if (!g)
+        if (auto* comp = dynamic_cast<Component*>(o)) g = &comp->gameObject();
+      if (!g) {
+        why = "the target is not an object";
+        return false;
+      }
+      call->target = Ref<GameObject>(g);
+      return true;
+    });
+    std::string where = ctx.Where();
+    ctx.deferCheck([call, given, where](std::string& why) {
+      GameObject* g = call->target.get();
+      if (!g) return true;
+      const HandlerInfo* h = FindHandlerOn(*g, call->component, call->handler);
+      if (!h) {
+        why = fmt::format("{}: '{}' has no handler '{}'{}", where, g->name, call->handler,
+                          call->component.empty() ? "" : " on " + call->component);
+        return false;
+      }
+      if (call->hasArg && h->kind != ArgKind::None && !ArgFits(h->kind, given)) {
+        why = fmt::format("{}: handler '{}' takes {}, the argument is {}", where, call->handler, ArgKindName(h->kind),
+                          ArgKindName(given));
+        return false;
+      }
+      if (h->kind == ArgKind::Float && given == ArgKind::Int) call->arg = static_cast<float>(std::get<int>(call->arg));
+      return true;
+    });
+  }
+  ctx.field = base;
+  return true;
+}
+
+void FieldCodec<SceneEvent>::Remap(SceneEvent& v, const Remapper& r) {
+  for (auto& c : v.calls) {
+    if (GameObject* g = c.target.get()) c.target = Ref<GameObject>(dynamic_cast<GameObject*>(r(g)));
+    if (auto* o = std::get_if<Ref<Object>>(&c.arg))
+      if (Object* t = o->get()) c.arg = Ref<Object>(r(t));
+  }
+}
+
+// ---------------------------------------------------------------- building
+
+namespace {
+
+struct BuildState {
+  const SceneData& data;
+  Engine& engine;
+  Scene* scene;
+  bool templates;
+  std::unordered_map<long long, Object*> ids;
+  struct PendingRef {
+    json spec;
+    std::function<bool(Object*, std::string&)> assign;
+    std::string where;
+  };
+  std::vector<PendingRef> refs;
+  std::vector<std::function<bool(std::string&)>> checks;
+  std::string error;
+
+  bool Fail(const std::string& where, const std::string& msg) {
+    if (error.empty()) error = where + ": " + msg;
+    return false;
+  }
+};
+
+const char* kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
+                             "components", "children", "prefab", "overrides"};
+
+std::string Join(const std::string& prefix, const std::string& name) { return prefix.empty() ? name : prefix + "/" + name; }
+
+bool ReadVec(const json& spec, const char* key, Vec3& out, FieldContext& ctx) {
+  if (!spec.contains(key)) return true;
+  ctx.field = key;
+  float f[3];
+  if (!ReadFloats(spec[key], f, 3, 3, ctx)) return false;
+  out = {f[0], f[1], f[2]};
+  ctx.field.clear();
+  return true;
+}
+
+bool ApplyField(BuildState& st, Component& c, const std::string& field, const json& value, FieldContext& ctx) {
+  const FieldInfo* f = c.typeInfo().FindField(field);
+  ctx.component = c.typeName();
+  ctx.field = field;
+  if (!f) return ctx.Fail("unknown field");
+  if (!f->read(c, value, ctx)) return false;
+  (void)st;
+  return true;
+}
+
+}  // namespace
+
+class SceneBuilderImpl {
+ public:
+  static GameObject* NewObject(BuildState& st, const std::string& name, Transform* parent) {
+    Engine& e = st.engine;
+    GameObject* o = e.NewObject(name, parent ? nullptr : (st.templates ? nullptr : st.scene), st.templates);
+    if (parent) {
+      o->transform().parent_ = parent;
+      parent->children_.push_back(&o->transform());
+      o->scene_ = parent->gameObject().scene_;
+    }
+    return o;
+  }
+
+  static FieldContext MakeContext(BuildState& st, const std::string& path) {
+    FieldContext ctx;
+    ctx.file = st.data.file;
+    ctx.object = path;
+    ctx.deferRef = [&st, path](const json& spec, std::function<bool(Object*, std::string&)> assign) {
+      st.refs.push_back({spec, std::move(assign), st.data.file + ": object '" + path + "'"});
+    };
+    ctx.deferCheck = [&st](std::function<bool(std::string&)> check) { st.checks.push_back(std::move(check)); };
+    return ctx;
+  }
+
+  static bool RegisterId(BuildState& st, const json& spec, Object* o, FieldContext& ctx) {
+    if (!spec.contains("id")) return true;
+    if (!spec["id"].is_number_integer()) {
+      ctx.field = "id";
+      return ctx.Fail("expected a whole number");
+    }
+    long long id = spec["id"].get<long long>();
+    if (!st.ids.emplace(id, o).second) {
+      ctx.field = "id";
+      return ctx.Fail(fmt::format("id {} is used twice", id));
+    }
+    return true;
+  }
+
+  static GameObject* Build(BuildState& st, const json& spec, Transform* parent, const std::string& prefix) {
+    if (!spec.is_object()) {
+      st.Fail(st.data.file, "an object must be a JSON object, got " + spec.dump());
+      return nullptr;
+    }
+    std::string name = "GameObject";
+    if (spec.contains("name")) {
+      if (!spec["name"].is_string()) {
+        st.Fail(st.data.file + ": object under '" + prefix + "'", "\"name\" must be a string");
+        return nullptr;
+      }
+      name = spec["name"].get<std::string>();
+    }
+    std::string path = Join(prefix, name);
+    FieldContext ctx = MakeContext(st, path);
+    auto fail = [&]() -> GameObject* {
+      if (st.error.empty()) st.error = ctx.error;
+      return nullptr;
+    };
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      bool known = false;
+      for (const char* k : kObjectKeys) known |= it.key() == k;
+      if (!known) {
+        ctx.field = it.key();
+        ctx.Fail("unknown key");
+        return fail();
+      }
+    }
+
+    GameObject* o = nullptr;
+    if (spec.contains("prefab")) {
+      if (!spec["prefab"].is_string()) {
+        ctx.field = "prefab";
+        ctx.Fail("expected a prefab name");
+        return fail();
+      }
+      std::string prefab = spec["prefab"].get<std::string>();
+      GameObject* tmpl = Resources::Load(prefab);
+      if (!tmpl) {
+        ctx.field = "prefab";
+        ctx.Fail("no prefab '" + prefab + "'");
+        return fail();
+      }
+      o = st.engine.Clone(*tmpl, parent, st.templates ? nullptr : st.scene);
+      if (st.templates) MarkTemplate(o);
+      if (!spec.contains("name")) path = Join(prefix, o->name);
+      else o->name = name;
+      ctx.object = path;
+    } else {
+      o = NewObject(st, name, parent);
+    }
+    if (!RegisterId(st, spec, o, ctx)) return fail();
+
+    if (spec.contains("tag")) {
+      ctx.field = "tag";
+      if (!FieldCodec<std::string>::Read(spec["tag"], o->tag, ctx)) return fail();
+    }
+    if (spec.contains("layer")) {
+      ctx.field = "layer";
+      if (!FieldCodec<int>::Read(spec["layer"], o->layer, ctx)) return fail();
+      if (o->layer < 0 || o->layer > 31) {
+        ctx.Fail("a layer is 0 to 31");
+        return fail();
+      }
+    }
+    if (spec.contains("active")) {
+      ctx.field = "active";
+      bool a = true;
+      if (!FieldCodec<bool>::Read(spec["active"], a, ctx)) return fail();
+      o->activeSelf_ = a;
+    }
+    ctx.field.clear();
+    Transform& t = o->transform();
+    Vec3 pos = t.localPosition_, rot = spec.contains("rotation") ? Vec3{} : Vec3{}, scale = t.localScale_;
+    if (!ReadVec(spec, "position", pos, ctx) || !ReadVec(spec, "rotation", rot, ctx) ||
+        !ReadVec(spec, "scale", scale, ctx))
+      return fail();
+    t.localPosition_ = pos;
+    if (spec.contains("rotation")) t.localRotation_ = Quat::Euler(rot);
+    t.localScale_ = scale;
+
+    if (spec.contains("components")) {
+      const json& comps = spec["components"];
+      if (!comps.is_array()) {
+        ctx.field = "components";
+        ctx.Fail("expected an array");
+        return fail();
+      }
+      for (const json& cs : comps) {
+        ctx.component.clear();
+        ctx.field.clear();
+        if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
+          ctx.Fail("a component must be {\"type\": name, ...}, got " + cs.dump());
+          return fail();
+        }
+        std::string type = cs["type"].get<std::string>();
+        ctx.component = type;
+        const TypeInfo* info = TypeRegistry::Find(type);
+        if (!info || !info->create) {
+          ctx.Fail("unknown component type");
+          return fail();
+        }
+        if (type == "Transform") {
+          ctx.Fail("the Transform is set by position, rotation and scale");
+          return fail();
+        }
+        Component* c = info->create();
+        c->gameObject_ = o;
+        c->type_ = info;
+        o->components_.emplace_back(c);
+        if (!st.templates) st.engine.AddToLists(*c);
+        if (!RegisterId(st, cs, c, ctx)) return fail();
+        for (auto it = cs.begin(); it != cs.end(); ++it) {
+          const std::string& key = it.key();
+          if (key == "type" || key == "id") continue;
+          if (key == "enabled") {
+            ctx.field = "enabled";
+            bool en = true;
+            if (!FieldCodec<bool>::Read(it.value(), en, ctx)) return fail();
+            c->enabled_ = en;
+            continue;
+          }
+          if (!ApplyField(st, *c, key, it.value(), ctx)) return fail();
+        }
+      }
+    }
+
+    if (spec.contains("overrides")) {
+      const json& ov = spec["overrides"];
+      ctx.component.clear();
+      ctx.field = "overrides";
+      if (!ov.is_array()) {
+        ctx.Fail("expected an array");
+        return fail();
+      }
+      for (const json& e : ov) {
+        ctx.component.clear();
+        ctx.field = "overrides";
+        if (!e.is_object() || !e.contains("component") || !e.contains("field") || !e.contains("value") ||
+            !e["component"].is_string() || !e["field"].is_string()) {
+          ctx.Fail("an override is {\"path\": p, \"component\": type, \"field\": name, \"value\": v}");
+          return fail();
+        }
+        GameObject* target = o;
+        if (e.contains("path") && e["path"].is_string() && !e["path"].get<std::string>().empty()) {
+          Transform* tt = o->transform().Find(e["path"].get<std::string>());
+          if (!tt) {
+            ctx.Fail("no child '" + e["path"].get<std::string>() + "'");
+            return fail();
+          }
+          target = &tt->gameObject();
+        }
+        Component* c = target->GetComponent(e["component"].get<std::string>());
+        if (!c) {
+          ctx.Fail("no component '" + e["component"].get<std::string>() + "' to override");
+          return fail();
+        }
+        if (!ApplyField(st, *c, e["field"].get<std::string>(), e["value"], ctx)) return fail();
+      }
+    }
+
+    if (spec.contains("children")) {
+      const json& ch = spec["children"];
+      if (!ch.is_array()) {
+        ctx.component.clear();
+        ctx.field = "children";
+        ctx.Fail("expected an array");
+        return fail();
+      }
+      for (const json& c : ch)
+        if (!Build(st, c, &o->transform(), path)) return nullptr;
+    }
+    return o;
+  }
+
+  static void MarkTemplate(GameObject* o) {
+    o->isTemplate_ = true;
+    for (Transform* c : o->transform().children_) MarkTemplate(&c->gameObject());
+  }
+
+  static bool Resolve(BuildState& st) {
+    for (auto& r : st.refs) {
+      const json& spec = r.spec;
+      if (!spec["ref"].is_number_integer()) return st.Fail(r.where, "a reference id must be a whole number");
+      long long id = spec["ref"].get<long long>();
+      auto it = st.ids.find(id);
+      if (it == st.ids.end()) return st.Fail(r.where, fmt::format("reference to id {} matches nothing", id));
+      Object* target = it->second;
+      if (spec.contains("path")) {
+        if (!spec["path"].is_string()) return st.Fail(r.where, "a reference path must be a string");
+        GameObject* g = dynamic_cast<GameObject*>(target);
+        if (!g) g = &static_cast<Component*>(target)->gameObject();
+        Transform* t = g->transform().Find(spec["path"].get<std::string>());
+        if (!t) return st.Fail(r.where, fmt::format("id {} has no child '{}'", id, spec["path"].get<std::string>()));
+        target = &t->gameObject();
+      }
+      std::string why;
+      if (!r.assign(target, why)) return st.Fail(r.where, fmt::format("reference to id {}: {}", id, why));
+    }
+    for (auto& check : st.checks) {
+      std::string why;
+      if (!check(why)) {
+        if (st.error.empty()) st.error = why;
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+bool SceneBuilder::Build(const SceneData& data, Scene* scene, std::vector<GameObject*>& roots) {
+  BuildState st{data, Engine::Current(), scene, false, {}, {}, {}, {}};
+  for (const json& spec : (*data.json)["objects"]) {
+    GameObject* o = SceneBuilderImpl::Build(st, spec, nullptr, "");
+    if (!o) {
+      // Keep what was built so the caller can throw it away.
+      for (Transform* t : scene->roots)
+        if (std::find(roots.begin(), roots.end(), &t->gameObject()) == roots.end()) roots.push_back(&t->gameObject());
+      Log::Error("{}", st.error);
+      return false;
+    }
+    roots.push_back(o);
+  }
+  if (!SceneBuilderImpl::Resolve(st)) {
+    Log::Error("{}", st.error);
+    return false;
+  }
+  return true;
+}
+
+GameObject* SceneBuilder::BuildTemplate(const SceneData& data) {
+  BuildState st{data, Engine::Current(), nullptr, true, {}, {}, {}, {}};
+  const json& objs = (*data.json)["objects"];
+  if (objs.size() != 1) {
+    Log::Error("{}: a prefab holds exactly one root object", data.file);
+    return nullptr;
+  }
+  GameObject* o = SceneBuilderImpl::Build(st, objs[0], nullptr, "");
+  if (o && SceneBuilderImpl::Resolve(st)) return o;
+  Log::Error("{}", st.error);
+  if (o) Engine::Current().DestroyImmediate(o);
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- scene manager
+
+namespace {
+struct SceneManagerState {
+  std::filesystem::path assets = "assets";
+  std::vector<std::string> buildList;
+  std::map<std::string, GameObject*, std::less<>> prefabs;
+};
+SceneManagerState& SM() { return Engine::Current().Module<SceneManagerState>(); }
+}  // namespace
+
+void SceneManager::SetAssetsRoot(const std::filesystem::path& root) { SM().assets = root; }
+const std::filesystem::path& SceneManager::AssetsRoot() { return SM().assets; }
+void SceneManager::SetBuildList(std::vector<std::string> names) { SM().buildList = std::move(names); }
+
+bool SceneManager::LoadBuildList() {
+  auto path = SM().assets / "scenes" / "build.json";
+  std::ifstream in(path);
+  if (!in) {
+    Log::Error("{}: cannot open the build list", path.string());
+    return false;
+  }
+  try {
+    json j = json::parse(in);
+    std::vector<std::string> names;
+    for (auto& n : j) names.push_back(n.get<std::string>());
+    SM().buildList = std::move(names);
+    return true;
+  } catch (const std::exception& e) {
+    Log::Error("{}: the build list must be an array of scene names ({})", path.string(), e.what());
+    return false;
+  }
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(SM().buildList.size()); }
+
+std::string SceneManager::SceneNameAt(int buildIndex) {
+  auto& l = SM().buildList;
+  return buildIndex >= 0 && buildIndex < static_cast<int>(l.size()) ? l[buildIndex] : std::string();
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) {
+  auto& l = SM().buildList;
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<const SceneData> SceneManager::Read(std::string_view name) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Error("Scene '{}' couldn't be loaded because it is not in the build list", name);
+    return nullptr;
+  }
+  auto d = SceneData::ReadFile(SM().assets / "scenes" / (std::string(name) + ".json"), std::string(name));
+  if (d) d->buildIndex = index;
+  return d;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  if (auto d = Read(name)) Engine::Current().RequestSceneSwitch(d);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  std::string n = SceneNameAt(buildIndex);
+  if (n.empty()) {
+    Log::Error("Scene with build index {} couldn't be loaded: the build list has {} scenes", buildIndex,
+               sceneCountInBuildSettings());
+    return;
+  }
+  LoadScene(n);
+}
+
+AsyncOperationPtr SceneManager::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncOperation>();
+  auto d = Read(name);
+  if (!d) {
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  Engine::Current().RequestSceneSwitch(d, op);
+  return op;
+}
+
+AsyncOperationPtr SceneManager::LoadSceneAsync(int buildIndex) {
+  std::string n = SceneNameAt(buildIndex);
+  if (n.empty()) {
+    Log::Error("Scene with build index {} couldn't be loaded", buildIndex);
+    auto op = std::make_shared<AsyncOperation>();
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  return LoadSceneAsync(n);
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name) {
+  auto d = Read(name);
+  return d && Engine::Current().SwitchToScene(*d) != nullptr;
+}
+
+Scene* SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+
+GameObject* Resources::Load(std::string_view name) {
+  auto& st = SM();
+  auto it = st.prefabs.find(name);
+  if (it != st.prefabs.end() && it->second && it->second->alive()) return it->second;
+  auto path = st.assets / "prefabs" / (std::string(name) + ".json");
+  if (!std::filesystem::exists(path)) return nullptr;
+  auto d = SceneData::ReadFile(path, std::string(name));
+  if (!d) return nullptr;
+  GameObject* t = SceneBuilder::BuildTemplate(*d);
+  if (t) st.prefabs[std::string(name)] = t;
+  return t;
+}
+
+}  // namespace engine

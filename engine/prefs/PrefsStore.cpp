@@ -1,0 +1,439 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+static_assert(sizeof(int) == 4 && sizeof(float) == 4, "settings files hold 32-bit ints and floats");
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Written into every row; never renumber, or existing files read back as the wrong types.
+enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
+
+// BLOB keys compare with memcmp, so no collation or trimming can merge two keys.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, i INTEGER, r REAL, s TEXT) "
+    "WITHOUT ROWID";
+
+struct ColumnInfo {
+  std::string_view name;
+  std::string_view type;
+  int pk;
+};
+constexpr ColumnInfo kColumns[] = {
+    {"key", "BLOB", 1}, {"type", "INTEGER", 0}, {"i", "INTEGER", 0}, {"r", "REAL", 0}, {"s", "TEXT", 0}};
+
+// Long enough to ride out another process's short write, short enough not to stall a frame badly.
+constexpr int kBusyTimeoutMs = 200;
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+using Rows = std::vector<std::pair<std::string, PrefsValue>>;
+
+// Why a file could not be used. Only a damaged file is moved aside: a locked, read-only or
+// unreachable one may be perfectly good and must be left for the next launch.
+struct Outcome {
+  bool ok = true;
+  bool damaged = false;
+  std::string why;
+};
+
+bool IsDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
+}
+
+Outcome SqlFailure(sqlite3* db, int rc) {
+  return {false, IsDamage(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+Outcome Damaged(std::string why) { return {false, true, std::move(why)}; }
+
+// Keys and values may hold control bytes; keep log lines on one line.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+std::string_view ColumnBytes(sqlite3_stmt* s, int col) {
+  const void* p = sqlite3_column_blob(s, col);
+  const int n = sqlite3_column_bytes(s, col);
+  return n > 0 ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string_view();
+}
+
+int Prepare(sqlite3* db, const char* sql, Stmt& out, unsigned flags = 0) {
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &s, nullptr);
+  out.reset(s);
+  return rc;
+}
+
+// Steps a statement that returns no rows and makes it ready to run again.
+int Run(sqlite3_stmt* s) {
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  return rc;
+}
+
+bool SameValue(const PrefsValue& a, const PrefsValue& b) {
+  if (a.index() != b.index()) return false;
+  // Bitwise, so that -0 replaces 0 and a NaN does not count as changed on every write.
+  if (const float* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+// Damage anywhere in the file, not just in the rows the load visits, would otherwise only show up
+// later as a failed save.
+Outcome CheckIntegrity(sqlite3* db) {
+  Stmt s;
+  int rc = Prepare(db, "PRAGMA quick_check(1)", s);
+  if (rc != SQLITE_OK) return SqlFailure(db, rc);
+  rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW) return SqlFailure(db, rc);
+  const std::string_view result = ColumnBytes(s.get(), 0);
+  if (result != "ok") return Damaged(fmt::format("integrity check: {}", Printable(result)));
+  return {};
+}
+
+// An empty file is new; anything else must be exactly our table.
+Outcome CheckSchema(sqlite3* db, bool& fresh) {
+  Stmt s;
+  int rc = Prepare(db, "SELECT count(*) FROM sqlite_master", s);
+  if (rc != SQLITE_OK) return SqlFailure(db, rc);
+  if ((rc = sqlite3_step(s.get())) != SQLITE_ROW) return SqlFailure(db, rc);
+  fresh = sqlite3_column_int64(s.get(), 0) == 0;
+  if (fresh) return {};
+
+  if ((rc = Prepare(db, "PRAGMA table_info(prefs)", s)) != SQLITE_OK) return SqlFailure(db, rc);
+  size_t n = 0;
+  bool match = true;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    if (n < std::size(kColumns)) {
+      const ColumnInfo& want = kColumns[n];
+      match = match && ColumnBytes(s.get(), 1) == want.name && ColumnBytes(s.get(), 2) == want.type &&
+              sqlite3_column_int(s.get(), 5) == want.pk;
+    }
+    ++n;
+  }
+  if (rc != SQLITE_DONE) return SqlFailure(db, rc);
+  if (n == 0) return Damaged("it holds no settings table");
+  if (!match || n != std::size(kColumns)) return Damaged("its settings table has unexpected columns");
+  return {};
+}
+
+Outcome LoadRows(sqlite3* db, Rows& out) {
+  Stmt s;
+  int rc = Prepare(db, "SELECT key, type, i, r, s FROM prefs", s);
+  if (rc != SQLITE_OK) return SqlFailure(db, rc);
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = s.get();
+    const int keyType = sqlite3_column_type(row, 0);
+    std::string key(ColumnBytes(row, 0));
+    const int iType = sqlite3_column_type(row, 2);
+    const std::int64_t i = sqlite3_column_int64(row, 2);
+    const int type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int(row, 1) : -1;
+    std::optional<PrefsValue> value;
+    if (keyType == SQLITE_BLOB || keyType == SQLITE_TEXT) {
+      if (type == kInt && iType == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() &&
+          i <= std::numeric_limits<int>::max()) {
+        value = static_cast<int>(i);
+      } else if (type == kFloat && iType == SQLITE_INTEGER && i >= 0 &&
+                 i <= std::numeric_limits<std::uint32_t>::max()) {
+        value = std::bit_cast<float>(static_cast<std::uint32_t>(i));
+      } else if (type == kString && (sqlite3_column_type(row, 4) == SQLITE_TEXT ||
+                                     sqlite3_column_type(row, 4) == SQLITE_BLOB)) {
+        value = std::string(ColumnBytes(row, 4));
+      }
+    }
+    if (!value) return Damaged(fmt::format("unreadable value for key '{}'", Printable(key)));
+    out.emplace_back(std::move(key), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) return SqlFailure(db, rc);
+  return {};
+}
+
+// Renames the file and its write-ahead log companions together, so the aside copy can still be
+// opened as it was.
+bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  fs::path base = file;
+  base += fmt::format(".corrupt-{}", seconds);
+  aside = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+    aside = base;
+    aside += fmt::format("-{}", n);
+  }
+  fs::rename(file, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path from = file, to = aside;
+    from += suffix;
+    to += suffix;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    fs::rename(from, to, ec);
+    // A stale log left next to the new file would be replayed into it.
+    if (ec) fs::remove(from, ec);
+  }
+  return true;
+}
+
+}  // namespace
+
+struct PrefsConnection {
+  sqlite3* handle = nullptr;
+  Stmt begin, commit, rollback, upsert, erase, wipe;
+  // close_v2 waits for the statements, which the members' destructors finalize right after.
+  ~PrefsConnection() { sqlite3_close_v2(handle); }
+};
+
+namespace {
+
+// Opens, checks and loads `file`; `out` and `rows` are only filled when everything succeeded.
+Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Rows& rows) {
+  auto db = std::make_unique<PrefsConnection>();
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // sqlite reports failure
+  int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return SqlFailure(db->handle, rc);
+  sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+  sqlite3* h = db->handle;
+
+  // Validate before switching the journal mode, which rewrites the header of whatever file this is.
+  Outcome o = CheckIntegrity(h);
+  bool fresh = false;
+  if (o.ok) o = CheckSchema(h, fresh);
+  Rows loaded;
+  if (o.ok && !fresh) o = LoadRows(h, loaded);
+  if (!o.ok) return o;
+  if (sqlite3_db_readonly(h, "main") == 1) return {false, false, "the file is read-only"};
+
+  Stmt s;
+  if ((rc = Prepare(h, "PRAGMA journal_mode=WAL", s)) != SQLITE_OK) return SqlFailure(h, rc);
+  if ((rc = sqlite3_step(s.get())) != SQLITE_ROW) return SqlFailure(h, rc);
+  if (ColumnBytes(s.get(), 0) != "wal")
+    Log::Warning("Prefs: '{}' cannot use a write-ahead log; saving with a rollback journal instead", file.string());
+  s.reset();
+  // Commits reach the OS without an fsync each: a killed process keeps them, only a power cut
+  // can lose the last few, and the file stays consistent either way.
+  if ((rc = sqlite3_exec(h, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return SqlFailure(h, rc);
+  if (fresh && (rc = sqlite3_exec(h, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return SqlFailure(h, rc);
+
+  const unsigned keep = SQLITE_PREPARE_PERSISTENT;
+  const std::pair<Stmt*, const char*> statements[] = {
+      {&db->begin, "BEGIN IMMEDIATE"},
+      {&db->commit, "COMMIT"},
+      {&db->rollback, "ROLLBACK"},
+      {&db->upsert, "INSERT OR REPLACE INTO prefs (key, type, i, r, s) VALUES (?1, ?2, ?3, ?4, ?5)"},
+      {&db->erase, "DELETE FROM prefs WHERE key = ?1"},
+      {&db->wipe, "DELETE FROM prefs"},
+  };
+  for (const auto& [stmt, sql] : statements)
+    if ((rc = Prepare(h, sql, *stmt, keep)) != SQLITE_OK) return SqlFailure(h, rc);
+
+  rows = std::move(loaded);
+  out = std::move(db);
+  return {};
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+  Close();
+  if (&Prefs::Current() == this) Prefs::Use(nullptr);
+}
+
+bool PrefsStore::Open(const std::filesystem::path& file) {
+  Close();
+  file_ = file;
+  const std::string name = file.string();
+
+  Rows loaded;
+  const Outcome first = Connect(file, db_, loaded);
+  if (first.ok) {
+    values_.reserve(loaded.size());
+    for (auto& [key, value] : loaded) values_.emplace(std::move(key), std::move(value));
+    return true;
+  }
+  if (!first.damaged) {
+    Log::Error("Prefs: cannot use '{}' ({}); settings will not be saved this session", name, first.why);
+    return false;
+  }
+
+  fs::path aside;
+  std::string moveError;
+  if (!MoveAside(file, aside, moveError)) {
+    Log::Error("Prefs: '{}' is unreadable ({}) and could not be moved aside ({}); settings will not be saved "
+               "this session",
+               name, first.why, moveError);
+    return false;
+  }
+  loaded.clear();
+  const Outcome fresh = Connect(file, db_, loaded);
+  if (!fresh.ok) {
+    Log::Error("Prefs: '{}' was unreadable ({}); moved it to '{}', but a new file could not be created ({}); "
+               "settings will not be saved this session",
+               name, first.why, aside.string(), fresh.why);
+    return false;
+  }
+  Log::Error("Prefs: '{}' was unreadable ({}); moved it to '{}' and started with default settings", name,
+             first.why, aside.string());
+  return true;
+}
+
+void PrefsStore::Close() {
+  if (db_) Commit();
+  db_.reset();
+  values_.clear();
+  dirty_.clear();
+  wipe_ = false;
+  file_.clear();
+}
+
+const PrefsValue* PrefsStore::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const {
+  const PrefsValue* v = Find(key);
+  const int* i = v ? std::get_if<int>(v) : nullptr;
+  return i ? *i : def;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+  const PrefsValue* v = Find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+  const PrefsValue* v = Find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string(def);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+void PrefsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, PrefsValue(std::in_place_type<std::string>, value));
+}
+
+void PrefsStore::Set(std::string_view key, PrefsValue value) {
+  // The file would hold such a key fine, but game code only ever builds keys from C strings, so a
+  // NUL means a key built from a buffer by mistake.
+  if (key.find('\0') != std::string_view::npos) {
+    Log::Warning("Prefs: ignored a write to key '{}', which contains a NUL byte", Printable(key));
+    return;
+  }
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else if (SameValue(it->second, value)) {
+    return;
+  } else {
+    it->second = std::move(value);
+  }
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefsStore::DeleteAll() {
+  if (values_.empty() && !dirty()) return;
+  values_.clear();
+  dirty_.clear();
+  wipe_ = true;
+}
+
+bool PrefsStore::Commit() {
+  if (!dirty()) return true;
+  if (!db_) return false;
+  sqlite3* h = db_->handle;
+
+  int rc = Run(db_->begin.get());
+  if (rc == SQLITE_DONE && wipe_) rc = Run(db_->wipe.get());
+  for (auto key = dirty_.begin(); rc == SQLITE_DONE && key != dirty_.end(); ++key) {
+    auto it = values_.find(*key);
+    if (it == values_.end()) {
+      sqlite3_stmt* s = db_->erase.get();
+      sqlite3_bind_blob64(s, 1, key->data(), key->size(), SQLITE_STATIC);
+      rc = Run(s);
+      continue;
+    }
+    sqlite3_stmt* s = db_->upsert.get();
+    sqlite3_bind_blob64(s, 1, key->data(), key->size(), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, static_cast<int>(it->second.index()));
+    sqlite3_bind_null(s, 3);
+    sqlite3_bind_null(s, 4);
+    sqlite3_bind_null(s, 5);
+    if (const int* i = std::get_if<int>(&it->second)) {
+      sqlite3_bind_int(s, 3, *i);
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+      // The exact bits go in `i`: a REAL column turns NaN into NULL and -0 into 0. `r` keeps the
+      // value readable for anyone inspecting the file.
+      sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(*f));
+      if (!std::isnan(*f)) sqlite3_bind_double(s, 4, *f);
+    } else {
+      const std::string& text = std::get<std::string>(it->second);
+      sqlite3_bind_text64(s, 5, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    rc = Run(s);
+  }
+  if (rc == SQLITE_DONE) rc = Run(db_->commit.get());
+  if (rc != SQLITE_DONE) {
+    const std::string why = sqlite3_errmsg(h);
+    if (!sqlite3_get_autocommit(h)) Run(db_->rollback.get());
+    Log::Error("Prefs: could not save '{}' ({}); the changes are kept for the next save", file_.string(), why);
+    return false;
+  }
+  dirty_.clear();
+  wipe_ = false;
+  return true;
+}
+
+std::vector<std::pair<std::string, PrefsValue>> PrefsStore::AllValues() const {
+  std::vector<std::pair<std::string, PrefsValue>> out(values_.begin(), values_.end());
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
+}  // namespace engine

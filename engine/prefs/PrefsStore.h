@@ -1,0 +1,85 @@
+// The game's key-value settings: ints, floats and strings by key, saved to one SQLite file.
+//
+// Reads and writes only touch memory, so the game can call them every frame; Commit() is the one
+// place that talks to the disk, and it writes every pending change in a single transaction, so a
+// killed process loses at most what it had not committed and never leaves a half-written file.
+//
+// Keys are compared byte for byte: "Coins" and "Coins " are different keys. A key may hold any
+// bytes except NUL. Each key holds one type; reading it as another type returns the default.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using PrefsValue = std::variant<int, float, std::string>;
+struct PrefsConnection;
+
+class PrefsStore {
+ public:
+  // A store that has not been opened keeps everything in memory and never saves.
+  PrefsStore();
+  ~PrefsStore();  // Close()
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // Closes any file already open, then loads `file`, creating it (and its folder) if missing.
+  // A damaged file is renamed to "<name>.corrupt-<unix-seconds>" and replaced by an empty one.
+  // Returns false when no file could be used; the store then runs in memory only. Either way
+  // one error line is logged on failure and the store stays usable.
+  bool Open(const std::filesystem::path& file);
+  // Commits, releases the file and empties the store (back to the unopened state).
+  void Close();
+  bool persistent() const { return db_ != nullptr; }
+  const std::filesystem::path& file() const { return file_; }
+
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view def = {}) const;
+  bool HasKey(std::string_view key) const;
+
+  // Visible to reads at once; saved by the next Commit(). A key containing NUL is refused
+  // with a warning. Setting a key to the value it already holds is not a change.
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the pending changes in one transaction. True when they are on disk (or there were
+  // none); false when running in memory only or the write failed, in which case the changes
+  // stay pending for the next try.
+  bool Commit();
+  bool dirty() const { return wipe_ || !dirty_.empty(); }
+
+  // Every key with its value, sorted by key bytes.
+  std::vector<std::pair<std::string, PrefsValue>> AllValues() const;
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  void Set(std::string_view key, PrefsValue value);
+  const PrefsValue* Find(std::string_view key) const;
+
+  std::unordered_map<std::string, PrefsValue, KeyHash, std::equal_to<>> values_;
+  // Keys whose in-memory state differs from the file: changed or deleted since the last commit.
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty_;
+  // DeleteAll() since the last commit: the file's rows all go before dirty_ is written.
+  bool wipe_ = false;
+  std::unique_ptr<PrefsConnection> db_;
+  std::filesystem::path file_;
+};
+
+}  // namespace engine
