@@ -34,8 +34,10 @@ class PrefsStore {
 
   // Closes any file already open, then loads `file`, creating it (and its folder) if missing.
   // A damaged file is renamed to "<name>.corrupt-<unix-seconds>" and replaced by an empty one.
-  // Returns false when no file could be used; the store then runs in memory only. Either way
-  // one error line is logged on failure and the store stays usable.
+  // Returns false when no file could be used; the store then runs in memory only, starting from
+  // defaults (or from the file's values if it was readable but read-only). A file that is merely
+  // locked or unreachable is left untouched. Any failure logs one error line; the store always
+  // stays usable.
   bool Open(const std::filesystem::path& file);
   // Commits, releases the file and empties the store (back to the unopened state).
   void Close();
