@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/device/Clock.h"  // the local wall clock belongs with the device services
+
 namespace engine {
 
 class Screen {

@@ -1,0 +1,31 @@
+#include "engine/render/Material.h"
+
+namespace engine {
+
+void Material::SetFloat(std::string_view property, float value) {
+  auto it = floats_.find(property);
+  if (it == floats_.end()) floats_.emplace(std::string(property), value);
+  else it->second = value;
+}
+
+float Material::GetFloat(std::string_view property) const {
+  auto it = floats_.find(property);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetColor(std::string_view property, Color value) {
+  auto it = colors_.find(property);
+  if (it == colors_.end()) colors_.emplace(std::string(property), value);
+  else it->second = value;
+}
+
+Color Material::GetColor(std::string_view property) const {
+  auto it = colors_.find(property);
+  return it == colors_.end() ? Color::white() : it->second;
+}
+
+bool Material::HasProperty(std::string_view property) const {
+  return floats_.contains(property) || colors_.contains(property);
+}
+
+}  // namespace engine

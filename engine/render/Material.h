@@ -1,0 +1,31 @@
+// A material as the game sees it: a name and named float and colour properties ("_Blend",
+// "_Tint"). Nothing is drawn here; the values are kept for whoever renders and for tests.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Material {
+ public:
+  explicit Material(std::string name = "Material") : name(std::move(name)) {}
+
+  std::string name;
+
+  void SetFloat(std::string_view property, float value);
+  // 0 for a property the material does not have.
+  float GetFloat(std::string_view property) const;
+  void SetColor(std::string_view property, Color value);
+  // White for a property the material does not have.
+  Color GetColor(std::string_view property) const;
+  bool HasProperty(std::string_view property) const;
+
+ private:
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, Color, std::less<>> colors_;
+};
+
+}  // namespace engine
