@@ -1,0 +1,118 @@
+#include "engine/services/RemoteConfigService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct RemoteConfigState {
+  std::map<std::string, std::string, std::less<>> values;
+};
+
+RemoteConfigState& State() { return Engine::Current().Module<RemoteConfigState>(); }
+
+std::string Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::optional<bool> ConfigValue::AsBoolean() const {
+  if (!defined_) return std::nullopt;
+  std::string t = Trimmed(text_);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+  static const char* const kTrue[] = {"1", "true", "t", "yes", "y", "on"};
+  static const char* const kFalse[] = {"0", "false", "f", "no", "n", "off", ""};
+  for (const char* w : kTrue)
+    if (t == w) return true;
+  for (const char* w : kFalse)
+    if (t == w) return false;
+  Log::Error("Remote config value \"{}\" of key \"{}\" is not a boolean", text_, key_);
+  return std::nullopt;
+}
+
+std::optional<double> ConfigValue::AsDouble() const {
+  if (!defined_) return std::nullopt;
+  std::string t = Trimmed(text_);
+  if (t.empty()) return 0.0;
+  double v = 0;
+  if (!ParseDouble(t, v) || !std::isfinite(v)) {
+    Log::Error("Remote config value \"{}\" of key \"{}\" is not a number", text_, key_);
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<int64_t> ConfigValue::AsLong() const {
+  if (!defined_) return std::nullopt;
+  std::string t = Trimmed(text_);
+  if (t.empty()) return int64_t{0};
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec == std::errc() && end == t.data() + t.size()) return v;
+  double d = 0;
+  if (!ParseDouble(t, d) || std::isnan(d)) {
+    Log::Error("Remote config value \"{}\" of key \"{}\" is not a whole number", text_, key_);
+    return std::nullopt;
+  }
+  constexpr double kMax = 9223372036854775807.0;
+  if (d >= kMax) return std::numeric_limits<int64_t>::max();
+  if (d <= -kMax) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(std::trunc(d));
+}
+
+ConfigValue RemoteConfigService::GetValue(std::string_view key) {
+  auto& values = State().values;
+  auto it = values.find(key);
+  if (it == values.end()) return ConfigValue(std::string(key), {}, false);
+  return ConfigValue(it->first, it->second, true);
+}
+
+bool RemoteConfigService::IsDefined(std::string_view key) { return State().values.contains(key); }
+
+std::vector<std::string> RemoteConfigService::Keys() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : State().values) out.push_back(k);
+  return out;
+}
+
+void RemoteConfigService::SetValue(std::string_view key, std::string_view text) {
+  auto& values = State().values;
+  auto it = values.find(key);
+  if (it == values.end()) values.emplace(std::string(key), std::string(text));
+  else it->second = std::string(text);
+}
+
+void RemoteConfigService::SetBool(std::string_view key, bool value) { SetValue(key, value ? "true" : "false"); }
+void RemoteConfigService::SetLong(std::string_view key, int64_t value) { SetValue(key, std::to_string(value)); }
+void RemoteConfigService::SetDouble(std::string_view key, double value) { SetValue(key, fmt::format("{}", value)); }
+
+void RemoteConfigService::Remove(std::string_view key) {
+  auto& values = State().values;
+  auto it = values.find(key);
+  if (it != values.end()) values.erase(it);
+}
+
+void RemoteConfigService::Clear() { State().values.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "game/services/ServiceTypes.h"
+
+#include "engine/core/Reflect.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CommunityController.h"
+#include "game/services/ConnectInternetManager.h"
+#include "game/services/FPSDisplay.h"
+#include "game/services/InAppReviewManager.h"
+#include "game/services/MediationManager.h"
+#include "game/services/MobileAdsController.h"
+#include "game/services/NativeInterAds.h"
+#include "game/services/SocialShareController.h"
+
+void RegisterServiceComponents() {
+  engine::RegisterComponent<Orbelt::Bridge::BridgeController>("BridgeController");
+  engine::RegisterComponent<AnalyticsManager>("AnalyticsManager");
+  engine::RegisterComponent<MediationManager>("MediationManager");
+  engine::RegisterComponent<NuskMobileAds::MobileAdsController>("MobileAdsController");
+  engine::RegisterComponent<NuskMobileAds::CommunityController>("CommunityController");
+  engine::RegisterComponent<NuskMobileAds::InAppReviewManager>("InAppReviewManager");
+  engine::RegisterComponent<NuskMobileAds::SocialShareController>("SocialShareController");
+  engine::RegisterComponent<Orbelt::Native::NativeInterAds>("NativeInterAds");
+  engine::RegisterComponent<FPSDisplay>("FPSDisplay");
+  engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
+}

@@ -1,0 +1,4 @@
+// Registration of the service layer's scene components under the names scene files use.
+#pragma once
+
+void RegisterServiceComponents();
