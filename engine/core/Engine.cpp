@@ -141,7 +141,8 @@ void Engine::Destroy(GameObject* obj, float delay) {
 }
 
 void Engine::Destroy(Component* c, float delay) {
-  if (!c || c->destroyed_) return;
+  // A component of an object on its way out goes with it.
+  if (!c || c->destroyed_ || c->gameObject_->destroyed_) return;
   if (c == c->gameObject_->transform_) {
     Log::Error("Destroying the Transform of '{}' is not allowed", c->gameObject_->name);
     return;
@@ -154,7 +155,9 @@ void Engine::DestroyImmediate(GameObject* obj) {
 }
 
 void Engine::DestroyImmediate(Component* c) {
-  if (c && !c->destroyed_ && c != c->gameObject_->transform_) RunDestroy(c);
+  // While its object is being destroyed the object's own pass takes care of it; removing it here
+  // would pull it out of the list that pass walks.
+  if (c && !c->destroyed_ && !c->gameObject_->destroyed_ && c != c->gameObject_->transform_) RunDestroy(c);
 }
 
 void Engine::RemoveFromSceneRoots(GameObject& obj) {
@@ -180,12 +183,14 @@ void Engine::RunDestroy(GameObject* obj) {
   for (GameObject* o : subtree) o->destroyed_ = true;
   if (obj->activeInHierarchy_) Deactivate(*obj);
   for (GameObject* o : subtree) {
-    for (auto& c : o->components_) {
+    std::vector<Component*> comps;
+    for (auto& c : o->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
-      StopRoutines(c.get());
-      CancelInvokes(c.get(), {}, true);
-      if (c->awoken_ && c.get() != o->transform_) c->OnDestroy();
+      StopRoutines(c);
+      CancelInvokes(c, {}, true);
+      if (c->awoken_ && c != o->transform_) c->OnDestroy();
     }
   }
   for (GameObject* o : subtree)
@@ -241,19 +246,27 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
   if (root.scene_ == keptScene_) return;
   if (root.scene_) std::erase(root.scene_->roots, root.transform_);
   keptScene_->roots.push_back(root.transform_);
-  struct SetScene {
-    static void Go(Transform* t, Scene* s) {
-      t->gameObject().scene_ = s;
-      for (Transform* c : t->children_) Go(c, s);
-    }
-  };
-  SetScene::Go(root.transform_, keptScene_);
+  AssignScene(root.transform_, keptScene_);
+}
+
+void Engine::AssignScene(Transform* t, Scene* s) {
+  t->gameObject().scene_ = s;
+  for (Transform* c : t->children_) AssignScene(c, s);
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::AddToLists(Component& c) {
   if (c.gameObject_->isTemplate_) return;
+  // Inserting into a list that a phase is walking would shift it: some would run twice, others not at all.
+  if (phaseDepth_ > 0) {
+    addedDuringPhase_.push_back(&c);
+    return;
+  }
+  InsertIntoLists(c);
+}
+
+void Engine::InsertIntoLists(Component& c) {
   const TypeInfo& t = *c.type_;
   auto insert = [&](std::vector<Component*>& list) {
     auto pos = std::upper_bound(list.begin(), list.end(), &c, ByPriority);
@@ -388,14 +401,19 @@ void Engine::FlushStarts() {
 }
 
 void Engine::RunPhase(std::vector<Component*>& list, void (Component::*fn)()) {
-  // Components added while the phase runs are not started yet, so they wait for the next frame;
-  // the list may grow (and move) meanwhile, hence the index.
-  size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
+  // Components added while the phase runs are not started yet, so they wait for the next frame.
+  ++phaseDepth_;
+  for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     (c->*fn)();
   }
+  if (--phaseDepth_ > 0) return;
+  // Destroyed ones are still in the graveyard until the frame ends, so their flags can be read.
+  std::vector<Component*> added;
+  added.swap(addedDuringPhase_);
+  for (Component* c : added)
+    if (!c->destroyed_) InsertIntoLists(*c);
 }
 
 void Engine::Compact() {
@@ -439,8 +457,15 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-  auto it = routineById_.find(handle.id);
-  if (it != routineById_.end()) it->second->finished = true;
+  // A routine waiting on a nested one stops it too: to the caller the nested one is part of it.
+  for (uint64_t id = handle.id; id != 0;) {
+    auto it = routineById_.find(id);
+    if (it == routineById_.end() || it->second->finished) return;
+    RoutineEntry* r = it->second;
+    r->finished = true;
+    const WaitState& w = r->h.promise().wait;
+    id = w.kind == WaitState::Kind::Child && r->id != runningRoutine_ ? w.child : 0;
+  }
 }
 
 void Engine::StopRoutines(Component* owner) {
@@ -479,11 +504,18 @@ void Engine::ResumeRoutines() {
       continue;
     }
     if (!WaitOver(r->h.promise().wait, time_, childDone)) continue;
-    uint64_t prev = runningRoutine_;
-    runningRoutine_ = r->id;
-    r->h.resume();
-    runningRoutine_ = prev;
-    if (r->h.done()) r->finished = true;
+    ResumeEntry(r);
+    // The routine waiting on one that has just returned goes on in this frame, as after a call.
+    while (r->h.done()) {
+      RoutineEntry* parent = WaiterOf(r->id);
+      if (!parent) break;
+      if (parent->owner && !parent->ownerLife->alive) {
+        parent->finished = true;
+        break;
+      }
+      ResumeEntry(parent);
+      r = parent;
+    }
   }
   // Sweep; a finished routine's frame is destroyed here, never while it runs.
   std::vector<std::unique_ptr<RoutineEntry>> keep;
@@ -497,6 +529,23 @@ void Engine::ResumeRoutines() {
     }
   }
   routines_.swap(keep);
+}
+
+void Engine::ResumeEntry(RoutineEntry* r) {
+  uint64_t prev = runningRoutine_;
+  runningRoutine_ = r->id;
+  r->h.resume();
+  runningRoutine_ = prev;
+  if (r->h.done()) r->finished = true;
+}
+
+Engine::RoutineEntry* Engine::WaiterOf(uint64_t child) const {
+  for (auto& r : routines_) {
+    if (r->finished || r->id == runningRoutine_) continue;
+    const WaitState& w = r->h.promise().wait;
+    if (w.kind == WaitState::Kind::Child && w.child == child) return r.get();
+  }
+  return nullptr;
 }
 
 void Engine::AddInvoke(Component* owner, std::string name, std::function<void()> fn, float delay, float repeat) {
@@ -677,10 +726,29 @@ Scene* Engine::SwitchToScene(const SceneData& data) {
     for (GameObject* r : roots) RunDestroy(r);
     return nullptr;
   }
-  std::vector<Scene*> old;
-  for (auto& s : scenes_)
-    if (!s->keptAcrossLoads) old.push_back(s.get());
-  for (Scene* s : old) DestroySceneObjects(s);
+  auto oldScenes = [this] {
+    std::vector<Scene*> v;
+    for (auto& s : scenes_)
+      if (!s->keptAcrossLoads) v.push_back(s.get());
+    return v;
+  };
+  // Destroy callbacks may create objects in the scenes going away; those go too rather than be
+  // left pointing at a scene that no longer exists. Whatever keeps coming back moves on to the new one.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool any = false;
+    for (Scene* s : oldScenes()) {
+      any |= !s->roots.empty();
+      DestroySceneObjects(s);
+    }
+    if (!any) break;
+  }
+  for (Scene* s : oldScenes()) {
+    for (Transform* r : s->roots) {
+      AssignScene(r, staged.get());
+      staged->roots.push_back(r);
+    }
+    s->roots.clear();
+  }
   std::erase_if(scenes_, [](auto& s) { return !s->keptAcrossLoads; });
   activeScene_ = nullptr;
   Scene* raw = staged.get();
@@ -694,31 +762,35 @@ Scene* Engine::SwitchToScene(const SceneData& data) {
 
 // ---------------------------------------------------------------- app events
 
+// In scene order, to components of active objects only; a handler may switch others off meanwhile.
 template <typename F>
-static void ForEachLiveComponent(std::vector<std::unique_ptr<GameObject>>& pool, F&& f) {
+static void ForEachLiveComponent(const Engine& engine, F&& f) {
   std::vector<Ref<Component>> all;
-  for (auto& o : pool)
-    if (!o->isTemplate())
-      for (auto& c : o->components()) all.emplace_back(c.get());
+  engine.ForEachObject(
+      [&](GameObject& o) {
+        for (auto& c : o.components())
+          if (c.get() != &o.transform()) all.emplace_back(c.get());
+      },
+      false);
   for (auto& r : all)
-    if (Component* c = r.get()) f(*c);
+    if (Component* c = r.get(); c && c->gameObject().activeInHierarchy()) f(*c);
 }
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  ForEachLiveComponent(pool_, [paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachLiveComponent(*this, [paused](Component& c) { c.OnApplicationPause(paused); });
   if (paused) RunHooks(Hook::Pause);
 }
 
 void Engine::SetFocus(bool focused) {
-  ForEachLiveComponent(pool_, [focused](Component& c) { c.OnApplicationFocus(focused); });
+  ForEachLiveComponent(*this, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  ForEachLiveComponent(pool_, [](Component& c) { c.OnApplicationQuit(); });
+  ForEachLiveComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
   RunHooks(Hook::Quit);
 }
 

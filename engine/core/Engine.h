@@ -147,10 +147,14 @@ class Engine {
   void Compact();
   void RunPhase(std::vector<Component*>& list, void (Component::*fn)());
   void AddToLists(Component& c);
+  void InsertIntoLists(Component& c);
   void ResumeRoutines();
+  void ResumeEntry(RoutineEntry* r);
+  RoutineEntry* WaiterOf(uint64_t child) const;
   void RunInvokes();
   void RunHooks(Hook h);
   void DestroySceneObjects(Scene* scene);
+  static void AssignScene(Transform* t, Scene* s);  // the subtree's scene
   void RemoveFromSceneRoots(GameObject& obj);
 
   TimeState time_;
@@ -164,6 +168,9 @@ class Engine {
 
   std::vector<Component*> updateList_, lateList_, fixedList_, pendingStart_;
   bool listsDirty_ = false;
+  // Components added while a phase walks the lists join them when it is over.
+  int phaseDepth_ = 0;
+  std::vector<Component*> addedDuringPhase_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::unordered_map<uint64_t, RoutineEntry*> routineById_;

@@ -12,22 +12,26 @@ float Wrap360(float deg) {
 }  // namespace
 
 Vec3 Quat::EulerAngles() const {
-  // Inverse of Euler(): q = Ry * Rx * Rz.
+  // Inverse of Euler(): q = Ry * Rx * Rz, read from the rotation matrix. The pitch comes from atan2
+  // rather than asin, which loses most of its precision near straight up or down.
   Quat q = Normalized();
-  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-  sinX = Clamp(sinX, -1.0f, 1.0f);
-  float ex, ey, ez;
-  if (std::fabs(sinX) > 0.99999f) {
-    // Gimbal lock: fold the Z rotation into Y.
-    ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRad2Deg;
+  double x = q.x, y = q.y, z = q.z, w = q.w;
+  double sinX = 2.0 * (w * x - y * z);
+  double m02 = 2.0 * (x * z + w * y), m22 = 1.0 - 2.0 * (x * x + y * y);
+  double m10 = 2.0 * (x * y + w * z), m11 = 1.0 - 2.0 * (x * x + z * z);
+  double cosX = std::sqrt(m02 * m02 + m22 * m22);
+  double ex = std::atan2(sinX, cosX), ey, ez;
+  if (cosX < 1e-5) {
+    // Gimbal lock: only Y minus (or plus) Z is defined; fold it all into Y.
+    ey = std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
     ez = 0;
   } else {
-    ex = std::asin(sinX) * kRad2Deg;
-    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
-    ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
+    ey = std::atan2(m02, m22);
+    ez = std::atan2(m10, m11);
   }
-  return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
+  constexpr double kDeg = 180.0 / 3.14159265358979323846;
+  return {Wrap360(static_cast<float>(ex * kDeg)), Wrap360(static_cast<float>(ey * kDeg)),
+          Wrap360(static_cast<float>(ez * kDeg))};
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {

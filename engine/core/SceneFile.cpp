@@ -1,7 +1,10 @@
 #include "engine/core/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <stdexcept>
+#include <system_error>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
@@ -31,7 +34,9 @@ void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
 }
 }  // namespace
 
-std::shared_ptr<SceneData> SceneData::Parse(std::string_view text, std::string file, std::string name) {
+namespace {
+// Parse and ReadFile without the logging: on failure error says why.
+std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, std::string name, std::string& error) {
   auto d = std::make_shared<SceneData>();
   d->file = std::move(file);
   d->name = std::move(name);
@@ -42,25 +47,43 @@ std::shared_ptr<SceneData> SceneData::Parse(std::string_view text, std::string f
     LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
     std::string what = e.what();
     auto pos = what.find("parse error");
-    Log::Error("{}:{}:{}: JSON syntax error: {}", d->file, line, col, pos == std::string::npos ? what : what.substr(pos));
+    error = fmt::format("{}:{}:{}: JSON syntax error: {}", d->file, line, col,
+                        pos == std::string::npos ? what : what.substr(pos));
     return nullptr;
   }
   if (!d->json->is_object() || !d->json->contains("objects") || !(*d->json)["objects"].is_array()) {
-    Log::Error("{}: expected an object with an \"objects\" array", d->file);
+    error = fmt::format("{}: expected an object with an \"objects\" array", d->file);
     return nullptr;
   }
   return d;
 }
 
-std::shared_ptr<SceneData> SceneData::ReadFile(const std::filesystem::path& path, std::string name) {
+std::shared_ptr<SceneData> ReadText(const std::filesystem::path& path, std::string name, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("{}: cannot open the file", path.string());
+    error = fmt::format("{}: cannot open the file", path.string());
     return nullptr;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return Parse(ss.str(), path.string(), std::move(name));
+  return ParseText(ss.str(), path.string(), std::move(name), error);
+}
+
+template <typename T>
+T Logged(T result, const std::string& error) {
+  if (!result && !error.empty()) Log::Error("{}", error);
+  return result;
+}
+}  // namespace
+
+std::shared_ptr<SceneData> SceneData::Parse(std::string_view text, std::string file, std::string name) {
+  std::string error;
+  return Logged(ParseText(text, std::move(file), std::move(name), error), error);
+}
+
+std::shared_ptr<SceneData> SceneData::ReadFile(const std::filesystem::path& path, std::string name) {
+  std::string error;
+  return Logged(ReadText(path, std::move(name), error), error);
 }
 
 // ---------------------------------------------------------------- field context helpers
@@ -238,6 +261,19 @@ void FieldCodec<SceneEvent>::Remap(SceneEvent& v, const Remapper& r) {
 
 namespace {
 
+struct SceneManagerState {
+  std::filesystem::path assets = "assets";
+  std::vector<std::string> buildList;
+  std::map<std::string, GameObject*, std::less<>> prefabs;
+  std::vector<std::string> prefabsBeingBuilt;  // outermost first: catches a prefab inside itself
+};
+SceneManagerState& SM() { return Engine::Current().Module<SceneManagerState>(); }
+
+// A prefab template by name, built on first use; null with error set when its file is bad, null
+// with error empty when there is no such prefab.
+GameObject* LoadPrefab(std::string_view name, std::string& error);
+GameObject* BuildTemplateQuietly(const SceneData& data, std::string& error);
+
 struct BuildState {
   const SceneData& data;
   Engine& engine;
@@ -248,10 +284,17 @@ struct BuildState {
     json spec;
     std::function<bool(Object*, std::string&)> assign;
     std::string where;
+    std::shared_ptr<bool> live;  // false once a later read of the same field replaced this one
   };
   std::vector<PendingRef> refs;
   std::vector<std::function<bool(std::string&)>> checks;
   std::string error;
+  // A field read twice (a prefab instance's component, then an override of it) keeps the last value;
+  // the first read's pending references point into storage the second read replaced, so they lapse.
+  // Only a prefab instance can be written twice, so only its reads are tracked.
+  std::map<std::pair<const Component*, std::string>, std::shared_ptr<bool>> reads;
+  std::shared_ptr<bool> currentRead;
+  bool trackReads = false;
 
   bool Fail(const std::string& where, const std::string& msg) {
     if (error.empty()) error = where + ": " + msg;
@@ -279,9 +322,14 @@ bool ApplyField(BuildState& st, Component& c, const std::string& field, const js
   ctx.component = c.typeName();
   ctx.field = field;
   if (!f) return ctx.Fail("unknown field");
-  if (!f->read(c, value, ctx)) return false;
-  (void)st;
-  return true;
+  if (!st.trackReads) return f->read(c, value, ctx);
+  auto& live = st.reads[{&c, field}];
+  if (live) *live = false;
+  live = std::make_shared<bool>(true);
+  st.currentRead = live;
+  bool ok = f->read(c, value, ctx);
+  st.currentRead.reset();
+  return ok;
 }
 
 }  // namespace
@@ -303,10 +351,11 @@ class SceneBuilderImpl {
     FieldContext ctx;
     ctx.file = st.data.file;
     ctx.object = path;
-    ctx.deferRef = [&st, path](const json& spec, std::function<bool(Object*, std::string&)> assign) {
-      st.refs.push_back({spec, std::move(assign), st.data.file + ": object '" + path + "'"});
+    ctx.deferCheck = [&st](std::function<bool(std::string&)> check) {
+      st.checks.push_back([live = st.currentRead, check = std::move(check)](std::string& why) {
+        return (live && !*live) || check(why);
+      });
     };
-    ctx.deferCheck = [&st](std::function<bool(std::string&)> check) { st.checks.push_back(std::move(check)); };
     return ctx;
   }
 
@@ -339,6 +388,10 @@ class SceneBuilderImpl {
     }
     std::string path = Join(prefix, name);
     FieldContext ctx = MakeContext(st, path);
+    // A reference that matches nothing is reported with the component and field it was read for.
+    ctx.deferRef = [&st, &ctx](const json& ref, std::function<bool(Object*, std::string&)> assign) {
+      st.refs.push_back({ref, std::move(assign), ctx.Where(), st.currentRead});
+    };
     auto fail = [&]() -> GameObject* {
       if (st.error.empty()) st.error = ctx.error;
       return nullptr;
@@ -354,17 +407,19 @@ class SceneBuilderImpl {
     }
 
     GameObject* o = nullptr;
-    if (spec.contains("prefab")) {
+    st.trackReads = spec.contains("prefab");
+    if (st.trackReads) {
       if (!spec["prefab"].is_string()) {
         ctx.field = "prefab";
         ctx.Fail("expected a prefab name");
         return fail();
       }
       std::string prefab = spec["prefab"].get<std::string>();
-      GameObject* tmpl = Resources::Load(prefab);
+      std::string why;
+      GameObject* tmpl = LoadPrefab(prefab, why);
       if (!tmpl) {
         ctx.field = "prefab";
-        ctx.Fail("no prefab '" + prefab + "'");
+        ctx.Fail(why.empty() ? "no prefab '" + prefab + "'" : "prefab '" + prefab + "': " + why);
         return fail();
       }
       o = st.engine.Clone(*tmpl, parent, st.templates ? nullptr : st.scene);
@@ -506,6 +561,7 @@ class SceneBuilderImpl {
 
   static bool Resolve(BuildState& st) {
     for (auto& r : st.refs) {
+      if (r.live && !*r.live) continue;
       const json& spec = r.spec;
       if (!spec["ref"].is_number_integer()) return st.Fail(r.where, "a reference id must be a whole number");
       long long id = spec["ref"].get<long long>();
@@ -535,7 +591,7 @@ class SceneBuilderImpl {
 };
 
 bool SceneBuilder::Build(const SceneData& data, Scene* scene, std::vector<GameObject*>& roots) {
-  BuildState st{data, Engine::Current(), scene, false, {}, {}, {}, {}};
+  BuildState st{data, Engine::Current(), scene, false, {}, {}, {}, {}, {}, {}, false};
   for (const json& spec : (*data.json)["objects"]) {
     GameObject* o = SceneBuilderImpl::Build(st, spec, nullptr, "");
     if (!o) {
@@ -555,29 +611,47 @@ bool SceneBuilder::Build(const SceneData& data, Scene* scene, std::vector<GameOb
 }
 
 GameObject* SceneBuilder::BuildTemplate(const SceneData& data) {
-  BuildState st{data, Engine::Current(), nullptr, true, {}, {}, {}, {}};
+  std::string error;
+  return Logged(BuildTemplateQuietly(data, error), error);
+}
+
+namespace {
+GameObject* BuildTemplateQuietly(const SceneData& data, std::string& error) {
+  BuildState st{data, Engine::Current(), nullptr, true, {}, {}, {}, {}, {}, {}, false};
   const json& objs = (*data.json)["objects"];
   if (objs.size() != 1) {
-    Log::Error("{}: a prefab holds exactly one root object", data.file);
+    error = data.file + ": a prefab holds exactly one root object";
     return nullptr;
   }
   GameObject* o = SceneBuilderImpl::Build(st, objs[0], nullptr, "");
   if (o && SceneBuilderImpl::Resolve(st)) return o;
-  Log::Error("{}", st.error);
+  error = st.error;
   if (o) Engine::Current().DestroyImmediate(o);
   return nullptr;
 }
 
-// ---------------------------------------------------------------- scene manager
-
-namespace {
-struct SceneManagerState {
-  std::filesystem::path assets = "assets";
-  std::vector<std::string> buildList;
-  std::map<std::string, GameObject*, std::less<>> prefabs;
-};
-SceneManagerState& SM() { return Engine::Current().Module<SceneManagerState>(); }
+GameObject* LoadPrefab(std::string_view name, std::string& error) {
+  auto& st = SM();
+  auto it = st.prefabs.find(name);
+  if (it != st.prefabs.end() && it->second && it->second->alive()) return it->second;
+  if (std::find(st.prefabsBeingBuilt.begin(), st.prefabsBeingBuilt.end(), name) != st.prefabsBeingBuilt.end()) {
+    error = "a prefab cannot contain itself";
+    return nullptr;
+  }
+  auto path = st.assets / "prefabs" / (std::string(name) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return nullptr;
+  auto d = ReadText(path, std::string(name), error);
+  if (!d) return nullptr;
+  st.prefabsBeingBuilt.emplace_back(name);
+  GameObject* t = BuildTemplateQuietly(*d, error);
+  st.prefabsBeingBuilt.pop_back();
+  if (t) st.prefabs[std::string(name)] = t;
+  return t;
+}
 }  // namespace
+
+// ---------------------------------------------------------------- scene manager
 
 void SceneManager::SetAssetsRoot(const std::filesystem::path& root) { SM().assets = root; }
 const std::filesystem::path& SceneManager::AssetsRoot() { return SM().assets; }
@@ -592,6 +666,7 @@ bool SceneManager::LoadBuildList() {
   }
   try {
     json j = json::parse(in);
+    if (!j.is_array()) throw std::runtime_error("got " + std::string(j.type_name()));
     std::vector<std::string> names;
     for (auto& n : j) names.push_back(n.get<std::string>());
     SM().buildList = std::move(names);
@@ -673,16 +748,8 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 Scene* SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
 
 GameObject* Resources::Load(std::string_view name) {
-  auto& st = SM();
-  auto it = st.prefabs.find(name);
-  if (it != st.prefabs.end() && it->second && it->second->alive()) return it->second;
-  auto path = st.assets / "prefabs" / (std::string(name) + ".json");
-  if (!std::filesystem::exists(path)) return nullptr;
-  auto d = SceneData::ReadFile(path, std::string(name));
-  if (!d) return nullptr;
-  GameObject* t = SceneBuilder::BuildTemplate(*d);
-  if (t) st.prefabs[std::string(name)] = t;
-  return t;
+  std::string error;
+  return Logged(LoadPrefab(name, error), error);
 }
 
 }  // namespace engine

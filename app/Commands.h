@@ -1,0 +1,12 @@
+// Registration of the runner's script commands, one function per group.
+#pragma once
+#include <string>
+
+#include "engine/prefs/PrefsStore.h"
+
+namespace app {
+
+void RegisterBasicCommands();
+std::string FormatPref(const engine::PrefsValue& v);
+
+}  // namespace app

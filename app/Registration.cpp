@@ -1,0 +1,24 @@
+#include "app/Registration.h"
+
+#include "app/Commands.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/services/ServiceTypes.h"
+#include "game/shared/SharedTypes.h"
+
+namespace app {
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterCoreComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAudioComponents();
+  RegisterServiceComponents();
+  RegisterSharedComponents();
+  RegisterBasicCommands();
+}
+
+}  // namespace app

@@ -1,0 +1,142 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+static std::map<std::string, CommandSpec>& Table() {
+  static std::map<std::string, CommandSpec> t;
+  return t;
+}
+
+void ScriptCommands::Register(CommandSpec spec) { Table()[spec.name] = std::move(spec); }
+
+const CommandSpec* ScriptCommands::Find(const std::string& name) {
+  auto it = Table().find(name);
+  return it == Table().end() ? nullptr : &it->second;
+}
+
+bool Tokenize(const std::string& text, std::vector<std::string>& out, std::string& error) {
+  out.clear();
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+    if (i >= n) break;
+    if (text[i] == '#') break;
+    std::string tok;
+    if (text[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char c = text[i++];
+        if (c == '\\' && i < n && (text[i] == '"' || text[i] == '\\')) {
+          tok += text[i++];
+        } else if (c == '"') {
+          closed = true;
+          break;
+        } else {
+          tok += c;
+        }
+      }
+      if (!closed) {
+        error = "unterminated quote";
+        return false;
+      }
+      if (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
+        error = "a quoted argument must be followed by a blank";
+        return false;
+      }
+    } else {
+      while (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') tok += text[i++];
+    }
+    out.push_back(std::move(tok));
+  }
+  return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  if (*b == '+') ++b;
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  if (*b == '+') ++b;
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+std::optional<Script> Script::Parse(const std::string& text, const std::string& file, std::string& error) {
+  Script s;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    ScriptLine line;
+    line.file = file;
+    line.line = lineNo;
+    std::vector<std::string> tokens;
+    std::string why;
+    if (!Tokenize(raw, tokens, why)) {
+      error = line.Where() + ": " + why;
+      return std::nullopt;
+    }
+    if (tokens.empty()) continue;
+    line.command = tokens[0];
+    line.args.assign(tokens.begin() + 1, tokens.end());
+    const CommandSpec* spec = ScriptCommands::Find(line.command);
+    if (!spec) {
+      error = line.Where() + ": unknown command '" + line.command + "'";
+      return std::nullopt;
+    }
+    if (line.args.size() < spec->minArgs || line.args.size() > spec->maxArgs) {
+      error = line.Where() + ": usage: " + spec->usage;
+      return std::nullopt;
+    }
+    if (spec->check)
+      if (auto err = spec->check(line)) {
+        error = line.Where() + ": " + *err;
+        return std::nullopt;
+      }
+    s.lines_.push_back(std::move(line));
+  }
+  return s;
+}
+
+std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the script";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path, error);
+}
+
+CommandResult Script::Run(ScriptHost& host, bool& stopped) const {
+  stopped = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const ScriptLine& line = lines_[i];
+    const CommandSpec* spec = ScriptCommands::Find(line.command);
+    if (auto err = spec->run(host, line)) {
+      if (*err == kStopped) {
+        stopped = true;
+        return line.Where() + ": the game stopped before this line finished";
+      }
+      return line.Where() + ": " + *err;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+// The headless runner's script language: one command a line, `#` comments, arguments split on blanks,
+// double quotes around arguments with blanks (\" and \\ inside quotes). Commands are registered by
+// name, so later parts of the game add their own (vehicle controls, service stand-ins).
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptLine {
+  std::string file;
+  int line = 0;
+  std::string command;
+  std::vector<std::string> args;
+  std::string Where() const { return file + ":" + std::to_string(line); }
+};
+
+// What a command can do to the running game.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  // Runs one frame; false when the run has to stop (the game quit or the time limit passed).
+  virtual bool Frame() = 0;
+  virtual double simulatedSeconds() const = 0;
+};
+
+// A command returns an error message, or nothing when it succeeded. kStopped means the game ended
+// the run (quit or time limit) while the command waited for frames.
+using CommandResult = std::optional<std::string>;
+inline const std::string kStopped = "\x01stopped";
+
+struct CommandSpec {
+  std::string name;
+  std::string usage;
+  size_t minArgs = 0;
+  size_t maxArgs = 0;
+  // Checks the arguments when the script is read; returns an error message or nothing.
+  std::function<CommandResult(const ScriptLine&)> check;
+  std::function<CommandResult(ScriptHost&, const ScriptLine&)> run;
+};
+
+class ScriptCommands {
+ public:
+  static void Register(CommandSpec spec);
+  static const CommandSpec* Find(const std::string& name);
+};
+
+// Splits one line; false with a message on an unterminated quote.
+bool Tokenize(const std::string& text, std::vector<std::string>& out, std::string& error);
+
+class Script {
+ public:
+  // Reads and checks every line; on the first bad line sets error to "FILE:LINE: message".
+  static std::optional<Script> Load(const std::string& path, std::string& error);
+  static std::optional<Script> Parse(const std::string& text, const std::string& file, std::string& error);
+
+  // Runs the lines in order; on a failure returns "FILE:LINE: message". `stopped` tells whether the
+  // game stopped the run before the last line (quit or time limit).
+  CommandResult Run(ScriptHost& host, bool& stopped) const;
+
+  const std::vector<ScriptLine>& lines() const { return lines_; }
+
+ private:
+  std::vector<ScriptLine> lines_;
+};
+
+// Number parsing shared by commands: whole string must be a number.
+bool ParseDouble(const std::string& s, double& out);
+bool ParseInt(const std::string& s, long long& out);
+
+}  // namespace app

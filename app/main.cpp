@@ -1,0 +1,37 @@
+// The game executable: `game --headless` runs the game on a simulated clock, optionally driven by a script.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/GameApp.h"
+
+#ifndef GAME_ASSETS_DIR
+#define GAME_ASSETS_DIR "assets"
+#endif
+
+int main(int argc, char** argv) {
+  CLI::App cli{"City and off-road driving game"};
+  app::Options o;
+  std::string dataDir, assetsDir = GAME_ASSETS_DIR;
+  cli.add_flag("--headless", o.headless, "run without a window on the simulated clock");
+  cli.add_option("--data-dir", dataDir, "folder of the saved settings (default under XDG_DATA_HOME)");
+  cli.add_option("--assets", assetsDir, "folder with scenes/, prefabs/ and config/")->capture_default_str();
+  cli.add_option("--scene", o.scene, "start at this scene instead of build index 0");
+  cli.add_option("--script", o.script, "run this script, then stop");
+  auto* seed = cli.add_option("--seed", o.seed, "seed of the random source");
+  cli.add_option("--seconds", o.seconds, "stop after this many simulated seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
+      ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}))
+      ->capture_default_str();
+  cli.add_flag("--dump-prefs", o.dumpPrefs, "print every stored setting as JSON at exit");
+  CLI11_PARSE(cli, argc, argv);
+
+  o.seedGiven = seed->count() > 0;
+  o.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
+  o.assetsDir = assetsDir;
+  if (!o.headless) {
+    std::cerr << "game: no window yet on this build; running headless\n";
+    o.headless = true;
+  }
+  app::GameApp game(o);
+  return game.Run();
+}
