@@ -667,18 +667,19 @@ void Engine::Tick(float unscaledDelta) {
     }
   }
 
-  if (pendingSwitch_) {
-    PendingSwitch& p = *pendingSwitch_;
+  // Requested switches run in order, one a frame; a held background load keeps the later ones waiting.
+  if (!pendingSwitches_.empty()) {
+    PendingSwitch& p = pendingSwitches_.front();
     if (p.op && p.op->progress < 0.9f) {
       p.op->progress = 0.9f;
     } else if (!p.op || p.op->allowSceneActivation) {
-      auto sw = std::move(pendingSwitch_);
-      Scene* s = SwitchToScene(*sw->data);
-      if (sw->op) {
-        sw->op->progress = 1.0f;
-        sw->op->isDone = true;
+      PendingSwitch sw = std::move(p);
+      pendingSwitches_.pop_front();
+      SwitchToScene(*sw.data);
+      if (sw.op) {
+        sw.op->progress = 1.0f;
+        sw.op->isDone = true;
       }
-      (void)s;
     }
   }
 
@@ -712,7 +713,7 @@ void Engine::DestroySceneObjects(Scene* scene) {
 
 void Engine::RequestSceneSwitch(std::shared_ptr<const SceneData> data, AsyncOperationPtr op) {
   if (op) op->progress = 0;
-  pendingSwitch_ = std::make_unique<PendingSwitch>(PendingSwitch{std::move(data), std::move(op)});
+  pendingSwitches_.push_back(PendingSwitch{std::move(data), std::move(op)});
 }
 
 Scene* Engine::SwitchToScene(const SceneData& data) {

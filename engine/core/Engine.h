@@ -4,6 +4,7 @@
 // One Engine is current at a time; tests make a fresh one per case.
 #pragma once
 #include <any>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,7 +76,7 @@ class Engine {
   // Replaces the loaded scenes (not kept ones) by the scene built from data. Immediate.
   Scene* SwitchToScene(const SceneData& data);
   void RequestSceneSwitch(std::shared_ptr<const SceneData> data, AsyncOperationPtr op = nullptr);
-  bool sceneSwitchPending() const { return static_cast<bool>(pendingSwitch_); }
+  bool sceneSwitchPending() const { return !pendingSwitches_.empty(); }
 
   // Routines and delayed calls.
   RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -183,7 +184,7 @@ class Engine {
     double due;
   };
   std::vector<Delayed> delayedDestroys_;
-  std::unique_ptr<PendingSwitch> pendingSwitch_;
+  std::deque<PendingSwitch> pendingSwitches_;
 
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;

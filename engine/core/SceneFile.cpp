@@ -135,7 +135,17 @@ bool FieldCodec<Color>::Read(const json& j, Color& v, FieldContext& ctx) {
 
 // ---------------------------------------------------------------- events and handlers
 
+// Scene events may switch their target object on and off, as the phone engine's UI wiring allows.
+static bool IsObjectHandler(std::string_view component, std::string_view handler) {
+  return handler == "SetActive" && (component.empty() || component == "GameObject");
+}
+static const HandlerInfo kSetActiveHandler{"SetActive", ArgKind::Bool, nullptr};
+
 bool CallHandler(GameObject& target, std::string_view component, std::string_view handler, const Arg& arg) {
+  if (IsObjectHandler(component, handler)) {
+    target.SetActive(ArgTo<bool>(arg));
+    return true;
+  }
   for (auto& c : target.components()) {
     if (!c->alive()) continue;
     if (!component.empty() && c->typeName() != component) continue;
@@ -159,6 +169,7 @@ void SceneEvent::Invoke(const Arg& dynamicArg) const {
 }
 
 static const HandlerInfo* FindHandlerOn(GameObject& target, const std::string& component, const std::string& handler) {
+  if (IsObjectHandler(component, handler)) return &kSetActiveHandler;
   for (auto& c : target.components()) {
     if (!component.empty() && c->typeName() != component) continue;
     if (const HandlerInfo* h = c->typeInfo().FindHandler(handler)) return h;

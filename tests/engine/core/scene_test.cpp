@@ -339,3 +339,42 @@ TEST_F(SceneTest, ObjectsCreatedWhileASceneUnloadsGoWithIt) {
 }
 
 }  // namespace
+
+TEST_F(SceneTest, BackgroundLoadsRequestedTogetherRunInOrder) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Home"));
+  AsyncOperationPtr first = SceneManager::LoadSceneAsync("Level");
+  first->allowSceneActivation = false;
+  AsyncOperationPtr second = SceneManager::LoadSceneAsync("Home");
+  t.Frames(10);
+  EXPECT_FALSE(first->isDone);
+  EXPECT_FALSE(second->isDone) << "a held load keeps the later ones waiting";
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Home");
+
+  first->allowSceneActivation = true;
+  t.Frames(1);
+  EXPECT_TRUE(first->isDone);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Level");
+  t.Frames(3);
+  EXPECT_TRUE(second->isDone) << "neither request is lost";
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Home");
+}
+
+TEST_F(SceneTest, ASceneEventCanSwitchItsTargetObjectOnAndOff) {
+  ASSERT_NE(t.LoadSceneText(R"({"objects": [
+      {"name": "Panel", "id": 1},
+      {"name": "Button", "components": [{"type": "Holder", "onFire": [
+          {"target": {"ref": 1}, "handler": "SetActive", "arg": false}]}]}
+    ]})"), nullptr);
+  GameObject* panel = GameObject::Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  GameObject::Find("Button")->GetComponent<core_test::Holder>()->Fire();
+  EXPECT_FALSE(panel->activeSelf());
+
+  Log::ClearCaptured();
+  EXPECT_EQ(t.LoadSceneText(R"({"objects": [
+      {"name": "Panel", "id": 1},
+      {"name": "Button", "components": [{"type": "Holder", "onFire": [
+          {"target": {"ref": 1}, "handler": "SetActive", "arg": "yes"}]}]}
+    ]})"), nullptr) << "SetActive takes true or false";
+  EXPECT_TRUE(Log::Contains("handler 'SetActive' takes bool"));
+}
