@@ -56,7 +56,9 @@ bool Tokenize(const std::string& text, std::vector<std::string>& out, std::strin
   return true;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
+// The whole string must be the number; a leading '+' is allowed.
+template <typename T>
+static bool ParseWhole(const std::string& s, T& out) {
   if (s.empty()) return false;
   const char* b = s.data();
   const char* e = b + s.size();
@@ -65,14 +67,8 @@ bool ParseDouble(const std::string& s, double& out) {
   return r.ec == std::errc() && r.ptr == e;
 }
 
-bool ParseInt(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  if (*b == '+') ++b;
-  auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
-}
+bool ParseDouble(const std::string& s, double& out) { return ParseWhole(s, out); }
+bool ParseInt(const std::string& s, long long& out) { return ParseWhole(s, out); }
 
 std::optional<Script> Script::Parse(const std::string& text, const std::string& file, std::string& error) {
   Script s;
