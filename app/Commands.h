@@ -7,6 +7,7 @@
 namespace app {
 
 void RegisterBasicCommands();
+void RegisterVehicleCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

@@ -3,7 +3,10 @@
 #include "app/Commands.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/vehicle/VehicleTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/driving/DrivingTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/shared/SharedTypes.h"
 
@@ -16,9 +19,13 @@ void RegisterAll() {
   engine::RegisterCoreComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterVehicleComponents();
   RegisterServiceComponents();
   RegisterSharedComponents();
+  RegisterDrivingComponents();
   RegisterBasicCommands();
+  RegisterVehicleCommands();
 }
 
 }  // namespace app

@@ -1,0 +1,272 @@
+// Internal to the physics module: the world's bookkeeping of bodies and colliders and their
+// simulation counterparts. The only header that includes Bullet; never included outside engine/physics.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 ToVec(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+  return Quat{static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+              static_cast<float>(q.w())}
+      .Normalized();
+}
+inline Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+struct Pose {
+  Vec3 pos;
+  Quat rot;
+  Vec3 scale{1, 1, 1};
+  bool operator==(const Pose&) const = default;
+};
+
+// Pose of `from` relative to `to` (an ancestor, or null for the world) from local values only, so
+// it stays bit-identical while only the ancestor moves.
+inline Pose ChainPose(const Transform& from, const Transform* to) {
+  Pose p;
+  for (const Transform* t = &from; t && t != to; t = t->parent()) {
+    p.pos = t->localRotation() * Vec3::Scale(t->localScale(), p.pos) + t->localPosition();
+    p.rot = t->localRotation() * p.rot;
+    p.scale = Vec3::Scale(t->localScale(), p.scale);
+  }
+  return p;
+}
+
+// Changes whenever the local pose of the object or of one of its ancestors changes, or the chain.
+inline uint64_t PoseKey(const Transform& t) {
+  uint64_t k = 0;
+  for (const Transform* p = &t; p; p = p->parent())
+    k = k * 1000003u + p->version() + (reinterpret_cast<uintptr_t>(p) >> 4);
+  return k;
+}
+
+enum class Kind : int { Body = 1, Static = 2, Trigger = 3 };
+
+struct ShapeKey {
+  int kind = 0;
+  Vec3 center, dims, scale;
+  float radius = 0, height = 0;
+  int direction = 0, resolution = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* c = nullptr;
+  Ref<Collider> ref;
+  uint64_t serial = 0;
+  bool wheel = false;
+  int kind = 0;  // ShapeKey::kind, fixed by the component type
+  BodyEntry* body = nullptr;
+  uint64_t attachKey = ~0ull;  // pose key when the body was last looked up
+  uint64_t currentKey = 0;
+  bool trigger = false;
+  int layer = 0;
+  // Own simulation object: static colliders and triggers.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> obj;
+  bool inWorld = false;
+  ShapeKey key;
+  std::vector<float> heights;     // as given to the shape (clamped)
+  std::vector<float> rawHeights;  // as the component had them, to notice edits
+  uint64_t poseKey = ~0ull;
+  Pose rel;            // relative to the body object (parts, triggers and wheels of a body)
+  btTransform offset;  // shape frame relative to the collider's object or body frame
+  bool reportedBad = false;
+};
+
+class WheelRaycaster;
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  uint64_t serial = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> parts, triggers, wheels;
+  std::vector<ColliderEntry*> shapeParts;  // the parts with a shape, in compound child order
+  struct Settings {
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool useGravity = true, isKinematic = false;
+    Vec3 com;
+    int constraints = 0;
+    Vec3 scale;
+    bool operator==(const Settings&) const = default;
+  } settings;
+  std::vector<ShapeKey> partKeys;
+  std::vector<Pose> partPoses;
+  bool dirty = true;
+  bool noParts = true;
+  int layer = 0;
+  uint64_t poseKey = ~0ull;
+  Vec3 comOffset;
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<ColliderEntry*> vehicleWheels;
+  Vec3 preVelocity;
+  bool kinematicTarget = false;
+};
+
+struct Tag {
+  Kind kind;
+  BodyEntry* body;      // the body (Body), or the body a trigger follows (may be null)
+  ColliderEntry* col;   // Static and Trigger
+};
+
+inline Tag* TagOf(const btCollisionObject* o) { return o ? static_cast<Tag*>(o->getUserPointer()) : nullptr; }
+
+inline int LayerOf(const Tag* t) { return t->kind == Kind::Body ? t->body->layer : t->col->layer; }
+
+// Casts the wheel rays past the car itself, triggers and ignored layers; remembers what each hit.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const uint32_t* ignore, BodyEntry& self)
+      : world_(world), ignore_(ignore), self_(self) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+  std::vector<ColliderEntry*> hits;
+
+ private:
+  btCollisionWorld& world_;
+  const uint32_t* ignore_;
+  BodyEntry& self_;
+};
+
+struct PairKey {
+  uint64_t a, b;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairInfo {
+  ColliderEntry* a;
+  ColliderEntry* b;
+  std::vector<ContactPoint> points;  // from a's side
+};
+
+struct World::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  struct Filter : btOverlapFilterCallback {
+    Impl* w = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      return w->Collides(static_cast<btCollisionObject*>(p0->m_clientObject),
+                         static_cast<btCollisionObject*>(p1->m_clientObject));
+    }
+  } filter;
+
+  Vec3 gravity{0, -9.81f, 0};
+  uint32_t ignore[32] = {};
+  bool readdAll = false;
+  bool structureDirty = true;
+  uint64_t nextSerial = 1;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
+  std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
+  std::map<PairKey, PairInfo> triggerPairs, contactPairs;
+  std::unordered_map<const btCollisionObject*, std::unique_ptr<Tag>> tags;
+
+  Impl();
+
+  ~Impl();
+
+  Tag* SetTag(btCollisionObject* o, Kind k, BodyEntry* b, ColliderEntry* c);
+
+  bool Collides(const btCollisionObject* o0, const btCollisionObject* o1) const;
+
+  // Builds the collider's shape scaled by `scale`; the offset places it in the collider's frame.
+  bool BuildShape(ColliderEntry& e, Vec3 scale, std::unique_ptr<btCollisionShape>& out, btTransform& offset);
+
+  static int KindOf(const Collider* c);
+
+  // Runs for every collider on every step: no casts that search the hierarchy.
+  static ShapeKey KeyOf(const ColliderEntry& e, Vec3 scale);
+
+  void AddObject(ColliderEntry& e);
+  void RemoveObject(ColliderEntry& e);
+  void DropObject(ColliderEntry& e);
+
+  void RemoveVehicle(BodyEntry& b);
+  void RemoveBody(BodyEntry& b);
+
+  btTransform BodyFrame(const BodyEntry& b) const;
+
+  void RebuildBody(BodyEntry& b);
+
+  void ApplyGravity(BodyEntry& b);
+
+  void ApplySettings(BodyEntry& b);
+
+  void SyncVehicle(BodyEntry& b);
+
+  void ReadVehicle(BodyEntry& b, float dt);
+
+  ColliderEntry* ColliderEntryOf(const Collider* c) const;
+
+  void SyncAll();
+
+  void EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyEntry* body);
+
+  void SyncTrigger(ColliderEntry& e, BodyEntry& b);
+
+  void PlaceOnBody(ColliderEntry& e, BodyEntry& b);
+
+  void SyncStatic(ColliderEntry& e);
+
+  struct OldLists {
+    std::vector<ColliderEntry*> parts, triggers, wheels;
+  };
+  std::unordered_map<BodyEntry*, OldLists> oldLists_;
+
+  void ApplyPending(BodyEntry& b, float dt);
+
+  void WriteBack(BodyEntry& b);
+
+  void Step(float dt);
+
+  // The collider touched by a manifold point on one side.
+  ColliderEntry* PartOf(const btCollisionObject* o, int index) const;
+
+  void Report();
+
+  struct PendingCall {
+    bool trigger, enter;
+    Ref<Collider> self, other;
+    Ref<GameObject> target;
+    Collision collision;
+  };
+
+  static Vec3 VelocityOf(const ColliderEntry* e);
+
+  void Prepare(bool trigger, bool enter, const PairInfo& p, std::vector<PendingCall>& out);
+
+  static void Deliver(PendingCall& c);
+
+  void ForgetPairs(uint64_t serial);
+};
+
+}  // namespace engine::physics_detail

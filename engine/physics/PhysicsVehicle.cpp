@@ -1,0 +1,130 @@
+#include "engine/physics/PhysicsInternal.h"
+
+#include "engine/physics/WheelCollider.h"
+
+namespace engine::physics_detail {
+
+void World::Impl::SyncVehicle(BodyEntry& b) {
+  if (b.wheels.empty() || b.settings.isKinematic) {
+    RemoveVehicle(b);
+    return;
+  }
+  if (!b.vehicle || b.vehicleWheels != b.wheels) {
+    RemoveVehicle(b);
+    b.raycaster = std::make_unique<WheelRaycaster>(*world, ignore, b);
+    btRaycastVehicle::btVehicleTuning tuning;
+    b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
+    b.vehicle->setCoordinateSystem(0, 1, 2);
+    for (size_t i = 0; i < b.wheels.size(); ++i)
+      b.vehicle->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.1f, 0.5f, tuning, false);
+    b.vehicleWheels = b.wheels;
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  float chassisMass = std::max(b.settings.mass, 1e-4f);
+  for (size_t i = 0; i < b.wheels.size(); ++i) {
+    auto* w = static_cast<WheelCollider*>(b.wheels[i]->c);
+    btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
+    const Pose& p = b.wheels[i]->rel;
+    Vec3 connection = p.pos + p.rot * Vec3::Scale(p.scale, w->center) - b.comOffset;
+    float travel = std::max(w->suspensionDistance, 0.0f);
+    float rest = std::max(travel * (1 - Clamp01(w->suspensionSpring.targetPosition)), 0.001f);
+    info.m_chassisConnectionPointCS = Bt(connection);
+    info.m_suspensionRestLength1 = rest;
+    info.m_maxSuspensionTravelCm = rest * 100;
+    info.m_wheelsRadius = std::max(w->radius, 0.01f);
+    info.m_suspensionStiffness = std::max(w->suspensionSpring.spring, 0.0f) / chassisMass;
+    info.m_wheelsDampingCompression = std::max(w->suspensionSpring.damper, 0.0f) / chassisMass;
+    info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+    info.m_maxSuspensionForce = 1e9f;
+    info.m_frictionSlip = 1.2f * std::max(0.0f, (w->forwardStiffness + w->sidewaysStiffness) * 0.5f);
+    info.m_rollInfluence = 0.1f;
+    info.m_engineForce = w->motorTorque / info.m_wheelsRadius;
+    info.m_brake = std::max(w->brakeTorque, 0.0f) / info.m_wheelsRadius * 0.02f;
+    info.m_steering = w->steerAngle * kDeg2Rad;
+  }
+}
+
+void World::Impl::ReadVehicle(BodyEntry& b, float dt) {
+  if (!b.vehicle) {
+    for (ColliderEntry* e : b.wheels) {
+      auto* w = static_cast<WheelCollider*>(e->c);
+      w->grounded_ = false;
+      w->rpm_ = 0;
+    }
+    return;
+  }
+  size_t n = b.wheels.size();
+  Quat bodyRot = b.rb->transform().rotation();
+  for (size_t i = 0; i < n; ++i) {
+    auto* w = static_cast<WheelCollider*>(b.wheels[i]->c);
+    btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
+    // Placing the wheel on the moved chassis clears the contact of the step's ray; keep it.
+    btWheelInfo::RaycastInfo ray = info.m_raycastInfo;
+    b.vehicle->updateWheelTransform(static_cast<int>(i), false);
+    info.m_raycastInfo.m_isInContact = ray.m_isInContact;
+    info.m_raycastInfo.m_groundObject = ray.m_groundObject;
+    w->grounded_ = ray.m_isInContact;
+    float omega = static_cast<float>(info.m_deltaRotation) / dt;
+    w->rpm_ = omega * 60.0f / (2 * kPi);
+    w->spinDegrees_ = std::fmod(w->spinDegrees_ + omega * dt * kRad2Deg, 360.0f);
+    w->hasPose_ = true;
+    w->posePosition_ = ToVec(info.m_worldTransform.getOrigin());
+    w->poseRotation_ = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up()) * Quat::AngleAxis(w->spinDegrees_, Vec3::right());
+    WheelHit hit;
+    if (w->grounded_) {
+      hit.point = ToVec(info.m_raycastInfo.m_contactPointWS);
+      hit.normal = ToVec(info.m_raycastInfo.m_contactNormalWS);
+      Quat steer = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up());
+      hit.forwardDir = steer * Vec3::forward();
+      hit.sidewaysDir = steer * Vec3::right();
+      size_t idx = b.raycaster->hits.size() >= n ? b.raycaster->hits.size() - n + i : b.raycaster->hits.size();
+      hit.collider = idx < b.raycaster->hits.size() && b.raycaster->hits[idx] ? b.raycaster->hits[idx]->c : nullptr;
+      hit.force = static_cast<float>(info.m_wheelsSuspensionForce);
+      Vec3 v = ToVec(b.body->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.body->getCenterOfMassPosition()));
+      hit.sidewaysSlip = Vec3::Dot(v, hit.sidewaysDir);
+      hit.forwardSlip = 1.0f - static_cast<float>(info.m_skidInfo);
+    }
+    w->hit_ = hit;
+  }
+}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  struct Closest : btCollisionWorld::RayResultCallback {
+    const uint32_t* ignore;
+    BodyEntry* self;
+    const btCollisionObject* hitObject = nullptr;
+    btVector3 normal;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const Tag* t = TagOf(o);
+      if (!t || t->kind == Kind::Trigger) return false;
+      if (t->kind == Kind::Body && (t->body == self || t->body->noParts)) return false;
+      int l0 = self->layer & 31, l1 = LayerOf(t) & 31;
+      return !(ignore[l0] & (1u << l1));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      hitObject = r.m_collisionObject;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+  } cb;
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
+  cb.ignore = ignore_;
+  cb.self = &self_;
+  world_.rayTest(from, to, cb);
+  if (!cb.hitObject) {
+    hits.push_back(nullptr);
+    return nullptr;
+  }
+  result.m_hitPointInWorld = from.lerp(to, cb.m_closestHitFraction);
+  result.m_hitNormalInWorld = cb.normal.normalized();
+  result.m_distFraction = cb.m_closestHitFraction;
+  const Tag* t = TagOf(cb.hitObject);
+  hits.push_back(t->kind == Kind::Body ? (t->body->shapeParts.empty() ? nullptr : t->body->shapeParts[0]) : t->col);
+  return const_cast<btCollisionObject*>(cb.hitObject);
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,629 @@
+#include "engine/physics/PhysicsInternal.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/HeightFieldCollider.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine::physics_detail {
+
+World::Impl::Impl() {
+  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  filter.w = this;
+  world->getPairCache()->setOverlapFilterCallback(&filter);
+  world->setGravity(Bt(gravity));
+  // Static colliders sleep: only their own moves (SyncStatic) refresh their bounds.
+  world->setForceUpdateAllAabbs(false);
+}
+
+World::Impl::~Impl() {
+  for (auto& b : bodies) RemoveBody(*b);
+  for (auto& c : colliders) RemoveObject(*c);
+}
+
+Tag* World::Impl::SetTag(btCollisionObject* o, Kind k, BodyEntry* b, ColliderEntry* c) {
+  auto& t = tags[o];
+  t = std::make_unique<Tag>(Tag{k, b, c});
+  o->setUserPointer(t.get());
+  return t.get();
+}
+
+bool World::Impl::Collides(const btCollisionObject* o0, const btCollisionObject* o1) const {
+  const Tag* t0 = TagOf(o0);
+  const Tag* t1 = TagOf(o1);
+  if (!t0 || !t1) return true;
+  if (t0->body && t0->body == t1->body) return false;
+  int l0 = LayerOf(t0) & 31, l1 = LayerOf(t1) & 31;
+  if (ignore[l0] & (1u << l1)) return false;
+  bool trig = t0->kind == Kind::Trigger || t1->kind == Kind::Trigger;
+  bool rb0 = t0->body != nullptr, rb1 = t1->body != nullptr;
+  if (trig) return rb0 || rb1;
+  auto dynamic = [](const Tag* t) {
+    return t->kind == Kind::Body && !t->body->settings.isKinematic && !t->body->noParts;
+  };
+  auto solid = [](const Tag* t) { return t->kind != Kind::Body || !t->body->noParts; };
+  return (dynamic(t0) || dynamic(t1)) && solid(t0) && solid(t1);
+}
+
+void World::Impl::AddObject(ColliderEntry& e) {
+  if (e.inWorld || !e.obj) return;
+  world->addCollisionObject(e.obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  e.inWorld = true;
+}
+
+void World::Impl::RemoveObject(ColliderEntry& e) {
+  if (!e.inWorld) return;
+  world->removeCollisionObject(e.obj.get());
+  e.inWorld = false;
+}
+
+void World::Impl::DropObject(ColliderEntry& e) {
+  RemoveObject(e);
+  if (e.obj) tags.erase(e.obj.get());
+  e.obj.reset();
+  e.shape.reset();
+}
+
+void World::Impl::RemoveVehicle(BodyEntry& b) {
+  b.vehicle.reset();
+  b.raycaster.reset();
+  b.vehicleWheels.clear();
+}
+
+void World::Impl::RemoveBody(BodyEntry& b) {
+  RemoveVehicle(b);
+  if (b.body && b.body->isInWorld()) world->removeRigidBody(b.body.get());
+}
+
+btTransform World::Impl::BodyFrame(const BodyEntry& b) const {
+  Transform& t = b.rb->transform();
+  Quat r = t.rotation();
+  btTransform x;
+  x.setOrigin(Bt(t.position() + r * b.comOffset));
+  x.setRotation(Bt(r));
+  return x;
+}
+
+void World::Impl::RebuildBody(BodyEntry& b) {
+  Rigidbody* rb = b.rb;
+  Vec3 keepV = rb->velocity_, keepW = rb->angularVelocity_;
+  RemoveBody(b);
+  if (b.body) tags.erase(b.body.get());
+  b.body.reset();
+  b.compound = std::make_unique<btCompoundShape>();
+  b.childShapes.clear();
+  b.comOffset = Vec3::Scale(b.settings.scale, rb->centerOfMass);
+  b.noParts = true;
+  std::vector<ColliderEntry*> kept;
+  for (ColliderEntry* p : b.parts) {
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform offset;
+    Pose pose = p->rel;
+    if (dynamic_cast<HeightFieldCollider*>(p->c)) {
+      if (!p->reportedBad) Log::Error("HeightFieldCollider on {} cannot move with a Rigidbody", p->c->gameObject().name);
+      p->reportedBad = true;
+      continue;
+    }
+    if (!BuildShape(*p, pose.scale, shape, offset)) continue;
+    btTransform partFrame;
+    partFrame.setOrigin(Bt(pose.pos - b.comOffset));
+    partFrame.setRotation(Bt(pose.rot));
+    b.compound->addChildShape(partFrame * offset, shape.get());
+    b.childShapes.push_back(std::move(shape));
+    kept.push_back(p);
+  }
+  b.shapeParts = kept;
+  if (kept.empty()) {
+    // Triggers and wheels still need a body to ride on; it touches nothing.
+    auto s = std::make_unique<btSphereShape>(0.5f);
+    btTransform id;
+    id.setIdentity();
+    b.compound->addChildShape(id, s.get());
+    b.childShapes.push_back(std::move(s));
+  } else {
+    b.noParts = false;
+  }
+  const auto& st = b.settings;
+  if (!st.isKinematic && !(st.mass > 0)) Log::Error("Rigidbody on {}: mass must be above 0, got {}", rb->gameObject().name, st.mass);
+  btScalar mass = st.isKinematic ? 0 : std::max(st.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) b.compound->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.compound.get(), inertia);
+  ci.m_startWorldTransform = BodyFrame(b);
+  ci.m_friction = 0.6f;
+  ci.m_restitution = 0;
+  b.body = std::make_unique<btRigidBody>(ci);
+  SetTag(b.body.get(), Kind::Body, &b, nullptr);
+  int flags = b.body->getCollisionFlags();
+  if (st.isKinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (b.noParts) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  b.body->setCollisionFlags(flags);
+  ApplySettings(b);
+  world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  ApplyGravity(b);
+  if (!st.isKinematic) {
+    b.body->setLinearVelocity(Bt(keepV));
+    b.body->setAngularVelocity(Bt(keepW));
+  }
+  b.poseKey = PoseKey(rb->transform());
+  b.dirty = false;
+}
+
+void World::Impl::ApplyGravity(BodyEntry& b) {
+  if (!b.body) return;
+  if (b.settings.useGravity) {
+    b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b.body->setGravity(Bt(gravity));
+  } else {
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body->setGravity(btVector3(0, 0, 0));
+  }
+}
+
+void World::Impl::ApplySettings(BodyEntry& b) {
+  const auto& st = b.settings;
+  const float dt = 0.02f;
+  auto damping = [dt](float d) {
+    d = std::max(d, 0.0f);
+    return Clamp01(1.0f - std::pow(1.0f + d * dt, -1.0f / dt));
+  };
+  b.body->setDamping(damping(st.drag), damping(st.angularDrag));
+  int c = st.constraints;
+  b.body->setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0 : 1,
+                                    c & RigidbodyConstraints::FreezePositionY ? 0 : 1,
+                                    c & RigidbodyConstraints::FreezePositionZ ? 0 : 1));
+  b.body->setAngularFactor(btVector3(c & RigidbodyConstraints::FreezeRotationX ? 0 : 1,
+                                     c & RigidbodyConstraints::FreezeRotationY ? 0 : 1,
+                                     c & RigidbodyConstraints::FreezeRotationZ ? 0 : 1));
+}
+
+ColliderEntry* World::Impl::ColliderEntryOf(const Collider* c) const {
+  auto it = colliderOf.find(c);
+  return it == colliderOf.end() ? nullptr : it->second;
+}
+
+void World::Impl::SyncAll() {
+  if (readdAll) {
+    readdAll = false;
+    for (auto& b : bodies) b->dirty = true;
+    for (auto& c : colliders) RemoveObject(*c);
+  }
+  bool full = structureDirty;
+  structureDirty = false;
+  // Which body each collider belongs to, in registration order.
+  for (auto& b : bodies) {
+    int layer = b->rb->gameObject().layer;
+    if (layer != b->layer) b->dirty = true;  // pairs are filtered when they form
+    b->layer = layer;
+    oldLists_[b.get()] = {std::move(b->parts), std::move(b->triggers), std::move(b->wheels)};
+    b->parts.clear();
+    b->triggers.clear();
+    b->wheels.clear();
+  }
+  for (auto& ce : colliders) {
+    ColliderEntry& e = *ce;
+    e.currentKey = PoseKey(e.c->transform());
+    BodyEntry* body = e.body;
+    // Only a new or lost body, or a move in the hierarchy, can change which body holds it.
+    if (full || e.currentKey != e.attachKey) {
+      Rigidbody* found = e.c->GetComponentInParent<Rigidbody>();
+      auto it = found ? bodyOf.find(found) : bodyOf.end();
+      body = it == bodyOf.end() ? nullptr : it->second;
+      e.attachKey = e.currentKey;
+    }
+    bool trigger = !e.wheel && e.c->isTrigger;
+    int layer = e.c->gameObject().layer;
+    if (body != e.body || trigger != e.trigger || (layer != e.layer && (!body || trigger))) DropObject(e);
+    e.body = body;
+    e.trigger = trigger;
+    e.layer = layer;
+    if (body) {
+      e.rel = ChainPose(e.c->transform(), &body->rb->transform());
+      if (e.wheel) body->wheels.push_back(&e);
+      else if (trigger) body->triggers.push_back(&e);
+      else body->parts.push_back(&e);
+    } else if (e.wheel) {
+      DropObject(e);
+    }
+  }
+  for (auto& bp : bodies) {
+    BodyEntry& b = *bp;
+    Rigidbody* rb = b.rb;
+    auto& old = oldLists_[&b];
+    BodyEntry::Settings st{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
+                           rb->centerOfMass, rb->constraints, rb->transform().lossyScale()};
+    std::vector<ShapeKey> keys;
+    std::vector<Pose> poses;
+    for (ColliderEntry* p : b.parts) {
+      Pose pose = p->rel;
+      pose.scale = Vec3::Scale(st.scale, pose.scale);
+      pose.pos = Vec3::Scale(st.scale, pose.pos);
+      p->rel = pose;
+      keys.push_back(KeyOf(*p, pose.scale));
+      poses.push_back(pose);
+    }
+    for (ColliderEntry* p : b.triggers) {
+      p->rel.scale = Vec3::Scale(st.scale, p->rel.scale);
+      p->rel.pos = Vec3::Scale(st.scale, p->rel.pos);
+    }
+    for (ColliderEntry* p : b.wheels) {
+      p->rel.scale = Vec3::Scale(st.scale, p->rel.scale);
+      p->rel.pos = Vec3::Scale(st.scale, p->rel.pos);
+    }
+    bool partsChanged = old.parts != b.parts || keys != b.partKeys || poses != b.partPoses;
+    bool settingsChanged = !(st == b.settings);
+    if (partsChanged || b.dirty || !b.body || st.isKinematic != b.settings.isKinematic || st.mass != b.settings.mass ||
+        st.com != b.settings.com || st.scale != b.settings.scale) {
+      b.settings = st;
+      b.partKeys = keys;
+      b.partPoses = poses;
+      RebuildBody(b);
+    } else if (settingsChanged) {
+      b.settings = st;
+      ApplySettings(b);
+      ApplyGravity(b);
+    }
+    if (b.body->getBroadphaseHandle() == nullptr) {
+      world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      ApplyGravity(b);
+    }
+    // Code moved the transform: jump there.
+    uint64_t key = PoseKey(rb->transform());
+    if (key != b.poseKey) {
+      b.poseKey = key;
+      b.body->setWorldTransform(BodyFrame(b));
+      if (!st.isKinematic) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+      b.body->activate(true);
+      world->updateSingleAabb(b.body.get());
+    }
+    SyncVehicle(b);
+    for (ColliderEntry* t : b.triggers) SyncTrigger(*t, b);
+  }
+  oldLists_.clear();
+  for (auto& ce : colliders)
+    if (!ce->body && !ce->wheel) SyncStatic(*ce);
+}
+
+void World::Impl::EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyEntry* body) {
+  ShapeKey key = KeyOf(e, scale);
+  if (e.obj && key == e.key && !(e.kind == 4 &&
+                                 static_cast<HeightFieldCollider*>(e.c)->heights != e.rawHeights))
+    return;
+  DropObject(e);
+  e.key = key;
+  std::unique_ptr<btCollisionShape> shape;
+  btTransform offset;
+  if (kind == Kind::Trigger && e.kind == 4) {
+    if (!e.reportedBad) Log::Error("HeightFieldCollider on {} cannot be a trigger", e.c->gameObject().name);
+    e.reportedBad = true;
+    return;
+  }
+  if (!BuildShape(e, scale, shape, offset)) return;
+  e.reportedBad = false;
+  e.shape = std::move(shape);
+  e.offset = offset;
+  e.obj = std::make_unique<btCollisionObject>();
+  e.obj->setCollisionShape(e.shape.get());
+  e.obj->setFriction(0.6f);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (kind == Kind::Trigger) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  // Riding triggers move every step; everything else waits for active bodies to come by.
+  e.obj->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  e.obj->setCollisionFlags(flags);
+  SetTag(e.obj.get(), kind, body, &e);
+  e.poseKey = ~0ull;
+}
+
+void World::Impl::SyncTrigger(ColliderEntry& e, BodyEntry& b) {
+  EnsureOwnObject(e, e.rel.scale, Kind::Trigger, &b);
+  if (!e.obj) return;
+  PlaceOnBody(e, b);
+  AddObject(e);
+}
+
+void World::Impl::PlaceOnBody(ColliderEntry& e, BodyEntry& b) {
+  btTransform part;
+  part.setOrigin(Bt(e.rel.pos - b.comOffset));
+  part.setRotation(Bt(e.rel.rot));
+  e.obj->setWorldTransform(b.body->getWorldTransform() * part * e.offset);
+  if (e.inWorld) world->updateSingleAabb(e.obj.get());
+}
+
+void World::Impl::SyncStatic(ColliderEntry& e) {
+  Transform& t = e.c->transform();
+  // A scale change bumps the pose key, so an unmoved collider keeps its scale.
+  Vec3 scale = e.obj && e.currentKey == e.poseKey ? e.key.scale : t.lossyScale();
+  EnsureOwnObject(e, scale, e.trigger ? Kind::Trigger : Kind::Static, nullptr);
+  if (!e.obj) return;
+  uint64_t key = e.currentKey;
+  if (key != e.poseKey || !e.inWorld) {
+    e.poseKey = key;
+    btTransform x;
+    x.setOrigin(Bt(t.position()));
+    x.setRotation(Bt(t.rotation()));
+    e.obj->setWorldTransform(x * e.offset);
+    AddObject(e);
+    world->updateSingleAabb(e.obj.get());
+  }
+}
+
+void World::Impl::ApplyPending(BodyEntry& b, float dt) {
+  Rigidbody* rb = b.rb;
+  btRigidBody* body = b.body.get();
+  b.preVelocity = rb->velocity_;
+  b.kinematicTarget = false;
+  if (b.settings.isKinematic) {
+    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+      btTransform x = body->getWorldTransform();
+      Quat r = rb->hasMoveRotation_ ? rb->moveRotation_.Normalized() : rb->transform().rotation();
+      Vec3 p = rb->hasMovePosition_ ? rb->movePosition_ : rb->transform().position();
+      x.setRotation(Bt(r));
+      x.setOrigin(Bt(p + r * b.comOffset));
+      body->setWorldTransform(x);
+      b.kinematicTarget = true;
+    }
+  } else {
+    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+      btTransform x = body->getWorldTransform();
+      Quat r = rb->hasMoveRotation_ ? rb->moveRotation_.Normalized() : rb->transform().rotation();
+      Vec3 p = rb->hasMovePosition_ ? rb->movePosition_ : rb->transform().position();
+      x.setRotation(Bt(r));
+      x.setOrigin(Bt(p + r * b.comOffset));
+      body->setWorldTransform(x);
+      body->setInterpolationWorldTransform(x);
+      body->activate(true);
+    }
+    bool wake = rb->velocityDirty_;
+    if (rb->velocityDirty_) {
+      body->setLinearVelocity(Bt(rb->velocity_));
+      body->setAngularVelocity(Bt(rb->angularVelocity_));
+    }
+    float m = std::max(b.settings.mass, 1e-4f);
+    Vec3 force = rb->force_ + rb->acceleration_ * m;
+    Vec3 dv = rb->velocityChange_;
+    Vec3 dw = rb->angularVelocityChange_ + rb->angularAcceleration_ * dt;
+    const Vec3 zero;
+    wake = wake || force != zero || rb->torque_ != zero || rb->impulse_ != zero || rb->angularImpulse_ != zero ||
+           dv != zero || dw != zero;
+    body->applyCentralForce(Bt(force));
+    body->applyTorque(Bt(rb->torque_));
+    body->applyCentralImpulse(Bt(rb->impulse_));
+    body->applyTorqueImpulse(Bt(rb->angularImpulse_));
+    body->setLinearVelocity(body->getLinearVelocity() + Bt(dv) * body->getLinearFactor());
+    body->setAngularVelocity(body->getAngularVelocity() + Bt(dw) * body->getAngularFactor());
+    if (rb->sleepRequest_ < 0 || wake) body->activate(true);
+    if (rb->sleepRequest_ > 0 && !wake && !b.vehicle) {
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->setActivationState(ISLAND_SLEEPING);
+    }
+  }
+  rb->velocityDirty_ = false;
+  rb->force_ = rb->torque_ = rb->acceleration_ = rb->angularAcceleration_ = Vec3{};
+  rb->impulse_ = rb->angularImpulse_ = rb->velocityChange_ = rb->angularVelocityChange_ = Vec3{};
+  rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+  rb->sleepRequest_ = 0;
+}
+
+void World::Impl::WriteBack(BodyEntry& b) {
+  Rigidbody* rb = b.rb;
+  btRigidBody* body = b.body.get();
+  if (!b.settings.isKinematic || b.kinematicTarget) {
+    const btTransform& x = body->getWorldTransform();
+    Quat r = ToQuat(x.getRotation());
+    Vec3 p = ToVec(x.getOrigin()) - r * b.comOffset;
+    rb->transform().SetPositionAndRotation(p, r);
+    b.poseKey = PoseKey(rb->transform());
+  }
+  rb->velocity_ = ToVec(body->getLinearVelocity());
+  rb->angularVelocity_ = ToVec(body->getAngularVelocity());
+  rb->sleeping_ = !b.settings.isKinematic && !body->isActive();
+  if (b.settings.isKinematic && !b.kinematicTarget) rb->velocity_ = rb->angularVelocity_ = Vec3{};
+}
+
+void World::Impl::Step(float dt) {
+  SyncAll();
+  for (auto& b : bodies) ApplyPending(*b, dt);
+  // Wheels push before the step (not as a world action after it) so the velocities read after
+  // the step are the ones the body moved with.
+  for (auto& b : bodies)
+    if (b->vehicle) {
+      b->raycaster->hits.clear();
+      b->vehicle->updateVehicle(dt);
+    }
+  world->stepSimulation(dt, 1, dt);
+  for (auto& b : bodies) WriteBack(*b);
+  for (auto& b : bodies) {
+    for (ColliderEntry* t : b->triggers)
+      if (t->obj) PlaceOnBody(*t, *b);
+    ReadVehicle(*b, dt);
+  }
+  Report();
+}
+
+// ---------------------------------------------------------------------- World
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+World::~World() = default;
+
+World& World::Get() {
+  Engine& e = Engine::Current();
+  struct Holder {
+    std::unique_ptr<World> world;
+  };
+  Holder& h = e.Module<Holder>();
+  if (!h.world) {
+    h.world = std::make_unique<World>();
+    World* w = h.world.get();
+    e.AddHook(Hook::PhysicsStep, [w] { w->Step(Time::fixedDeltaTime()); });
+  }
+  return *h.world;
+}
+
+void World::Add(Rigidbody* rb) {
+  if (impl_->bodyOf.count(rb)) return;
+  auto b = std::make_unique<BodyEntry>();
+  b->rb = rb;
+  b->serial = impl_->nextSerial++;
+  impl_->bodyOf[rb] = b.get();
+  impl_->bodies.push_back(std::move(b));
+  impl_->structureDirty = true;
+}
+
+void World::Remove(Rigidbody* rb) {
+  auto it = impl_->bodyOf.find(rb);
+  if (it == impl_->bodyOf.end()) return;
+  BodyEntry* b = it->second;
+  impl_->RemoveBody(*b);
+  for (auto& c : impl_->colliders)
+    if (c->body == b) {
+      impl_->DropObject(*c);
+      c->body = nullptr;
+      impl_->ForgetPairs(c->serial);
+    }
+  if (b->body) impl_->tags.erase(b->body.get());
+  impl_->bodyOf.erase(it);
+  std::erase_if(impl_->bodies, [b](auto& p) { return p.get() == b; });
+  impl_->structureDirty = true;
+}
+
+void World::Add(Collider* c) {
+  if (impl_->colliderOf.count(c)) return;
+  auto e = std::make_unique<ColliderEntry>();
+  e->c = c;
+  e->ref = Ref<Collider>(c);
+  e->serial = impl_->nextSerial++;
+  e->wheel = dynamic_cast<WheelCollider*>(c) != nullptr;
+  e->kind = Impl::KindOf(c);
+  c->serial_ = e->serial;
+  impl_->colliderOf[c] = e.get();
+  impl_->colliders.push_back(std::move(e));
+  impl_->structureDirty = true;
+}
+
+void World::Remove(Collider* c) {
+  auto it = impl_->colliderOf.find(c);
+  if (it == impl_->colliderOf.end()) return;
+  ColliderEntry* e = it->second;
+  impl_->DropObject(*e);
+  impl_->ForgetPairs(e->serial);
+  for (auto& b : impl_->bodies) {
+    if (std::find(b->parts.begin(), b->parts.end(), e) != b->parts.end()) b->dirty = true;
+    std::erase(b->parts, e);
+    std::erase(b->shapeParts, e);
+    std::erase(b->triggers, e);
+    if (std::find(b->wheels.begin(), b->wheels.end(), e) != b->wheels.end()) {
+      std::erase(b->wheels, e);
+      impl_->RemoveVehicle(*b);
+    }
+  }
+  impl_->colliderOf.erase(it);
+  std::erase_if(impl_->colliders, [e](auto& p) { return p.get() == e; });
+  impl_->structureDirty = true;
+}
+
+Vec3 World::gravity() const { return impl_->gravity; }
+
+void World::SetGravity(Vec3 g) {
+  impl_->gravity = g;
+  impl_->world->setGravity(Bt(g));
+  for (auto& b : impl_->bodies) {
+    impl_->ApplyGravity(*b);
+    if (b->body) b->body->activate(true);
+  }
+}
+
+void World::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("IgnoreLayerCollision: layers must be 0..31, got {} and {}", a, b);
+    return;
+  }
+  bool was = IsIgnored(a, b);
+  if (was == ignore) return;
+  if (ignore) {
+    impl_->ignore[a] |= 1u << b;
+    impl_->ignore[b] |= 1u << a;
+  } else {
+    impl_->ignore[a] &= ~(1u << b);
+    impl_->ignore[b] &= ~(1u << a);
+  }
+  // The broadphase filters pairs when they form: re-enter everything so the new rule applies.
+  impl_->readdAll = true;
+  impl_->structureDirty = true;
+}
+
+bool World::IsIgnored(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (impl_->ignore[a] >> b) & 1u;
+}
+
+void World::Sync() { impl_->SyncAll(); }
+
+void World::Step(float dt) { impl_->Step(dt); }
+
+std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                       bool hitTriggers, bool nearestOnly) {
+  std::vector<RaycastHit> out;
+  float len = direction.Magnitude();
+  if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0)) return out;
+  Vec3 dir = direction / len;
+  float dist = std::min(maxDistance, 1e6f);
+  if (impl_->structureDirty) impl_->SyncAll();
+  btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
+
+  struct All : btCollisionWorld::RayResultCallback {
+    int mask;
+    bool triggers;
+    btVector3 from, to;
+    float dist;
+    std::vector<RaycastHit>* out;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const Tag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!t) return false;
+      if (t->kind == Kind::Trigger && !triggers) return false;
+      if (t->kind == Kind::Body && t->body->noParts) return false;
+      return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      const Tag* t = TagOf(r.m_collisionObject);
+      ColliderEntry* e = t->col;
+      if (t->kind == Kind::Body) {
+        int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        const auto& parts = t->body->shapeParts;
+        if (parts.empty()) return m_closestHitFraction;
+        if (idx < 0 || idx >= static_cast<int>(parts.size())) idx = 0;
+        e = parts[idx];
+      }
+      if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return m_closestHitFraction;
+      RaycastHit h;
+      h.collider = e->c;
+      h.rigidbody = e->body ? e->body->rb : nullptr;
+      h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
+      h.point = ToVec(from.lerp(to, r.m_hitFraction));
+      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      h.normal = ToVec(n.normalized());
+      h.distance = static_cast<float>(r.m_hitFraction) * dist;
+      out->push_back(h);
+      return m_closestHitFraction;
+    }
+  } cb;
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
+  cb.mask = layerMask;
+  cb.triggers = hitTriggers;
+  cb.from = from;
+  cb.to = to;
+  cb.dist = dist;
+  cb.out = &out;
+  impl_->world->rayTest(from, to, cb);
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->serial_ < b.collider->serial_;
+  });
+  if (nearestOnly && out.size() > 1) out.resize(1);
+  return out;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,47 @@
+// The physics world of one engine (an engine module): keeps the bodies and colliders that are
+// enabled, mirrors them into the simulation, steps it inside each fixed step and delivers trigger
+// and contact callbacks. Internal to the physics module; game code uses Physics and the components.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+class WheelCollider;
+}
+
+namespace engine::physics_detail {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current engine's world, created and hooked into the fixed step on first use.
+  static World& Get();
+
+  void Add(Rigidbody* rb);
+  void Remove(Rigidbody* rb);
+  void Add(Collider* c);
+  void Remove(Collider* c);
+
+  Vec3 gravity() const;
+  void SetGravity(Vec3 g);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool IsIgnored(int a, int b) const;
+
+  // Brings every change of components and transforms into the simulation.
+  void Sync();
+  std::vector<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                  bool hitTriggers, bool nearestOnly);
+  void Step(float dt);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,48 @@
+// The minimap: a map camera looking down on the world, and the UI rectangle that holds the item
+// icons. It maps world points to icon positions in that rectangle (centred, in its own units).
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class RectTransform;
+class Transform;
+
+class MiniMapController : public Component {
+ public:
+  Ref<Transform> m_Target;            // what the map follows
+  std::vector<Ref<GameObject>> AllCars;  // candidates for the default target
+  Ref<Camera> mapCamera;
+  Ref<RectTransform> iconRoot;        // the icons' parent, the map's visible area
+  float iconMultiplier = 1;           // scales every icon's size
+  bool compassMode = false;           // icons pinned on a circle of compassSize around the target
+  float compassSize = 100;
+  bool iconsUpright = false;          // true: icons never turn with the map
+
+  static void Reflect(TypeBuilder<MiniMapController>& t);
+
+  // Where a world point sits on the map: its viewport position in mapCamera, scaled to iconRoot's
+  // size and centred on it. (0, 0) without a camera or a root.
+  Vec2 WorldToIcon(Vec3 world) const;
+  // Half of iconRoot's size; (0, 0) without a root.
+  Vec2 halfSize() const;
+  // The map's heading in degrees (the map camera's yaw, else this object's).
+  float yaw() const;
+
+  // When m_Target is unset at creation it becomes the transform of AllCars[index], index from this
+  // source (set by the game, per engine); without a source, or with an index out of range, it stays
+  // unset.
+  static void SetDefaultTargetIndexSource(std::function<int()> source);
+
+  void Awake() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/vehicle/VehicleCustomization.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/PlayerVehicle.h"
+
+namespace engine {
+
+namespace {
+
+bool Valid(const char* what, float value, bool allowNegative) {
+  if (!std::isfinite(value) || (!allowNegative && value < 0)) {
+    Log::Error("Vehicle {}: {} is not a valid value", what, value);
+    return false;
+  }
+  return true;
+}
+
+bool SetSuspension(const Ref<WheelCollider>& left, const Ref<WheelCollider>& right, float distance) {
+  if (left) left->SetSuspensionDistance(distance);
+  if (right) right->SetSuspensionDistance(distance);
+  return true;
+}
+
+CarController* Player(const char* what) {
+  CarController* car = PlayerVehicle::Get();
+  if (!car) Log::Error("Vehicle {}: there is no player vehicle", what);
+  return car;
+}
+
+}  // namespace
+
+bool VehicleCustomization::SetFrontCamber(CarController& car, float degrees) {
+  if (!Valid("front camber", degrees, true)) return false;
+  car.frontCamber = degrees;
+  return true;
+}
+
+bool VehicleCustomization::SetRearCamber(CarController& car, float degrees) {
+  if (!Valid("rear camber", degrees, true)) return false;
+  car.rearCamber = degrees;
+  return true;
+}
+
+bool VehicleCustomization::SetFrontSuspensionDistance(CarController& car, float distance) {
+  if (!Valid("front suspension distance", distance, false)) return false;
+  return SetSuspension(car.frontLeftWheel, car.frontRightWheel, distance);
+}
+
+bool VehicleCustomization::SetRearSuspensionDistance(CarController& car, float distance) {
+  if (!Valid("rear suspension distance", distance, false)) return false;
+  return SetSuspension(car.rearLeftWheel, car.rearRightWheel, distance);
+}
+
+bool VehicleCustomization::SetFrontCamber(float degrees) {
+  CarController* car = Player("front camber");
+  return car && SetFrontCamber(*car, degrees);
+}
+
+bool VehicleCustomization::SetRearCamber(float degrees) {
+  CarController* car = Player("rear camber");
+  return car && SetRearCamber(*car, degrees);
+}
+
+bool VehicleCustomization::SetFrontSuspensionDistance(float distance) {
+  CarController* car = Player("front suspension distance");
+  return car && SetFrontSuspensionDistance(*car, distance);
+}
+
+bool VehicleCustomization::SetRearSuspensionDistance(float distance) {
+  CarController* car = Player("rear suspension distance");
+  return car && SetRearSuspensionDistance(*car, distance);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/vehicle/VehicleTypes.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/vehicle/Camera.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/MiniMapController.h"
+#include "engine/vehicle/MiniMapItem.h"
+#include "engine/vehicle/ParticleEffect.h"
+#include "engine/vehicle/SteeringWheel.h"
+#include "engine/vehicle/TouchButton.h"
+#include "engine/vehicle/VehicleCamera.h"
+#include "engine/vehicle/VehicleTouchControls.h"
+
+namespace engine {
+
+void RegisterVehicleComponents() {
+  RegisterComponent<CarController>("CarController");
+  RegisterComponent<VehicleCamera>("VehicleCamera");
+  RegisterComponent<Camera>("Camera");
+  RegisterComponent<TouchButton>("TouchButton");
+  RegisterComponent<SteeringWheel>("SteeringWheel");
+  RegisterComponent<VehicleTouchControls>("VehicleTouchControls");
+  RegisterComponent<MiniMapController>("MiniMapController");
+  RegisterComponent<MiniMapItem>("MiniMapItem");
+  RegisterComponent<ParticleEffect>("ParticleEffect");
+}
+
+}  // namespace engine
