@@ -35,7 +35,7 @@ GameApp::~GameApp() {
   engine::Prefs::Use(nullptr);
 }
 
-bool GameApp::Start(std::string& error) {
+bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene) {
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   if (ec) engine::Log::Error("Cannot create the data folder {}: {}", options_.dataDir.string(), ec.message());
@@ -49,6 +49,8 @@ bool GameApp::Start(std::string& error) {
   engine_.AddHook(engine::Hook::Pause, [this] { store_.Commit(); });
   engine_.AddHook(engine::Hook::Quit, [this] { store_.Commit(); });
   if (options_.seedGiven) engine::Random::InitState(options_.seed);
+
+  if (beforeScene && !beforeScene()) return false;
 
   engine::SceneManager::SetAssetsRoot(options_.assetsDir);
   if (!engine::SceneManager::LoadBuildList()) {
@@ -97,14 +99,24 @@ int GameApp::Run() {
       return 1;
     }
   }
-  if (!Start(error)) {
-    std::cerr << "game: " << error << "\n";
+  int rc = 0;
+  size_t prelude = script ? script->PreludeLength() : 0;
+  bool started = Start(error, [&] {
+    bool stopped = false;
+    if (auto failure = script ? script->Run(*this, stopped, 0, prelude) : std::nullopt) {
+      std::cerr << *failure << "\n";
+      rc = 1;
+      return false;
+    }
+    return true;
+  });
+  if (!started) {
+    if (rc == 0) std::cerr << "game: " << error << "\n";
     return 1;
   }
-  int rc = 0;
   if (script) {
     bool stopped = false;
-    if (auto failure = script->Run(*this, stopped)) {
+    if (auto failure = script->Run(*this, stopped, prelude, script->lines().size())) {
       std::cerr << *failure << "\n";
       rc = 1;
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,9 @@ class GameApp : public ScriptHost {
   explicit GameApp(Options options);
   ~GameApp() override;
 
-  // Opens the settings store, reads the build list and loads the first scene; false on failure.
-  bool Start(std::string& error);
+  // Opens the settings store, runs `beforeScene` (the script's prelude), reads the build list and loads
+  // the first scene; false on failure.
+  bool Start(std::string& error, const std::function<bool()>& beforeScene = {});
   bool Frame() override;
   double simulatedSeconds() const override;
   int Run();

@@ -119,9 +119,15 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
   return Parse(ss.str(), path, error);
 }
 
-CommandResult Script::Run(ScriptHost& host, bool& stopped) const {
+size_t Script::PreludeLength() const {
+  size_t n = 0;
+  while (n < lines_.size() && lines_[n].command == "set-pref") ++n;
+  return n;
+}
+
+CommandResult Script::Run(ScriptHost& host, bool& stopped, size_t from, size_t to) const {
   stopped = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (size_t i = from; i < to && i < lines_.size(); ++i) {
     const ScriptLine& line = lines_[i];
     const CommandSpec* spec = ScriptCommands::Find(line.command);
     if (auto err = spec->run(host, line)) {

@@ -59,7 +59,11 @@ class Script {
 
   // Runs the lines in order; on a failure returns "FILE:LINE: message". `stopped` tells whether the
   // game stopped the run before the last line (quit or time limit).
-  CommandResult Run(ScriptHost& host, bool& stopped) const;
+  CommandResult Run(ScriptHost& host, bool& stopped) const { return Run(host, stopped, 0, lines_.size()); }
+  CommandResult Run(ScriptHost& host, bool& stopped, size_t from, size_t to) const;
+  // The leading `set-pref` lines: they run before the first scene loads, so a script can choose the mode
+  // and level that the scene reads at its start.
+  size_t PreludeLength() const;
 
   const std::vector<ScriptLine>& lines() const { return lines_; }
 

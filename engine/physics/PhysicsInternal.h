@@ -60,6 +60,13 @@ inline uint64_t PoseKey(const Transform& t) {
   return k;
 }
 
+// Ray from `from` to `to` against a box placed at `x`, solved in the box's frame in double
+// precision: Bullet's general convex cast loses the faces of a box a few kilometres wide far from
+// its centre. On a hit, `fraction` is along the ray (0 when it starts inside) and `normal` is in
+// world space.
+bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, const btVector3& to, double& fraction,
+            btVector3& normal);
+
 enum class Kind : int { Body = 1, Static = 2, Trigger = 3 };
 
 struct ShapeKey {

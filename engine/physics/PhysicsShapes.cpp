@@ -7,6 +7,42 @@
 
 namespace engine::physics_detail {
 
+bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, const btVector3& to, double& fraction,
+            btVector3& normal) {
+  btVector3 lf = x.invXform(from), lt = x.invXform(to);
+  btVector3 h = box.getHalfExtentsWithMargin();
+  double enter = 0, leave = 1;
+  int axis = -1;
+  double sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    double a = lf[i], d = static_cast<double>(lt[i]) - a, e = h[i];
+    if (std::fabs(d) < 1e-12) {
+      if (a < -e || a > e) return false;
+      continue;
+    }
+    double t0 = (-e - a) / d, t1 = (e - a) / d;
+    double s = -1;  // entering through the face facing -axis
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      sign = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  fraction = enter;
+  btVector3 n(0, 0, 0);
+  if (axis >= 0) n[axis] = static_cast<btScalar>(sign);
+  else n = lf - lt;  // starts inside: push back along the ray
+  normal = (x.getBasis() * n).normalized();
+  return true;
+}
+
+
 bool World::Impl::BuildShape(ColliderEntry& e, Vec3 scale, std::unique_ptr<btCollisionShape>& out, btTransform& offset) {
   Collider* c = e.c;
   Vec3 s = Abs(scale);

@@ -94,13 +94,30 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     BodyEntry* self;
     const btCollisionObject* hitObject = nullptr;
     btVector3 normal;
+    btVector3 from, to;
+    // Static boxes are solved here instead of by Bullet; the closest of them.
+    mutable const btCollisionObject* boxObject = nullptr;
+    mutable double boxFraction = 2;
+    mutable btVector3 boxNormal;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const Tag* t = TagOf(o);
       if (!t || t->kind == Kind::Trigger) return false;
       if (t->kind == Kind::Body && (t->body == self || t->body->noParts)) return false;
       int l0 = self->layer & 31, l1 = LayerOf(t) & 31;
-      return !(ignore[l0] & (1u << l1));
+      if (ignore[l0] & (1u << l1)) return false;
+      if (t->kind == Kind::Static && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        double f;
+        btVector3 n;
+        if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n) &&
+            f < boxFraction) {
+          boxFraction = f;
+          boxNormal = n;
+          boxObject = o;
+        }
+        return false;
+      }
+      return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       m_closestHitFraction = r.m_hitFraction;
@@ -111,10 +128,17 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
       return r.m_hitFraction;
     }
   } cb;
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.ignore = ignore_;
   cb.self = &self_;
+  cb.from = from;
+  cb.to = to;
   world_.rayTest(from, to, cb);
+  if (cb.boxObject && (!cb.hitObject || cb.boxFraction <= cb.m_closestHitFraction)) {
+    cb.hitObject = cb.boxObject;
+    cb.m_closestHitFraction = static_cast<btScalar>(cb.boxFraction);
+    cb.normal = cb.boxNormal;
+  }
   if (!cb.hitObject) {
     hits.push_back(nullptr);
     return nullptr;

@@ -579,12 +579,32 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
     btVector3 from, to;
     float dist;
     std::vector<RaycastHit>* out;
+    // Boxes of their own (static or trigger) are solved here, not by Bullet: precise at any size.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const Tag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const Tag* t = TagOf(o);
       if (!t) return false;
       if (t->kind == Kind::Trigger && !triggers) return false;
       if (t->kind == Kind::Body && t->body->noParts) return false;
+      if (t->kind != Kind::Body && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        double f;
+        btVector3 n;
+        if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n))
+          Add(t->col, f, n);
+        return false;
+      }
       return true;
+    }
+    void Add(ColliderEntry* e, double fraction, const btVector3& n) const {
+      if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return;
+      RaycastHit h;
+      h.collider = e->c;
+      h.rigidbody = e->body ? e->body->rb : nullptr;
+      h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
+      h.point = ToVec(from.lerp(to, static_cast<btScalar>(fraction)));
+      h.normal = ToVec(n.normalized());
+      h.distance = static_cast<float>(fraction * dist);
+      out->push_back(h);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       const Tag* t = TagOf(r.m_collisionObject);
@@ -596,21 +616,13 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
         if (idx < 0 || idx >= static_cast<int>(parts.size())) idx = 0;
         e = parts[idx];
       }
-      if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return m_closestHitFraction;
-      RaycastHit h;
-      h.collider = e->c;
-      h.rigidbody = e->body ? e->body->rb : nullptr;
-      h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
-      h.point = ToVec(from.lerp(to, r.m_hitFraction));
       btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      h.normal = ToVec(n.normalized());
-      h.distance = static_cast<float>(r.m_hitFraction) * dist;
-      out->push_back(h);
+      Add(e, r.m_hitFraction, n);
       return m_closestHitFraction;
     }
   } cb;
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on large boxes
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
   cb.from = from;

@@ -1,0 +1,971 @@
+#!/usr/bin/env python3
+"""Generates the city scene "Play2" and its six city car prefabs.
+
+    python3 tools/gen_play2.py            # writes assets/scenes/Play2.json, assets/prefabs/CityCar0..5.json
+    python3 tools/gen_play2.py --check    # only checks the files already written
+    python3 tools/gen_play2.py --layout   # prints the start/target of every level
+
+The city is a square grid of roads; every level drives along roads from its start point to its
+target, so a route is an L (one straight, one turn, one straight) and its time limit follows from
+its length at a modest city speed. Output is deterministic: same tree in, same bytes out.
+Standard library only.
+"""
+import argparse
+import json
+import math
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+
+# ---------------------------------------------------------------- city layout
+
+GRID = 100.0          # distance between road centre lines
+LINES = 9             # road lines each way: -400 .. 400
+HALF = (LINES - 1) // 2 * GRID
+ROAD_W = 12.0
+ROAD_TOP = 0.0
+SLAB = 0.5            # thickness of road and grass slabs
+KERB = 6.0            # free strip between a road edge and a building
+CITY_SPEED = 30 / 3.6  # m/s the time limits are planned for
+TIME_MARGIN = 1.6      # turns and traffic
+TIME_EXTRA = 20.0      # seconds for the start and the stop
+WATER_BLOCKS = [(1, 6), (6, 1)]  # blocks (ix, iz) that are lakes, not built on
+CAR_COUNT = 6
+CAR_Y = 0.1            # a car's root above the road top when placed (its tyres touch at 0)
+
+
+def line(i):
+    """Centre coordinate of road line i (0..LINES-1)."""
+    return -HALF + i * GRID
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+class Rng:
+    """A small deterministic generator (the output must not depend on Python's random)."""
+
+    def __init__(self, seed):
+        self.s = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.s = (1103515245 * self.s + 12345) & 0x7FFFFFFF
+        return self.s / 0x7FFFFFFF
+
+    def range(self, lo, hi):
+        return lo + (hi - lo) * self.next()
+
+
+# ---------------------------------------------------------------- object helpers
+
+
+class Ids:
+    def __init__(self):
+        self.n = 0
+
+    def __call__(self):
+        self.n += 1
+        return self.n
+
+
+def ref(i, path=None):
+    r = {"ref": i}
+    if path:
+        r["path"] = path
+    return r
+
+
+def obj(name, oid=None, pos=None, rot=None, scale=None, tag=None, layer=None, active=None, comps=None,
+        children=None):
+    o = {"name": name}
+    if oid is not None:
+        o["id"] = oid
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = r3(pos)
+    if rot is not None:
+        o["rotation"] = r3(rot)
+    if scale is not None:
+        o["scale"] = r3(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(size, center=None, trigger=False, cid=None):
+    c = {"type": "BoxCollider", "size": r3(size)}
+    if cid is not None:
+        c["id"] = cid
+    if center is not None:
+        c["center"] = r3(center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def call(target, handler, arg=None, component=None):
+    c = {"target": ref(target), "handler": handler}
+    if component:
+        c["component"] = component
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+# ---------------------------------------------------------------- car prefabs
+
+CAR_MODELS = [
+    # name, body size (w, h, l), wheel base half, track half, radius, mass, torque, top speed, drive
+    ("CityCar0", (1.8, 1.1, 4.2), 1.35, 0.78, 0.34, 1200, 650, 140, 1),
+    ("CityCar1", (1.75, 1.0, 4.0), 1.30, 0.76, 0.33, 1100, 600, 135, 0),
+    ("CityCar2", (1.9, 1.2, 4.5), 1.45, 0.82, 0.36, 1400, 800, 150, 2),
+    ("CityCar3", (1.85, 1.05, 4.4), 1.40, 0.80, 0.35, 1300, 750, 160, 1),
+    ("CityCar4", (2.0, 1.5, 4.8), 1.55, 0.86, 0.38, 1800, 950, 130, 2),
+    ("CityCar5", (1.8, 1.0, 4.3), 1.38, 0.79, 0.34, 1250, 900, 180, 1),
+]
+
+
+def car_prefab(model):
+    name, (w, h, l), base, track, radius, mass, torque, top, drive = model
+    ids = Ids()
+    root = ids()
+    body = ids()
+    susp = 0.3
+    # The wheel's center is the top of its travel, so at the rest point the tyre just touches the
+    # ground under the root. The body stays clear above the wheel centers: a wheel's ray must not
+    # start inside the car's own box.
+    wheel_y = radius + susp * 0.5  # the rest point is half way down the travel
+    wheels, meshes = [], []
+    wheel_ids, mesh_ids = {}, {}
+    for key, x, z in (("FL", -track, base), ("FR", track, base), ("RL", -track, -base), ("RR", track, -base)):
+        wid, mid = ids(), ids()
+        wheel_ids[key], mesh_ids[key] = wid, mid
+        wheels.append(obj("Wheel" + key, wid, pos=(x, wheel_y, z), comps=[{
+            "type": "WheelCollider", "radius": radius, "suspensionDistance": susp, "mass": 20,
+            # Stiff enough that the car's weight takes under half the travel below the rest point.
+            "suspensionSpring": {"spring": round(mass * 45.0, 1), "damper": round(mass * 4.0, 1),
+                                 "targetPosition": 0.5},
+            "forwardStiffness": 1.0, "sidewaysStiffness": 1.2}]))
+        meshes.append(obj("Mesh" + key, mid, pos=(x, radius, z)))
+    driver, sparkle = ids(), ids()
+    controller = {
+        "type": "VehicleController",
+        "frontLeftWheel": ref(wheel_ids["FL"]), "frontRightWheel": ref(wheel_ids["FR"]),
+        "rearLeftWheel": ref(wheel_ids["RL"]), "rearRightWheel": ref(wheel_ids["RR"]),
+        "frontLeftMesh": ref(mesh_ids["FL"]), "frontRightMesh": ref(mesh_ids["FR"]),
+        "rearLeftMesh": ref(mesh_ids["RL"]), "rearRightMesh": ref(mesh_ids["RR"]),
+        "driveType": drive, "engineTorque": torque, "maxSpeed": top, "maxReverseSpeed": 25,
+        "brakeTorque": 2500, "handbrakeTorque": 5000, "steerAngle": 35, "highSpeedSteerAngle": 10,
+        "highSpeedSteerAngleAtSpeed": 100, "contactSparkle": ref(sparkle),
+    }
+    body_y = wheel_y + 0.1 + h / 2
+    children = [
+        obj("Body", body, tag="playercollider", comps=[box((w, h, l), center=(0, body_y, 0))]),
+    ] + wheels + meshes + [
+        obj("Driver", driver, pos=(-0.4, body_y, 0.1), comps=[{"type": "Drivercharacter"}]),
+        obj("HoodCam", pos=(0, body_y + h / 2 + 0.1, l / 2 - 1.2)),
+        obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
+        obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False,
+                                        "playOnAwake": False}]),
+    ]
+    car = obj(name, root, tag="Player", comps=[
+        {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5,
+         "interpolation": 1},
+        controller,
+        {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.6},
+    ], children=children)
+    return {"objects": [car]}
+
+
+# ---------------------------------------------------------------- levels
+
+
+class Level:
+    """An L-shaped route: along road x = line(sx) from z0 to line(tz), then along road z = line(tz) to x1."""
+
+    def __init__(self, mode, index, sx, z0, tz, x1):
+        self.mode, self.index = mode, index
+        self.sx, self.tz = sx, tz
+        x0, zt = line(sx), line(tz)
+        self.start = (x0 + 3.0 * (1 if zt > z0 else -1), z0)  # right-hand lane
+        self.corner = (x0, zt)
+        self.target = (x1, zt)
+        self.heading = 0.0 if zt > z0 else 180.0
+        self.length = abs(zt - z0) + abs(x1 - x0)
+        t = self.length / CITY_SPEED * TIME_MARGIN + TIME_EXTRA
+        t = int(math.ceil(t / 5.0) * 5)
+        self.minutes, self.seconds = t // 60, t % 60
+
+    def point_along(self, f):
+        """A point f (0..1) of the way along the route, and the road's direction there (degrees)."""
+        (x0, z0), (cx, cz), (x1, z1) = (line(self.sx), self.start[1]), self.corner, self.target
+        d1 = abs(cz - z0)
+        s = f * self.length
+        if s <= d1:
+            return (x0, z0 + math.copysign(s, cz - z0)), (0.0 if cz > z0 else 180.0)
+        s -= d1
+        return (cx + math.copysign(s, x1 - cx), cz), (90.0 if x1 > cx else 270.0)
+
+
+def mid(i):
+    """Middle of the block row/column i (between line(i) and line(i+1))."""
+    return line(i) + GRID / 2
+
+
+def make_levels():
+    """Ten levels per list; routes grow with the level id, from a couple of blocks to across town."""
+    levels = {"Arrival": [], "CheckPoint": [], "Parking": []}
+    for mode, seed, base in (("Arrival", 11, 150), ("CheckPoint", 23, 250), ("Parking", 37, 120)):
+        rng = Rng(seed)
+        for i in range(10):
+            want = base + i * 70
+            while True:
+                sx = int(rng.range(0, LINES - 0.001))
+                tz = int(rng.range(1, LINES - 1.001))
+                dirz = 1 if rng.next() < 0.5 else -1
+                a = 1 + int(rng.range(0, 3.999))
+                z0 = line(tz) - dirz * (a * GRID - GRID / 2)
+                dxs = 1 if rng.next() < 0.5 else -1
+                b = int(rng.range(1, 6.999))
+                x1 = line(sx) + dxs * (b * GRID - GRID / 2)
+                if mode == "Parking":
+                    x1 += dxs * round(rng.range(-12, 12), 1)
+                if abs(z0) > HALF - 10 or abs(x1) > HALF - 10:
+                    continue
+                lv = Level(mode, i, sx, z0, tz, x1)
+                if abs(lv.length - want) <= 60:
+                    break
+            levels[mode].append(lv)
+    return levels
+
+
+# Free-drive start points: road line x = line(ix), mid-block of row iz, heading +z (1) or -z (-1).
+# Entry 0 is never used by the game; it is kept so the list's indexes match the game's.
+FREE_POINTS = [(4, 3, 1), (1, 1, 1), (7, 1, -1), (1, 6, -1), (7, 6, 1), (4, 1, 1), (2, 4, -1), (6, 3, 1)]
+
+
+def free_point(p):
+    ix, iz, d = p
+    return (line(ix) + 3.0 * d, ROAD_TOP + CAR_Y, mid(iz)), (0.0 if d > 0 else 180.0)
+
+
+# ---------------------------------------------------------------- scene
+
+
+class Scene:
+    def __init__(self):
+        self.ids = Ids()
+        self.objects = []
+
+
+def build_city(sc, rng):
+    roads, grass, buildings, props, water = [], [], [], [], []
+    # Roads are one slab per block side and one per crossing, never a slab the length of the town:
+    # the wheels' ray casts are unreliable on very long thin boxes.
+    seg = GRID - ROAD_W
+    for i in range(LINES):
+        for j in range(LINES):
+            roads.append(obj("Crossing_%d_%d" % (i, j), pos=(line(i), ROAD_TOP - SLAB / 2, line(j)), tag="Road",
+                             comps=[box((ROAD_W, SLAB, ROAD_W))]))
+        for j in range(LINES - 1):
+            roads.append(obj("RoadZ_%d_%d" % (i, j), pos=(line(i), ROAD_TOP - SLAB / 2, mid(j)), tag="Road",
+                             comps=[box((ROAD_W, SLAB, seg))]))
+            roads.append(obj("RoadX_%d_%d" % (i, j), pos=(mid(j), ROAD_TOP - SLAB / 2, line(i)), tag="Road",
+                             comps=[box((seg, SLAB, ROAD_W))]))
+    inner = GRID - ROAD_W
+    for ix in range(LINES - 1):
+        for iz in range(LINES - 1):
+            cx, cz = mid(ix), mid(iz)
+            grass.append(obj("Grass_%d_%d" % (ix, iz), pos=(cx, ROAD_TOP - SLAB / 2 - 0.01, cz), tag="Grass",
+                             comps=[box((inner, SLAB, inner))]))
+            if (ix, iz) in WATER_BLOCKS:
+                water.append(obj("Lake_%d_%d" % (ix, iz), pos=(cx, ROAD_TOP + 0.5, cz), tag="Water",
+                                 comps=[box((inner - 2 * KERB, 2.0, inner - 2 * KERB), trigger=True)]))
+                continue
+            lot = (inner - 2 * KERB) / 2
+            for bx in (0, 1):
+                for bz in (0, 1):
+                    w = rng.range(lot * 0.55, lot * 0.9)
+                    d = rng.range(lot * 0.55, lot * 0.9)
+                    hgt = rng.range(8, 60)
+                    px = cx + (bx - 0.5) * lot
+                    pz = cz + (bz - 0.5) * lot
+                    buildings.append(obj("Building_%d_%d_%d" % (ix, iz, bx * 2 + bz), pos=(px, hgt / 2, pz),
+                                         comps=[box((w, hgt, d))]))
+            # A street lamp at each corner of the block, on the kerb.
+            off = inner / 2 - 2.0
+            for k, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+                props.append(obj("Lamp_%d_%d_%d" % (ix, iz, k), pos=(cx + sx * off, 2.5, cz + sz * off),
+                                 comps=[box((0.3, 5.0, 0.3))]))
+            # A bench in the middle of one side.
+            props.append(obj("Bench_%d_%d" % (ix, iz), pos=(cx, 0.4, cz - off), comps=[box((2.0, 0.8, 0.6))]))
+    # A wide ground under everything and walls round the city keep a car in the world.
+    edge = HALF + GRID / 2
+    ground = obj("Ground", pos=(0, ROAD_TOP - SLAB - 0.5, 0), tag="Grass", comps=[box((2 * edge + 40, 1.0, 2 * edge + 40))])
+    walls = [obj("Wall%d" % k, pos=p, comps=[box(s)]) for k, (p, s) in enumerate((
+        ((0, 3, edge), (2 * edge, 6, 1)), ((0, 3, -edge), (2 * edge, 6, 1)),
+        ((edge, 3, 0), (1, 6, 2 * edge)), ((-edge, 3, 0), (1, 6, 2 * edge))))]
+    sc.objects.append(obj("City", children=[
+        obj("Roads", children=roads), obj("Grass", children=grass + [ground]),
+        obj("Buildings", children=buildings), obj("Props", children=props + walls),
+        obj("Water", children=water)]))
+
+
+def ui_rect(anchor=(0.5, 0.5), pos=(0, 0), size=(200, 80), stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def ui_image(color=(1, 1, 1, 1), sprite=None, cid=None, **extra):
+    c = {"type": "Image", "color": list(color)}
+    if cid is not None:
+        c["id"] = cid
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def ui_text(text, size=40, cid=None):
+    c = {"type": "Text", "text": text, "fontSize": size, "alignment": 4, "color": [1, 1, 1, 1],
+         "raycastTarget": False}
+    if cid is not None:
+        c["id"] = cid
+    return c
+
+
+class Ui:
+    """Builds the HUD and the panels; remembers the ids LevelManager refers to."""
+
+    def __init__(self, sc, lm):
+        self.sc, self.lm = sc, lm
+        self.ref = {}
+
+    def id(self, key):
+        i = self.sc.ids()
+        self.ref[key] = i
+        return i
+
+    def button(self, name, handler, anchor, pos, label, key=None, size=(260, 90), target=None, component=None,
+               arg=None, active=None, extra_calls=()):
+        oid = self.id(key) if key else None
+        calls = [call(target if target is not None else self.lm, handler, arg, component)] if handler else []
+        calls += list(extra_calls)
+        return obj(name, oid, active=active, comps=[
+            ui_rect(anchor, pos, size), ui_image((0.2, 0.45, 0.85, 1)),
+            {"type": "Button", "onClick": calls}],
+            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
+
+    def label(self, name, text, anchor, pos, key, size=(300, 70), font=40):
+        tid = self.id(key)
+        return obj(name, tid, comps=[ui_rect(anchor, pos, size), ui_text(text, font)])
+
+    def panel(self, name, key, children, active=False, color=(0, 0, 0, 0.75)):
+        pid = self.id(key) if key else None
+        return obj(name, pid, active=active, comps=[ui_rect(stretch=True), ui_image(color)], children=children)
+
+
+def build_scene(levels):
+    sc = Scene()
+    rng = Rng(7)
+    build_city(sc, rng)
+    ids = sc.ids
+    lm = ids()
+    ui = Ui(sc, lm)
+    R = ui.ref
+
+    # -------- cars
+    car_ids = []
+    cars = []
+    for k, m in enumerate(CAR_MODELS):
+        cid = ids()
+        car_ids.append(cid)
+        cars.append({"prefab": m[0], "name": m[0], "id": cid, "active": False,
+                     "position": r3((-HALF + 3 + 4 * k, ROAD_TOP + CAR_Y, line(0) - 30))})
+    sc.objects.append(obj("Cars", children=cars))
+
+    # -------- levels, start points, road blocks, health items, checkpoints
+    def finish_obj(lv, name):
+        comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True)]
+        if FINISH_LINE_FIELDS is not None:
+            fl = {"type": "FinishLine"}
+            for f, v in (("minutes", float(lv.minutes)), ("seconds", float(lv.seconds)), ("miliseconds", 60.0)):
+                if f in FINISH_LINE_FIELDS:
+                    fl[f] = v
+            for f, key in (("finishtext", "finishtext"), ("levelcomptobj", "levcomptObj"),
+                           ("besttimeUITXT", "besttimeTXT"), ("_text", "besttimeTXT"), ("_text2", "milliTXT")):
+                if f in FINISH_LINE_FIELDS:
+                    fl[f] = ("REF", key)
+            comps.append(fl)
+        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}])
+
+    level_lists = {}
+    start_lists = {}
+    start_objs = []
+    level_objs = []
+    for mode, lvls in levels.items():
+        level_lists[mode], start_lists[mode] = [], []
+        for lv in lvls:
+            lid, sid = ids(), ids()
+            level_lists[mode].append(lid)
+            start_lists[mode].append(sid)
+            yaw = lv.point_along(0.999)[1]
+            level_objs.append(obj("%sLevel%d" % (mode, lv.index), lid, pos=(lv.target[0], ROAD_TOP, lv.target[1]),
+                                  rot=(0, yaw, 0), active=False, children=[finish_obj(lv, "Finish")]))
+            start_objs.append(obj("%sStart%d" % (mode, lv.index), sid,
+                                  pos=(lv.start[0], ROAD_TOP + CAR_Y, lv.start[1]), rot=(0, lv.heading, 0)))
+    free_ids = []
+    for k, p in enumerate(FREE_POINTS):
+        fid = ids()
+        free_ids.append(fid)
+        pos, yaw = free_point(p)
+        start_objs.append(obj("FreeStart%d" % k, fid, pos=pos, rot=(0, yaw, 0)))
+    sc.objects.append(obj("Levels", children=level_objs))
+    sc.objects.append(obj("StartPoints", children=start_objs))
+
+    # Road blocks for Arrival 3..9: behind the start, and straight on past the turn.
+    block_ids, blocks = [], []
+    for lv in levels["Arrival"][3:]:
+        bid = ids()
+        block_ids.append(bid)
+        x0 = line(lv.sx)
+        back = -1 if lv.heading == 0 else 1
+        past = line(lv.tz) + (-back) * (ROAD_W / 2 + 10)
+        items = [obj("Barrier0", pos=(x0, 0.6, lv.start[1] + back * 15), comps=[box((ROAD_W, 1.2, 1.0))])]
+        if -HALF <= past <= HALF:
+            items.append(obj("Barrier1", pos=(x0, 0.6, past), comps=[box((ROAD_W, 1.2, 1.0))]))
+        blocks.append(obj("RoadBlock%d" % lv.index, bid, active=False, children=items))
+    sc.objects.append(obj("RoadBlocks", children=blocks))
+
+    health = {"Arrival": [], "CheckPoint": []}
+    hobjs = []
+    for mode in health:
+        for lv in levels[mode]:
+            hid = ids()
+            health[mode].append(hid)
+            (px, pz), _ = lv.point_along(0.5)
+            vis = ids()
+            comps = [box((3.0, 2.0, 3.0), trigger=True), {"type": "MiniMapItem", "Icon": "Health", "Size": 20}]
+            if HEAL_ITEM_FIELDS is not None:
+                heal = {"type": "HealItem"}
+                if "healObject" in HEAL_ITEM_FIELDS:
+                    heal["healObject"] = ref(vis)
+                comps.append(heal)
+            hobjs.append(obj("%sHealth%d" % (mode, lv.index), hid, active=False, children=[
+                obj("HealthItem", pos=(px, 1.0, pz), comps=comps, children=[obj("Visual", vis)])]))
+    sc.objects.append(obj("HealthItems", children=hobjs))
+
+    def checkpoint_manager(name, lvls, used, strip_key):
+        mid_ = ids()
+        groups, entries = [], []
+        for lv in lvls:
+            if lv.index not in used:
+                entries.append(None)
+                continue
+            gid = ids()
+            entries.append(ref(gid))
+            cps = []
+            fracs = (0.2, 0.45, 0.7, 0.9)
+            for n, f in enumerate(fracs):
+                (px, pz), yaw = lv.point_along(f)
+                cps.append(obj("CheckPoint%d" % n, pos=(px, ROAD_TOP, pz), rot=(0, yaw, 0), comps=[
+                    box((ROAD_W, 4.0, 2.0), center=(0, 2.0, 0), trigger=True),
+                    {"type": "CheckPointSR", "checkpointNo": n},
+                    {"type": "MiniMapItem", "Icon": "CheckPoint", "Size": 24, "enabled": n == 0}],
+                    children=[obj("Marker", pos=(0, 4.5, 0))]))
+            groups.append(obj("Group%d" % lv.index, gid, active=False, children=cps))
+        comp = {"type": "CheckPointManger", "checkpoints": entries, "checkPointBG": ("REF", strip_key)}
+        return mid_, obj(name, mid_, active=False, comps=[comp], children=groups)
+
+    cpm, cpm_obj = checkpoint_manager("CheckPointManager", levels["CheckPoint"], set(range(10)), "CheckPTStrip")
+    ppm, ppm_obj = checkpoint_manager("CheckPointManagerParking", levels["Parking"], set(range(5, 10)),
+                                      "ParkingStrip")
+    sc.objects.append(cpm_obj)
+    sc.objects.append(ppm_obj)
+
+    # -------- world odds and ends
+    gifts = []
+    grng = Rng(99)
+    for k in range(16):
+        ix, iz = int(grng.range(0, LINES - 0.01)), int(grng.range(0, LINES - 1.01))
+        gifts.append(obj("Gift%d" % k, pos=(line(ix) - 3, 1.0, mid(iz)), tag="Gift", comps=[
+            {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
+            {"type": "MiniMapItem", "Icon": "Gift", "Size": 20}]))
+    giftset = ids()
+    sc.objects.append(obj("GiftSet", giftset, active=False, children=gifts))
+    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]))
+    sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
+    cam = ids()
+    sc.objects.append(obj("VehicleCamera", cam, pos=(0, 5, -10), comps=[
+        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1500},
+        {"type": "AudioListener"},
+        {"type": "VehicleCamera", "distance": 6, "height": 2, "heightOffset": 0.75}]))
+    mapcam = ids()
+    sc.objects.append(obj("MinimapCamera", mapcam, pos=(0, 200, 0), rot=(90, 0, 0), comps=[
+        {"type": "Camera", "orthographic": True, "orthographicSize": 120}]))
+
+    # -------- HUD and panels
+    tc = ids()
+    gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
+
+    def touch(name, oid, anchor, pos):
+        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
+                                     {"type": "TouchButton"}])
+
+    touch_obj = obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
+        "type": "VehicleTouchControls", "controllerType": 0,
+        "gasButton": ref(gas), "brakeButton": ref(brake), "leftButton": ref(left), "rightButton": ref(right),
+        "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrows),
+        "wheelControls": ref(wheelset)}], children=[
+        obj("ArrowControls", arrows, comps=[ui_rect(stretch=True)], children=[
+            touch("Left", left, (0, 0), (140, 140)), touch("Right", right, (0, 0), (360, 140))]),
+        obj("WheelControls", wheelset, active=False, comps=[ui_rect(stretch=True)], children=[
+            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), ui_image((1, 1, 1, 0.5)),
+                                               {"type": "SteeringWheel"}])]),
+        touch("Gas", gas, (1, 0), (-140, 160)), touch("Brake", brake, (1, 0), (-360, 140)),
+        touch("Handbrake", hb, (1, 0), (-560, 140))])
+
+    def strip(name, key, fillers, indicators):
+        sid = ui.id(key)
+        kids = [obj("Frame%d" % k, comps=[ui_rect((0, 0.5), (20 + 40 * k, 0), (30, 30))]) for k in range(fillers)]
+        kids += [obj("Indicator%d" % k, comps=[ui_rect((0, 0.5), (300 + 60 * k, 0), (48, 48)),
+                                               ui_image((1, 0.8, 0.1, 1))]) for k in range(indicators)]
+        return obj(name, sid, comps=[ui_rect((0.5, 1), (0, -160), (700, 60))], children=kids)
+
+    minimap_ui = ids()
+    icon_root = ids()
+    hud = [
+        touch_obj,
+        obj("SpeedBox", comps=[ui_rect((1, 0), (-200, 330), (220, 90)), ui_image((0, 0, 0, 0.5))],
+            children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedtxt")]),
+        obj("FreeSpeedBox", active=False, comps=[ui_rect((1, 0), (-200, 330), (220, 90)), ui_image((0, 0, 0, 0.5))],
+            children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedtxt2")]),
+        obj("BestTimeUI", ui.id("besttimeUI"), comps=[ui_rect((0.5, 1), (0, -60), (260, 80)), ui_image((0, 0, 0, 0.5))],
+            children=[ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "besttimeTXT", (180, 70)),
+                      ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "milliTXT", (60, 50), 28)]),
+        obj("FreemodeTimer", ui.id("FreemodeTimer"), active=False,
+            comps=[ui_rect((0.5, 1), (0, -60), (260, 80)), ui_image((0, 0, 0, 0.5))],
+            children=[ui.label("Time", "00:00", (0.5, 0.5), (0, 0), "freeTimeTXT", (200, 70))]),
+        obj("HealthBase", ui.id("HealthBase"), active=False, comps=[ui_rect((0, 1), (220, -60), (320, 40)),
+                                                                     ui_image((0, 0, 0, 0.6))],
+            children=[obj("HealthBar", comps=[ui_rect(stretch=True), ui_image(
+                (0.2, 0.9, 0.2, 1), cid=ui.id("HeathBar"), imageType=3, fillMethod=0, fillAmount=1.0)])]),
+        ui.button("ResetButton", "RePositionPlayer", (1, 1), (-120, -200), "Reset", "ResetButton", active=False),
+        ui.button("PauseButton", "PauseMenu1", (1, 1), (-120, -60), "Pause", "levelPauseButton", active=False),
+        obj("LevelButton", ui.id("LevelButton"), comps=[
+            ui_rect((0, 1), (120, -140), (200, 80)), ui_image((0.2, 0.45, 0.85, 1), sprite="LevelButton",
+                                                              cid=ui.id("levelBtnImg")),
+            {"type": "Button", "onClick": [call(lm, "ToLevelPage")]}]),
+        ui.button("CameraButton", "ChangeCamera", (1, 1), (-120, -340), "View", target=cam, component="VehicleCamera"),
+        ui.button("SettingsButton", "OptionMenu", (1, 1), (-380, -60), "Settings"),
+        ui.button("MusicButton", "musicWork", (1, 1), (-640, -60), "Music"),
+        obj("GiftIcon", ui.id("GiftIcon"), active=False, comps=[ui_rect((0, 1), (120, -240), (160, 70)),
+                                                                 ui_image((1, 0.8, 0.2, 1), sprite="Gift")]),
+        obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 200), (200, 200)), ui_image((1, 0.8, 0.2, 1), sprite="Coin")]),
+        obj("Minimap", ui.id("MinimapObj"), comps=[
+            ui_rect((0, 0), (200, 500), (320, 320)), ui_image((0, 0, 0, 0.4)),
+            {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(mapcam),
+             "iconRoot": ref(icon_root)}],
+            children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])]),
+        strip("CheckPointStrip", "CheckPTStrip", 6, 4),
+        strip("ParkingCheckPointStrip", "ParkingStrip", 5, 4),
+        ui.button("PlayPause", "playpauseSelection", (0.5, 0), (0, 120), "Song", key="playpause", active=False),
+    ]
+    R["playpauseBtnImg"] = R["playpause"]
+
+    def help_panel(name, key, tick_key):
+        return ui.panel(name, key, [
+            ui.label("Text", "Drive to the target before the time runs out.", (0.5, 0.6), (0, 0), key + "Text",
+                     (1200, 200)),
+            ui.button("OK", "ReadytoStartMenu", (0.5, 0.3), (0, 0), "OK"),
+            obj("DontShow", comps=[ui_rect((0.5, 0.2), (0, -40), (420, 70)), ui_image((0.3, 0.3, 0.3, 1)),
+                                   {"type": "Button", "onClick": [call(lm, "OFFReminder")]}],
+                children=[obj("Tick", ui.id(tick_key), active=False, comps=[ui_rect((0, 0.5), (35, 0), (50, 50)),
+                                                                           ui_image((0.2, 1, 0.2, 1))]),
+                          obj("Label", comps=[ui_rect(stretch=True), ui_text("Don't show again", 30)])])])
+
+    stars = [obj("Star%d" % k, ui.id("star%d" % k), active=False,
+                 comps=[ui_rect((0.5, 0.75), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
+             for k in range(3)]
+    finish_labels = [ui.label(n, "0", (0.5, 0.55), (160, -60 * k), "finishTXT%d" % k)
+                     for k, n in enumerate(("YourTime", "BestTime", "LevelReward", "Bonus", "Total"))]
+    captions = [ui.label("Caption%d" % k, t, (0.5, 0.9), (0, 0), "jobdoneTXT%d" % k, (800, 90))
+                for k, t in enumerate(("Good", "Great", "Excellent"))]
+    badges = [obj("Badge%d" % k, ui.id("jobsdone%d" % k), active=False,
+                  comps=[ui_rect((0.5, 0.9), (0, -90), (200, 80)), ui_image((1, 1, 1, 1), "JobDone%d" % k)])
+              for k in range(3)]
+
+    def setting_button(name, key, handler, pos, label, active=True):
+        return ui.button(name, handler, (0.5, 0.5), pos, label, key, active=active)
+
+    panels = [
+        ui.panel("Tutorial", "Tutorial", [ui.button("Close", "TurnOffTut", (0.5, 0.2), (0, 0), "OK")]),
+        help_panel("ArrivalHelp", "ArrivalHelp", "ArrowObjARR"),
+        help_panel("CheckPTHelp", "CheckPTHelp", "ArrowObjCK"),
+        ui.panel("PauseMenu", "pauseMenuObj", [
+            ui.label("Title", "Paused", (0.5, 0.8), (0, 0), "pauseTitle", (600, 100), 64),
+            ui.button("Resume", "ResumeMenu", (0.5, 0.55), (0, 0), "Resume"),
+            ui.button("Levels", "ToLevelPage", (0.5, 0.42), (0, 0), "Levels"),
+            ui.button("Home", "PausetoHome", (0.5, 0.29), (0, 0), "Home"),
+            ui.button("Settings", "OptionMenu", (0.5, 0.16), (0, 0), "Settings")]),
+        ui.panel("SettingMenu", "SettingMenuObj", [
+            setting_button("MusicON", "MusicON", "gameSoundToOFF", (-200, 150), "Music: on"),
+            setting_button("MusicOFF", "MusicOFF", "gameSoundToON", (-200, 150), "Music: off", False),
+            setting_button("VehicleON", "vehicleON", "vehicleSoundToOFF", (200, 150), "Sound: on"),
+            setting_button("VehicleOFF", "vehicleOFF", "vehicleSoundToON", (200, 150), "Sound: off", False),
+            setting_button("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 0), "Wheel", False),
+            setting_button("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 0), "Wheel"),
+            setting_button("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 0), "Arrows"),
+            setting_button("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 0), "Arrows", False),
+            ui.button("Close", "OptionMenu", (0.5, 0.2), (0, 0), "Close")]),
+        ui.panel("LevelComplete", "levcomptObj", stars + finish_labels + captions + badges + [
+            ui.button("Next", "NextLev", (0.5, 0.12), (300, 0), "Next", "NextBtnquickmode"),
+            ui.button("Retry", "RetryLev", (0.5, 0.12), (0, 0), "Retry"),
+            ui.button("Home", "LevComptBacktoHome", (0.5, 0.12), (-300, 0), "Home"),
+            ui.button("DoubleReward", "DoubleRewardShow", (0.5, 0.25), (0, 0), "x2 Reward", "dbrewardBtn")]),
+        ui.panel("FinishText", "finishtext", [ui.label("Text", "Finish!", (0.5, 0.6), (0, 0), "finishBanner",
+                                                        (800, 150), 96)], color=(0, 0, 0, 0)),
+        ui.panel("TimeUp", "levFailedObjwithContinue", [
+            ui.label("Title", "Time up!", (0.5, 0.75), (0, 0), "timeUpTitle", (800, 120), 72),
+            ui.button("Continue", None, (0.5, 0.45), (0, 0), "+30 s", "timeUpContinue"),
+            ui.button("NoThanks", "DonotContinue", (0.5, 0.3), (0, 0), "No thanks")]),
+        ui.panel("LevelFailed", "levFailedObj2", [
+            ui.label("Title", "Level failed", (0.5, 0.75), (0, 0), "failTitle", (800, 120), 72),
+            obj("Buttons", ui.id("buttonsLevFailed"), active=False, comps=[ui_rect(stretch=True)], children=[
+                ui.button("Retry", "RetryLev", (0.5, 0.3), (150, 0), "Retry"),
+                ui.button("Home", "BacktoHome", (0.5, 0.3), (-150, 0), "Home")])]),
+        ui.panel("FreeFailWithContinue", "FreeFailwithContinue", [
+            ui.button("Continue", "ContinueFreeMode", (0.5, 0.45), (0, 0), "Continue"),
+            ui.button("NoThanks", "DoNotContinueFreeMode", (0.5, 0.3), (0, 0), "No thanks")]),
+        ui.panel("FreeFail2", "FreeFail2", [
+            ui.label("Distance", "0", (0.5, 0.6), (0, 0), "DistanceValue"),
+            ui.label("Cash", "0", (0.5, 0.5), (0, 0), "CashValue"),
+            ui.button("DoubleReward", "DoubleRewardFree", (0.5, 0.3), (0, 0), "x2 Reward", "doublerdfreemodeBtn"),
+            ui.button("Home", "BacktoHome", (0.5, 0.15), (0, 0), "Home")]),
+        ui.panel("CrashDialog", "CrashDialog", [
+            ui.label("Title", "Crashed!", (0.5, 0.75), (0, 0), "crashTitle", (800, 120), 72),
+            ui.button("Revive", "OnClickButtonRevive", (0.5, 0.45), (0, 0), "Revive"),
+            ui.button("Retry", "OnClickButtonRetry", (0.5, 0.3), (150, 0), "Retry"),
+            ui.button("Home", "OnClickButtonHome", (0.5, 0.3), (-150, 0), "Home")]),
+        ui.panel("FreePrompt", "FreePrompt", [
+            ui.label("Text", "Drive freely and collect the gifts.", (0.5, 0.6), (0, 0), "freePromptText", (1200, 150)),
+            ui.button("OK", "OKFor_mapPrompt", (0.5, 0.3), (0, 0), "OK", extra_calls=[])]),
+        ui.panel("TapToMap", "taptoMAp", [ui.label("Text", "Tap the map to see the whole city.", (0.5, 0.6), (0, 0),
+                                                    "tapText", (1200, 150))]),
+        ui.panel("MusicCanvas", "musicCanvas", [
+            ui.button("Back", "musicBAcktoGamePlay", (0.5, 0.15), (-200, 0), "Back"),
+            ui.button("Play", "PlaySelectedMusic1", (0.5, 0.15), (200, 0), "Play", "playmusicBtn")]),
+        ui.panel("MusicTutorial", "musictutorial", []),
+        ui.panel("TextCanvas", "textcanvas", []),
+        ui.panel("LoadingMusic", "loadingMusicObj", []),
+        ui.panel("Loading", "loadingObj", [ui.label("Text", "Loading...", (0.5, 0.5), (0, 0), "loadingText",
+                                                     (600, 100))], color=(0, 0, 0, 1)),
+        ui.panel("LevelFailFade", "levelFailFade", [], color=(0, 0.1, 0.3, 0.6)),
+    ]
+    # The free-drive prompt closes itself as well.
+    for p in panels:
+        if p["name"] == "FreePrompt":
+            p["children"][1]["components"][2]["onClick"].append(call(R["FreePrompt"], "SetActive", False))
+        if p["name"] == "TapToMap":
+            p["children"].append(ui.button("OK", "SetActive", (0.5, 0.3), (0, 0), "OK", target=R["taptoMAp"],
+                                           arg=False))
+    canvas = obj("HUD", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+                                        ui_rect(stretch=True)], children=hud + panels)
+    sc.objects.append(canvas)
+
+    def refs(keys):
+        return [ref(R[k]) for k in keys]
+
+    lmc = {
+        "type": "LevelManager",
+        "Tutorial": ref(R["Tutorial"]), "levcomptObj": ref(R["levcomptObj"]),
+        "pauseMenuObj": ref(R["pauseMenuObj"]), "levFailedObjwithContinue": ref(R["levFailedObjwithContinue"]),
+        "levFailedObj2": ref(R["levFailedObj2"]), "buttonsLevFailed": ref(R["buttonsLevFailed"]),
+        "FreeFailwithContinue": ref(R["FreeFailwithContinue"]), "FreeFail2": ref(R["FreeFail2"]),
+        "Controller": [ref(tc)], "loadingObj": ref(R["loadingObj"]), "SettingMenuObj": ref(R["SettingMenuObj"]),
+        "carAIZone1": [],
+        "MusicON": ref(R["MusicON"]), "MusicOFF": ref(R["MusicOFF"]),
+        "vehicleON": ref(R["vehicleON"]), "vehicleOFF": ref(R["vehicleOFF"]),
+        "wheelSteerON": ref(R["wheelSteerON"]), "wheelSteerOFF": ref(R["wheelSteerOFF"]),
+        "ArrowSteerON": ref(R["ArrowSteerON"]), "ArrowSteerOFF": ref(R["ArrowSteerOFF"]),
+        "AllCars": [ref(c) for c in car_ids],
+        "ArrivalLevels": [ref(i) for i in level_lists["Arrival"]],
+        "CheckPTLevels": [ref(i) for i in level_lists["CheckPoint"]],
+        "ParkingLevels": [ref(i) for i in level_lists["Parking"]],
+        "checkPTManagerObj": ref(cpm), "checkPTManagerObjParking": ref(ppm),
+        "PlayerPosArrival": [ref(i) for i in start_lists["Arrival"]],
+        "PlayerPosCheckPT": [ref(i) for i in start_lists["CheckPoint"]],
+        "PlayerPosParking": [ref(i) for i in start_lists["Parking"]],
+        "PlayerPosFree": [ref(i) for i in free_ids],
+        "speedtxt": ref(R["speedtxt"]), "speedtxt2": ref(R["speedtxt2"]),
+        "AllStars": refs(["star0", "star1", "star2"]),
+        "finishTXT": refs(["finishTXT%d" % k for k in range(5)]),
+        "jobdoneTXTObj": refs(["jobdoneTXT%d" % k for k in range(3)]),
+        "Jobsdone": refs(["jobsdone%d" % k for k in range(3)]),
+        "Bonusvalue": 100,
+        "roadblocks": [ref(b) for b in block_ids],
+        "besttimeUI": ref(R["besttimeUI"]), "FreemodeTimer": ref(R["FreemodeTimer"]),
+        "MinimapObj": ref(R["MinimapObj"]), "LevelDist": 1.5,
+        "ArrivalHelp": ref(R["ArrivalHelp"]), "CheckPTHelp": ref(R["CheckPTHelp"]),
+        "ArrowObjARR": ref(R["ArrowObjARR"]), "ArrowObjCK": ref(R["ArrowObjCK"]),
+        "dbrewardBtn": ref(R["dbrewardBtn"]), "levelBtnImg": ref(R["levelBtnImg"]), "modeSP": "LevelButtonParking",
+        "HealthBase": ref(R["HealthBase"]), "ResetButton": ref(R["ResetButton"]), "HeathBar": ref(R["HeathBar"]),
+        "DistanceValue": ref(R["DistanceValue"]), "CashValue": ref(R["CashValue"]),
+        "FreePrompt": ref(R["FreePrompt"]), "GiftSet": ref(giftset), "LevelButton": ref(R["LevelButton"]),
+        "musicCanvas": ref(R["musicCanvas"]), "musictutorial": ref(R["musictutorial"]),
+        "textcanvas": ref(R["textcanvas"]), "loadingMusicObj": ref(R["loadingMusicObj"]),
+        "NextBtnquickmode": ref(R["NextBtnquickmode"]),
+        "mobileButtonScript": ref(tc), "vehicleCamObj": ref(cam), "taptoMAp": ref(R["taptoMAp"]),
+        "playpauseBtn": ref(R["playpause"]), "play": "SongPlay", "pause": "SongPause",
+        "playpause": ref(R["playpause"]), "GiftIcon": ref(R["GiftIcon"]),
+        "doublerdfreemodeBtn": ref(R["doublerdfreemodeBtn"]), "CrashDialog": ref(R["CrashDialog"]),
+        "healthItemsArrival": [ref(h) for h in health["Arrival"]],
+        "healthItemsCheckPoint": [ref(h) for h in health["CheckPoint"]],
+        "levelPauseButton": ref(R["levelPauseButton"]), "levelFailFade": ref(R["levelFailFade"]),
+    }
+    sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
+
+    # Late references to UI objects made after their users.
+    def patch(node):
+        if isinstance(node, dict):
+            for k, v in list(node.items()):
+                if isinstance(v, tuple) and v and v[0] == "REF":
+                    node[k] = ref(R[v[1]])
+                else:
+                    patch(v)
+        elif isinstance(node, list):
+            for v in node:
+                patch(v)
+    patch(sc.objects)
+    return {"objects": sc.objects}
+
+
+# ---------------------------------------------------------------- source facts
+
+# Set in main(): the fields these game components reflect, or None while they are not registered yet
+# (the scene then carries their triggers only).
+FINISH_LINE_FIELDS = None
+HEAL_ITEM_FIELDS = None
+
+
+def reflected_types():
+    """Registered component type names and the fields each type's Reflect names (own, not inherited)."""
+    registered, fields = set(), {}
+    for top in ("engine", "game"):
+        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+            for f in sorted(files):
+                if not f.endswith((".cpp", ".h")):
+                    continue
+                text = open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
+                for m in re.finditer(r'RegisterComponent<[\w:]+>\("(\w+)"\)', text):
+                    registered.add(m.group(1))
+                for m in re.finditer(r'void\s+(?:\w+::)?(\w+)::Reflect\w*\(|static void Reflect\w*\(\s*(?:engine::)?TypeBuilder<(\w+)>', text):
+                    name = m.group(1) or m.group(2)
+                    body = text[m.end():m.end() + 6000]
+                    end = body.find("\n}")
+                    body = body[:end if end >= 0 else len(body)]
+                    fields.setdefault(name, set()).update(re.findall(r'\.Field\("(\w+)"', body))
+    return registered, fields
+
+
+# ---------------------------------------------------------------- writing and checking
+
+
+def dump(data):
+    """Compact JSON with one object per line, so diffs of the generated files stay readable."""
+    out = []
+
+    def emit(o, depth):
+        pad = " " * depth
+        out.append(pad + "{")
+        keys = list(o.keys())
+        parts = []
+        for k in keys:
+            if k == "children":
+                continue
+            parts.append(json.dumps(k) + ": " + json.dumps(o[k], separators=(", ", ": "), ensure_ascii=False))
+        line_ = pad + "{" + ", ".join(parts)
+        out[-1] = line_
+        if "children" in o:
+            out[-1] += ', "children": ['
+            for i, c in enumerate(o["children"]):
+                emit(c, depth + 1)
+                if i + 1 < len(o["children"]):
+                    out[-1] += ","
+            out.append(pad + "]}")
+        else:
+            out[-1] += "}"
+
+    out.append('{"objects": [')
+    for i, o in enumerate(data["objects"]):
+        emit(o, 1)
+        if i + 1 < len(data["objects"]):
+            out[-1] += ","
+    out.append("]}")
+    return "\n".join(out) + "\n"
+
+
+# Fields reflected by the shared helpers of base classes (ReflectBase, ReflectSelectable, Graphic).
+BASE_FIELDS = {"Collider": {"center", "isTrigger"}, "Graphic": {"color", "raycastTarget"},
+               "Selectable": {"interactable", "color", "raycastTarget"}}
+
+
+def check_file(path, prefab_names, registered=None, fields=None):
+    """JSON well-formed, ids unique, every {"ref": id} resolves, prefabs exist; returns a list of problems."""
+    problems = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        return ["%s: %s" % (path, e)]
+    ids, refs = {}, []
+    inherit = {"VehicleController": ["CarController"], "BoxCollider": ["Collider"], "SphereCollider": ["Collider"],
+               "WheelCollider": ["Collider"], "Image": ["Graphic"], "Text": ["Graphic"],
+               "Button": ["Selectable"], "Toggle": ["Selectable"], "Slider": ["Selectable"],
+               "TouchButton": ["Selectable"], "SteeringWheel": ["Selectable"]}
+
+    def walk(node, where):
+        if isinstance(node, dict):
+            if "ref" in node and set(node.keys()) <= {"ref", "path"}:
+                refs.append((node["ref"], where))
+                return
+            if "id" in node and isinstance(node.get("id"), int) and ("name" in node or "type" in node
+                                                                     or "prefab" in node):
+                if node["id"] in ids:
+                    problems.append("%s: id %d used twice (%s)" % (path, node["id"], where))
+                ids[node["id"]] = where
+            if "prefab" in node and node["prefab"] not in prefab_names:
+                problems.append("%s: %s: no prefab %s" % (path, where, node["prefab"]))
+            if "type" in node and registered is not None:
+                t = node["type"]
+                if t not in registered:
+                    problems.append("%s: %s: component type %s is not registered" % (path, where, t))
+                elif fields is not None:
+                    known = set(fields.get(t, set())) | {"type", "id", "enabled"}
+                    for base in inherit.get(t, []):
+                        known |= fields.get(base, set()) | BASE_FIELDS.get(base, set())
+                    for k in node:
+                        if k not in known and fields.get(t):
+                            problems.append("%s: %s: %s has no field %s" % (path, where, t, k))
+            name = node.get("name", node.get("type", where))
+            for k, v in node.items():
+                walk(v, where + "/" + str(name) if k == "children" else where)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v, where)
+
+    walk(data.get("objects"), "")
+    for r, where in refs:
+        if r not in ids:
+            problems.append("%s: %s: reference to id %s matches nothing" % (path, where, r))
+    return problems
+
+
+def layout_text(levels):
+    rows = []
+    for mode, lvls in levels.items():
+        for lv in lvls:
+            rows.append("%-10s %d  start (%7.1f, %.1f, %7.1f) yaw %5.1f  target (%7.1f, 0, %7.1f)  route %5.0f m  "
+                        "limit %d:%02d" % (mode, lv.index, lv.start[0], CAR_Y, lv.start[1], lv.heading,
+                                           lv.target[0], lv.target[1], lv.length, lv.minutes, lv.seconds))
+    for k, p in enumerate(FREE_POINTS):
+        (x, y, z), yaw = free_point(p)
+        rows.append("Free       %d  start (%7.1f, %.1f, %7.1f) yaw %5.1f%s" % (k, x, y, z, yaw,
+                                                                          "  (never used)" if k == 0 else ""))
+    return "\n".join(rows)
+
+
+MODE_KEYS = {"Arrival": (1, "ArrivalLevelID", "ArrivalHelp"), "CheckPoint": (2, "CkPointLevelID", "CheckPTHelp"),
+             "Parking": (3, "ParkingLevelID", "ArrivalHelp")}
+
+
+def drive_scripts(levels, mode, index, car=0):
+    """Two game scripts: one storing the settings that select the level, one driving its route.
+
+    The drive gives each leg its share of the level's time limit, so it fails when the route
+    cannot be driven in time."""
+    lv = levels[mode][index]
+    code, key, help_key = MODE_KEYS[mode]
+    prefs = ["set-pref int CityMode %d" % code, "set-pref int %s %d" % (key, index),
+             "set-pref int %s 1" % help_key, "set-pref int CheckPTHelp 1", "set-pref int CarID %d" % car,
+             "set-pref float SuspenFront 0.3", "set-pref float SuspenRear 0.3"]
+    limit = lv.minutes * 60 + lv.seconds
+    (cx, cz), (tx, tz) = lv.corner, lv.target
+    leg1 = abs(cz - lv.start[1])
+    # Aim a little into the crossing on the near side, so the turn starts from the right lane.
+    back = -1 if cz > lv.start[1] else 1
+    aim = (lv.start[0], cz + back * 3)
+    share = limit * leg1 / lv.length
+    drive = ["frames 3", "expect-near Cars/%s %.1f %.1f 2" % (CAR_MODELS[car][0], lv.start[0], lv.start[1])]
+    if leg1 > 0:
+        drive.append("drive-to %.1f %.1f %.0f" % (aim[0], aim[1], max(share, 5)))
+    drive.append("drive-to %.1f %.1f %.0f" % (tx, tz, max(limit - share, 5)))
+    return "\n".join(prefs) + "\n", "\n".join(drive) + "\n"
+
+
+def main():
+    global FINISH_LINE_FIELDS, HEAL_ITEM_FIELDS
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
+    ap.add_argument("--check", action="store_true", help="only check the written files")
+    ap.add_argument("--layout", action="store_true", help="print the level layout")
+    ap.add_argument("--drive-script", nargs=3, metavar=("MODE", "ID", "OUT"),
+                    help="write OUT.prefs and OUT.drive, game scripts that select and drive a level")
+    args = ap.parse_args()
+
+    registered, fields = reflected_types()
+    if "FinishLine" in registered:
+        FINISH_LINE_FIELDS = fields.get("FinishLine", set())
+    if "HealItem" in registered:
+        HEAL_ITEM_FIELDS = fields.get("HealItem", set())
+    levels = make_levels()
+    if args.layout:
+        print(layout_text(levels))
+        return 0
+    if args.drive_script:
+        mode, index, out = args.drive_script
+        prefs, drive = drive_scripts(levels, mode, int(index))
+        with open(out + ".prefs", "w") as f:
+            f.write(prefs)
+        with open(out + ".drive", "w") as f:
+            f.write(drive)
+        return 0
+    scene_path = os.path.join(args.assets, "scenes", "Play2.json")
+    prefab_paths = [os.path.join(args.assets, "prefabs", m[0] + ".json") for m in CAR_MODELS]
+    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
+    if not args.check:
+        for m, p in zip(CAR_MODELS, prefab_paths):
+            with open(p, "w", encoding="utf-8", newline="\n") as f:
+                f.write(dump(car_prefab(m)))
+            prefab_names.add(m[0])
+        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(dump(build_scene(levels)))
+    problems = []
+    for p in prefab_paths + [scene_path]:
+        problems += check_file(p, prefab_names, registered, fields)
+    for p in problems:
+        print("error:", p, file=sys.stderr)
+    if not problems:
+        size = os.path.getsize(scene_path)
+        print("Play2.json %d bytes, %d car prefabs, checks passed%s" % (
+            size, len(prefab_paths), "" if FINISH_LINE_FIELDS is not None else
+            " (FinishLine is not registered yet: the finish objects carry triggers only)")
+              + ("" if HEAL_ITEM_FIELDS is not None else " (HealItem is not registered yet)"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
