@@ -397,6 +397,16 @@ def build_scene(levels):
                      "position": r3((-HALF + 3 + 4 * k, ROAD_TOP + CAR_Y, line(0) - 30))})
     sc.objects.append(obj("Cars", children=cars))
 
+    # -------- parked traffic: the level controller switches it off 400 units or more from the car
+    traffic_ids = []
+    traffic = []
+    for k, (x, z) in enumerate([(310, -50), (-110, 210), (310, 245)]):
+        tid = ids()
+        traffic_ids.append(tid)
+        traffic.append(obj("TrafficCar%d" % k, tid, pos=(x, ROAD_TOP + 0.75, z), tag="AI",
+                           comps=[box((2, 1.5, 4.5))]))
+    sc.objects.append(obj("Traffic", children=traffic))
+
     # -------- levels, start points, road blocks, health items, checkpoints
     def finish_obj(lv, name):
         comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True)]
@@ -696,7 +706,7 @@ def build_scene(levels):
         "levFailedObj2": ref(R["levFailedObj2"]), "buttonsLevFailed": ref(R["buttonsLevFailed"]),
         "FreeFailwithContinue": ref(R["FreeFailwithContinue"]), "FreeFail2": ref(R["FreeFail2"]),
         "Controller": [ref(tc)], "loadingObj": ref(R["loadingObj"]), "SettingMenuObj": ref(R["SettingMenuObj"]),
-        "carAIZone1": [],
+        "carAIZone1": [ref(i) for i in traffic_ids],
         "MusicON": ref(R["MusicON"]), "MusicOFF": ref(R["MusicOFF"]),
         "vehicleON": ref(R["vehicleON"]), "vehicleOFF": ref(R["vehicleOFF"]),
         "wheelSteerON": ref(R["wheelSteerON"]), "wheelSteerOFF": ref(R["wheelSteerOFF"]),
