@@ -229,6 +229,7 @@ struct World::Impl {
   void ApplySettings(BodyEntry& b);
 
   void SyncVehicle(BodyEntry& b);
+  void StiffenShortWheel(Vec3& connection, float& rest, float& stiffness, float& damping, size_t wheelCount) const;
 
   void ReadVehicle(BodyEntry& b, float dt);
 

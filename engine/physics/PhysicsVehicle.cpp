@@ -1,8 +1,39 @@
 #include "engine/physics/PhysicsInternal.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine::physics_detail {
+
+namespace {
+
+// Travels from here up are simulated as written; shorter ones are nearly rigid wheels.
+constexpr float kShortTravel = 0.1f;
+// A nearly rigid wheel still needs some spring length for the raycast vehicle to push on.
+constexpr float kMinRestLength = 0.05f;
+// How far the car's share of weight may press a short-travel wheel in.
+constexpr float kShortSag = 0.01f;
+
+}  // namespace
+
+// A travel near zero leaves the spring no length to carry the car, so it would sink onto its hull.
+// Give it a few centimetres of internal travel above the written connection point, and make the spring
+// stiff enough (and damped near critically) that the wheel stays about where it was written.
+void World::Impl::StiffenShortWheel(Vec3& connection, float& rest, float& stiffness, float& damping,
+                                    size_t wheelCount) const {
+  float extra = std::max(kMinRestLength - rest, 0.0f);
+  connection.y += extra;  // the chassis' up axis
+  rest += extra;
+  float n = static_cast<float>(std::max<size_t>(wheelCount, 1));
+  float g = gravity.Magnitude();
+  float wanted = g / (n * kShortSag);  // per unit of chassis mass, as the vehicle takes it
+  // The spring force is applied once per step: keep the chassis' bounce well within the step.
+  float dt = std::max(Time::fixedDeltaTime(), 1e-4f);
+  float stable = (0.8f / dt) * (0.8f / dt) / n;
+  stiffness = std::max(stiffness, std::min(wanted, stable));
+  float critical = 2 * 0.7f * std::sqrt(n * stiffness) / n;
+  damping = std::max(damping, std::min(critical, 1.0f / (n * dt)));
+}
 
 void World::Impl::SyncVehicle(BodyEntry& b) {
   if (b.wheels.empty() || b.settings.isKinematic) {
@@ -28,12 +59,15 @@ void World::Impl::SyncVehicle(BodyEntry& b) {
     Vec3 connection = p.pos + p.rot * Vec3::Scale(p.scale, w->center) - b.comOffset;
     float travel = std::max(w->suspensionDistance, 0.0f);
     float rest = std::max(travel * (1 - Clamp01(w->suspensionSpring.targetPosition)), 0.001f);
+    float stiffness = std::max(w->suspensionSpring.spring, 0.0f) / chassisMass;
+    float damping = std::max(w->suspensionSpring.damper, 0.0f) / chassisMass;
+    if (travel < kShortTravel) StiffenShortWheel(connection, rest, stiffness, damping, b.wheels.size());
     info.m_chassisConnectionPointCS = Bt(connection);
     info.m_suspensionRestLength1 = rest;
     info.m_maxSuspensionTravelCm = rest * 100;
     info.m_wheelsRadius = std::max(w->radius, 0.01f);
-    info.m_suspensionStiffness = std::max(w->suspensionSpring.spring, 0.0f) / chassisMass;
-    info.m_wheelsDampingCompression = std::max(w->suspensionSpring.damper, 0.0f) / chassisMass;
+    info.m_suspensionStiffness = stiffness;
+    info.m_wheelsDampingCompression = damping;
     info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
     info.m_maxSuspensionForce = 1e9f;
     info.m_frictionSlip = 1.2f * std::max(0.0f, (w->forwardStiffness + w->sidewaysStiffness) * 0.5f);

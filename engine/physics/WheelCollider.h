@@ -2,6 +2,7 @@
 // vehicle: each wheel casts down along the body's up axis from its center (the top of the
 // suspension travel) by suspensionDistance + radius. Motor and brake torques are kept until
 // written again. A wheel is not a collision shape: rays and contacts do not see it.
+// A wheel with little or no travel (under 0.1 m) stands stiff, nearly rigid, at its rest point.
 #pragma once
 #include "engine/physics/Collider.h"
 
