@@ -124,6 +124,9 @@ int GameApp::Run() {
     // No script: run until the time limit (or the game quits).
     while (Frame()) {
     }
+    engine::Scene* scene = engine_.activeScene();
+    std::cerr << fmt::format("game: {} frames, {:.1f} s simulated, scene '{}'\n", engine_.time().frameCount,
+                             simulatedSeconds(), scene ? scene->name : std::string());
   }
   store_.Commit();
   if (options_.dumpPrefs) std::cout << DumpPrefs() << std::endl;
