@@ -135,26 +135,33 @@ bool FieldCodec<Color>::Read(const json& j, Color& v, FieldContext& ctx) {
 
 // ---------------------------------------------------------------- events and handlers
 
-// Scene events may switch their target object on and off, as the phone engine's UI wiring allows.
-static bool IsObjectHandler(std::string_view component, std::string_view handler) {
-  return handler == "SetActive" && (component.empty() || component == "GameObject");
-}
-static const HandlerInfo kSetActiveHandler{"SetActive", ArgKind::Bool, nullptr};
+// Scene events may switch their target object on and off, as the phone engine's UI wiring allows; that
+// handler runs on the object's Transform, which every object has.
+static const HandlerInfo kSetActiveHandler{
+    "SetActive", ArgKind::Bool, [](Component& c, const Arg& a) { c.gameObject().SetActive(ArgTo<bool>(a)); }};
 
-bool CallHandler(GameObject& target, std::string_view component, std::string_view handler, const Arg& arg) {
-  if (IsObjectHandler(component, handler)) {
-    target.SetActive(ArgTo<bool>(arg));
-    return true;
-  }
+struct HandlerTarget {
+  Component* component = nullptr;
+  const HandlerInfo* handler = nullptr;
+};
+
+// The component (by type name, or the first that has it) of target with that handler.
+static HandlerTarget FindHandlerOn(GameObject& target, std::string_view component, std::string_view handler) {
+  if (handler == "SetActive" && (component.empty() || component == "GameObject"))
+    return {&target.transform(), &kSetActiveHandler};
   for (auto& c : target.components()) {
     if (!c->alive()) continue;
     if (!component.empty() && c->typeName() != component) continue;
-    if (const HandlerInfo* h = c->typeInfo().FindHandler(handler)) {
-      h->call(*c, arg);
-      return true;
-    }
+    if (const HandlerInfo* h = c->typeInfo().FindHandler(handler)) return {c.get(), h};
   }
-  return false;
+  return {};
+}
+
+bool CallHandler(GameObject& target, std::string_view component, std::string_view handler, const Arg& arg) {
+  HandlerTarget t = FindHandlerOn(target, component, handler);
+  if (!t.handler) return false;
+  t.handler->call(*t.component, arg);
+  return true;
 }
 
 void SceneEvent::Invoke(const Arg& dynamicArg) const {
@@ -166,15 +173,6 @@ void SceneEvent::Invoke(const Arg& dynamicArg) const {
       Log::Warning("'{}' has no handler '{}'", t->name, call.handler);
   }
   runtime_.Invoke();
-}
-
-static const HandlerInfo* FindHandlerOn(GameObject& target, const std::string& component, const std::string& handler) {
-  if (IsObjectHandler(component, handler)) return &kSetActiveHandler;
-  for (auto& c : target.components()) {
-    if (!component.empty() && c->typeName() != component) continue;
-    if (const HandlerInfo* h = c->typeInfo().FindHandler(handler)) return h;
-  }
-  return nullptr;
 }
 
 static bool ReadConstantArg(const json& j, Arg& out) {
@@ -241,7 +239,7 @@ bool FieldCodec<SceneEvent>::Read(const json& j, SceneEvent& v, FieldContext& ct
     ctx.deferCheck([call, given, where](std::string& why) {
       GameObject* g = call->target.get();
       if (!g) return true;
-      const HandlerInfo* h = FindHandlerOn(*g, call->component, call->handler);
+      const HandlerInfo* h = FindHandlerOn(*g, call->component, call->handler).handler;
       if (!h) {
         why = fmt::format("{}: '{}' has no handler '{}'{}", where, g->name, call->handler,
                           call->component.empty() ? "" : " on " + call->component);
