@@ -7,6 +7,7 @@
 #include "engine/vehicle/VehicleTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/driving/DrivingTypes.h"
+#include "game/menus/MenuTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/shared/SharedTypes.h"
 
@@ -24,6 +25,7 @@ void RegisterAll() {
   RegisterServiceComponents();
   RegisterSharedComponents();
   RegisterDrivingComponents();
+  RegisterMenuComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
 }

@@ -1,0 +1,1 @@
+#include "game/driving/TimerShow.h"

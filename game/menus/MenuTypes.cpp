@@ -1,0 +1,3 @@
+#include "game/menus/MenuTypes.h"
+
+void RegisterMenuComponents() {}
