@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,41 @@ void RegisterBasicCommands() {
                               if (!g) return fmt::format("no object '{}'", l.args[0]);
                               std::string err = engine::UI::Press(*g);
                               if (!err.empty()) return fmt::format("cannot tap '{}': {}", l.args[0], err);
+                              return RunFrames(h, 1);
+                            }});
+
+  // Calls a registered handler on an object's components, as a bound button or a message would.
+  ScriptCommands::Register({"send", "send OBJECT-PATH HANDLER [VALUE]", 2, 3, nullptr,
+                            [](ScriptHost& h, const ScriptLine& l) -> CommandResult {
+                              engine::GameObject* g = engine::FindByPath(l.args[0]);
+                              if (!g) return fmt::format("no object '{}'", l.args[0]);
+                              const engine::HandlerInfo* handler = nullptr;
+                              for (const auto& c : g->components())
+                                if ((handler = c->typeInfo().FindHandler(l.args[1]))) break;
+                              if (!handler) return fmt::format("'{}' has no handler '{}'", l.args[0], l.args[1]);
+                              engine::Arg arg;
+                              if (l.args.size() > 2) {
+                                const std::string& v = l.args[2];
+                                long long i;
+                                double d;
+                                switch (handler->kind) {
+                                  case engine::ArgKind::Int:
+                                    if (!ParseInt(v, i)) return fmt::format("'{}' is not a whole number", v);
+                                    arg = static_cast<int>(i);
+                                    break;
+                                  case engine::ArgKind::Float:
+                                    if (!ParseDouble(v, d)) return fmt::format("'{}' is not a number", v);
+                                    arg = static_cast<float>(d);
+                                    break;
+                                  case engine::ArgKind::Bool:
+                                    if (v != "true" && v != "false") return fmt::format("'{}' is not true or false", v);
+                                    arg = v == "true";
+                                    break;
+                                  case engine::ArgKind::String: arg = v; break;
+                                  default: return fmt::format("'{}' takes no value", l.args[1]);
+                                }
+                              }
+                              g->SendMessage(l.args[1], arg);
                               return RunFrames(h, 1);
                             }});
 

@@ -8,6 +8,7 @@ namespace app {
 
 void RegisterBasicCommands();
 void RegisterVehicleCommands();
+void RegisterAdCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

@@ -28,6 +28,7 @@ void RegisterAll() {
   RegisterMenuComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
+  RegisterAdCommands();
 }
 
 }  // namespace app

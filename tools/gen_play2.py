@@ -408,18 +408,14 @@ def build_scene(levels):
     sc.objects.append(obj("Traffic", children=traffic))
 
     # -------- levels, start points, road blocks, health items, checkpoints
+    def finish_line(minutes, seconds, text_key, milli_key):
+        return {"type": "FinishLine", "minutes": minutes, "seconds": seconds, "miliseconds": 60.0,
+                "finishtext": ("REF", "finishtext"), "levelcomptobj": ("REF", "levcomptObj"),
+                "besttimeUITXT": ("REF", text_key), "_text": ("REF", text_key), "_text2": ("REF", milli_key)}
+
     def finish_obj(lv, name):
-        comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True)]
-        if FINISH_LINE_FIELDS is not None:
-            fl = {"type": "FinishLine"}
-            for f, v in (("minutes", float(lv.minutes)), ("seconds", float(lv.seconds)), ("miliseconds", 60.0)):
-                if f in FINISH_LINE_FIELDS:
-                    fl[f] = v
-            for f, key in (("finishtext", "finishtext"), ("levelcomptobj", "levcomptObj"),
-                           ("besttimeUITXT", "besttimeTXT"), ("_text", "besttimeTXT"), ("_text2", "milliTXT")):
-                if f in FINISH_LINE_FIELDS:
-                    fl[f] = ("REF", key)
-            comps.append(fl)
+        comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True),
+                 finish_line(float(lv.minutes), float(lv.seconds), "besttimeTXT", "milliTXT")]
         return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}])
 
     level_lists = {}
@@ -468,14 +464,14 @@ def build_scene(levels):
             health[mode].append(hid)
             (px, pz), _ = lv.point_along(0.5)
             vis = ids()
-            comps = [box((3.0, 2.0, 3.0), trigger=True), {"type": "MiniMapItem", "Icon": "Health", "Size": 20}]
-            if HEAL_ITEM_FIELDS is not None:
-                heal = {"type": "HealItem"}
-                if "healObject" in HEAL_ITEM_FIELDS:
-                    heal["healObject"] = ref(vis)
-                comps.append(heal)
+            fx = ids()
+            comps = [box((3.0, 2.0, 3.0), trigger=True),
+                     {"type": "HealItem", "healObject": ref(vis), "effectHealing": ref(fx),
+                      "iconTemplate": ("REF", "HealthIconTemplate"), "Icon": "Health", "Size": 20}]
             hobjs.append(obj("%sHealth%d" % (mode, lv.index), hid, active=False, children=[
-                obj("HealthItem", pos=(px, 1.0, pz), comps=comps, children=[obj("Visual", vis)])]))
+                obj("HealthItem", pos=(px, 1.0, pz), comps=comps, children=[
+                    obj("Visual", vis),
+                    obj("HealEffect", fx, comps=[{"type": "ParticleEffect", "duration": 1.0, "loop": False}])])]))
     sc.objects.append(obj("HealthItems", children=hobjs))
 
     def checkpoint_manager(name, lvls, used, strip_key):
@@ -513,9 +509,25 @@ def build_scene(levels):
         ix, iz = int(grng.range(0, LINES - 0.01)), int(grng.range(0, LINES - 1.01))
         gifts.append(obj("Gift%d" % k, pos=(line(ix) - 3, 1.0, mid(iz)), tag="Gift", comps=[
             {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
-            {"type": "MiniMapItem", "Icon": "Gift", "Size": 20}]))
+            {"type": "MiniMapItem", "Icon": "Gift", "Size": 20},
+            {"type": "GiftIconHinding", "gifticonsbaseObj": ("REF", "GiftHints"), "checkpointNo": k}]))
     giftset = ids()
+    # The free drive's elapsed clock and crash watch; it is switched on with the gifts.
+    gifts.append(obj("FreeDriveClock", comps=[finish_line(0.0, 0.0, "freeTimeTXT", "freeMilliTXT")]))
     sc.objects.append(obj("GiftSet", giftset, active=False, children=gifts))
+
+    # Breakable props on the grass beside the roads, away from the level routes.
+    props = []
+    for k, (x, z) in enumerate([(-HALF + 6, -HALF + 6), (HALF - 6, -HALF + 6), (-HALF + 6, HALF - 6),
+                                (HALF - 6, HALF - 6)]):
+        props.append(obj("Cone%d" % k, pos=(x, ROAD_TOP + 0.5, z), comps=[
+            {"type": "Rigidbody", "mass": 5}, box((0.6, 1.0, 0.6)), {"type": "BrakableItems"}]))
+    sc.objects.append(obj("Props", children=props))
+
+    # The reward dispatcher of the level's rewarded buttons.
+    rewarded = ids()
+    sc.objects.append(obj("RewardedAds", rewarded, comps=[
+        {"type": "RewardedAdController", "noAdstext": ("REF", "noAdstext")}]))
     sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]))
     sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
     cam = ids()
@@ -568,7 +580,8 @@ def build_scene(levels):
                       ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "milliTXT", (60, 50), 28)]),
         obj("FreemodeTimer", ui.id("FreemodeTimer"), active=False,
             comps=[ui_rect((0.5, 1), (0, -60), (260, 80)), ui_image((0, 0, 0, 0.5))],
-            children=[ui.label("Time", "00:00", (0.5, 0.5), (0, 0), "freeTimeTXT", (200, 70))]),
+            children=[ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "freeTimeTXT", (180, 70)),
+                      ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "freeMilliTXT", (60, 50), 28)]),
         obj("HealthBase", ui.id("HealthBase"), active=False, comps=[ui_rect((0, 1), (220, -60), (320, 40)),
                                                                      ui_image((0, 0, 0, 0.6))],
             children=[obj("HealthBar", comps=[ui_rect(stretch=True), ui_image(
@@ -584,6 +597,13 @@ def build_scene(levels):
         ui.button("MusicButton", "musicWork", (1, 1), (-640, -60), "Music"),
         obj("GiftIcon", ui.id("GiftIcon"), active=False, comps=[ui_rect((0, 1), (120, -240), (160, 70)),
                                                                  ui_image((1, 0.8, 0.2, 1), sprite="Gift")]),
+        obj("GiftHints", ui.id("GiftHints"), comps=[ui_rect((0, 1), (400, -240), (700, 40))], children=[
+            obj("Hint%d" % k, comps=[ui_rect((0, 0.5), (20 + 40 * k, 0), (30, 30)), ui_image((1, 0.8, 0.2, 0.8))])
+            for k in range(5 + 16)]),
+        obj("HealthIconTemplate", ui.id("HealthIconTemplate"), active=False,
+            comps=[ui_rect((0.5, 0.5), (0, 0), (20, 20)), ui_image((0.9, 0.2, 0.2, 1), sprite="Health")]),
+        obj("NoAdsText", ui.id("noAdstext"), active=False, comps=[ui_rect((0.5, 0.5), (0, -300), (700, 80)),
+                                                                    ui_text("No video available", 40)]),
         obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 200), (200, 200)), ui_image((1, 0.8, 0.2, 1), sprite="Coin")]),
         obj("Minimap", ui.id("MinimapObj"), comps=[
             ui_rect((0, 0), (200, 500), (320, 320)), ui_image((0, 0, 0, 0.4)),
@@ -645,12 +665,14 @@ def build_scene(levels):
             ui.button("Next", "NextLev", (0.5, 0.12), (300, 0), "Next", "NextBtnquickmode"),
             ui.button("Retry", "RetryLev", (0.5, 0.12), (0, 0), "Retry"),
             ui.button("Home", "LevComptBacktoHome", (0.5, 0.12), (-300, 0), "Home"),
-            ui.button("DoubleReward", "DoubleRewardShow", (0.5, 0.25), (0, 0), "x2 Reward", "dbrewardBtn")]),
+            ui.button("DoubleReward", "buttonIndexShow", (0.5, 0.25), (0, 0), "x2 Reward", "dbrewardBtn",
+                      target=rewarded, component="RewardedAdController", arg=3)]),
         ui.panel("FinishText", "finishtext", [ui.label("Text", "Finish!", (0.5, 0.6), (0, 0), "finishBanner",
                                                         (800, 150), 96)], color=(0, 0, 0, 0)),
         ui.panel("TimeUp", "levFailedObjwithContinue", [
             ui.label("Title", "Time up!", (0.5, 0.75), (0, 0), "timeUpTitle", (800, 120), 72),
-            ui.button("Continue", None, (0.5, 0.45), (0, 0), "+30 s", "timeUpContinue"),
+            ui.button("Continue", "buttonIndexShow", (0.5, 0.45), (0, 0), "+30 s", "timeUpContinue",
+                      target=rewarded, component="RewardedAdController", arg=1),
             ui.button("NoThanks", "DonotContinue", (0.5, 0.3), (0, 0), "No thanks")]),
         ui.panel("LevelFailed", "levFailedObj2", [
             ui.label("Title", "Level failed", (0.5, 0.75), (0, 0), "failTitle", (800, 120), 72),
@@ -658,13 +680,16 @@ def build_scene(levels):
                 ui.button("Retry", "RetryLev", (0.5, 0.3), (150, 0), "Retry"),
                 ui.button("Home", "BacktoHome", (0.5, 0.3), (-150, 0), "Home")])]),
         ui.panel("FreeFailWithContinue", "FreeFailwithContinue", [
-            ui.button("Continue", "ContinueFreeMode", (0.5, 0.45), (0, 0), "Continue"),
+            ui.button("Continue", "buttonIndexShow", (0.5, 0.45), (0, 0), "Continue",
+                      target=rewarded, component="RewardedAdController", arg=6),
             ui.button("NoThanks", "DoNotContinueFreeMode", (0.5, 0.3), (0, 0), "No thanks")]),
         ui.panel("FreeFail2", "FreeFail2", [
             ui.label("Distance", "0", (0.5, 0.6), (0, 0), "DistanceValue"),
             ui.label("Cash", "0", (0.5, 0.5), (0, 0), "CashValue"),
-            ui.button("DoubleReward", "DoubleRewardFree", (0.5, 0.3), (0, 0), "x2 Reward", "doublerdfreemodeBtn"),
-            ui.button("Home", "BacktoHome", (0.5, 0.15), (0, 0), "Home")]),
+            ui.button("DoubleReward", "buttonIndexShow", (0.5, 0.3), (0, 0), "x2 Reward", "doublerdfreemodeBtn",
+                      target=rewarded, component="RewardedAdController", arg=7),
+            ui.button("Retry", "RetryLev", (0.5, 0.15), (150, 0), "Retry"),
+            ui.button("Home", "BacktoHome", (0.5, 0.15), (-150, 0), "Home")]),
         ui.panel("CrashDialog", "CrashDialog", [
             ui.label("Title", "Crashed!", (0.5, 0.75), (0, 0), "crashTitle", (800, 120), 72),
             ui.button("Revive", "OnClickButtonRevive", (0.5, 0.45), (0, 0), "Revive"),
@@ -745,6 +770,7 @@ def build_scene(levels):
         "healthItemsArrival": [ref(h) for h in health["Arrival"]],
         "healthItemsCheckPoint": [ref(h) for h in health["CheckPoint"]],
         "levelPauseButton": ref(R["levelPauseButton"]), "levelFailFade": ref(R["levelFailFade"]),
+        "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
 
@@ -764,12 +790,6 @@ def build_scene(levels):
 
 
 # ---------------------------------------------------------------- source facts
-
-# Set in main(): the fields these game components reflect, or None while they are not registered yet
-# (the scene then carries their triggers only).
-FINISH_LINE_FIELDS = None
-HEAL_ITEM_FIELDS = None
-
 
 def reflected_types():
     """Registered component type names and the fields each type's Reflect names (own, not inherited)."""
@@ -927,7 +947,6 @@ def drive_scripts(levels, mode, index, car=0):
 
 
 def main():
-    global FINISH_LINE_FIELDS, HEAL_ITEM_FIELDS
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
     ap.add_argument("--check", action="store_true", help="only check the written files")
@@ -937,10 +956,6 @@ def main():
     args = ap.parse_args()
 
     registered, fields = reflected_types()
-    if "FinishLine" in registered:
-        FINISH_LINE_FIELDS = fields.get("FinishLine", set())
-    if "HealItem" in registered:
-        HEAL_ITEM_FIELDS = fields.get("HealItem", set())
     levels = make_levels()
     if args.layout:
         print(layout_text(levels))
@@ -970,10 +985,7 @@ def main():
         print("error:", p, file=sys.stderr)
     if not problems:
         size = os.path.getsize(scene_path)
-        print("Play2.json %d bytes, %d car prefabs, checks passed%s" % (
-            size, len(prefab_paths), "" if FINISH_LINE_FIELDS is not None else
-            " (FinishLine is not registered yet: the finish objects carry triggers only)")
-              + ("" if HEAL_ITEM_FIELDS is not None else " (HealItem is not registered yet)"))
+        print("Play2.json %d bytes, %d car prefabs, checks passed" % (size, len(prefab_paths)))
     return 1 if problems else 0
 
 

@@ -26,6 +26,19 @@ bool SetSuspension(const Ref<WheelCollider>& left, const Ref<WheelCollider>& rig
   return true;
 }
 
+bool ValidTarget(const char* what, float position) {
+  if (!std::isfinite(position) || position < 0 || position > 1) {
+    Log::Error("Vehicle {}: {} is not a valid value (0 to 1)", what, position);
+    return false;
+  }
+  return true;
+}
+
+void SetTarget(const Ref<WheelCollider>& left, const Ref<WheelCollider>& right, float position) {
+  if (left) left->suspensionSpring.targetPosition = position;
+  if (right) right->suspensionSpring.targetPosition = position;
+}
+
 CarController* Player(const char* what) {
   CarController* car = PlayerVehicle::Get();
   if (!car) Log::Error("Vehicle {}: there is no player vehicle", what);
@@ -56,6 +69,25 @@ bool VehicleCustomization::SetRearSuspensionDistance(CarController& car, float d
   return SetSuspension(car.rearLeftWheel, car.rearRightWheel, distance);
 }
 
+bool VehicleCustomization::SetFrontSuspensionTarget(CarController& car, float position) {
+  if (!ValidTarget("front suspension target", position)) return false;
+  SetTarget(car.frontLeftWheel, car.frontRightWheel, position);
+  return true;
+}
+
+bool VehicleCustomization::SetRearSuspensionTarget(CarController& car, float position) {
+  if (!ValidTarget("rear suspension target", position)) return false;
+  SetTarget(car.rearLeftWheel, car.rearRightWheel, position);
+  return true;
+}
+
+bool VehicleCustomization::SetAllSuspensionTargets(CarController& car, float position) {
+  if (!ValidTarget("suspension target", position)) return false;
+  SetTarget(car.frontLeftWheel, car.frontRightWheel, position);
+  SetTarget(car.rearLeftWheel, car.rearRightWheel, position);
+  return true;
+}
+
 bool VehicleCustomization::SetFrontCamber(float degrees) {
   CarController* car = Player("front camber");
   return car && SetFrontCamber(*car, degrees);
@@ -74,6 +106,21 @@ bool VehicleCustomization::SetFrontSuspensionDistance(float distance) {
 bool VehicleCustomization::SetRearSuspensionDistance(float distance) {
   CarController* car = Player("rear suspension distance");
   return car && SetRearSuspensionDistance(*car, distance);
+}
+
+bool VehicleCustomization::SetFrontSuspensionTarget(float position) {
+  CarController* car = Player("front suspension target");
+  return car && SetFrontSuspensionTarget(*car, position);
+}
+
+bool VehicleCustomization::SetRearSuspensionTarget(float position) {
+  CarController* car = Player("rear suspension target");
+  return car && SetRearSuspensionTarget(*car, position);
+}
+
+bool VehicleCustomization::SetAllSuspensionTargets(float position) {
+  CarController* car = Player("suspension target");
+  return car && SetAllSuspensionTargets(*car, position);
 }
 
 }  // namespace engine

@@ -2,9 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/BrakableItems.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/CheckPointSR.h"
 #include "game/driving/Drivercharacter.h"
+#include "game/driving/FinishLine.h"
+#include "game/driving/TimerShow.h"
+#include "game/driving/GiftIconHinding.h"
+#include "game/driving/HealItem.h"
 #include "game/driving/LevelManager.h"
 #include "game/driving/VehicleController.h"
 
@@ -14,6 +19,11 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<Drivercharacter>("Drivercharacter");
   engine::RegisterComponent<CheckPointManger>("CheckPointManger");
   engine::RegisterComponent<CheckPointSR>("CheckPointSR");
+  engine::RegisterComponent<FinishLine>("FinishLine");
+  engine::RegisterComponent<TimerShow>("TimerShow");
+  engine::RegisterComponent<HealItem>("HealItem");
+  engine::RegisterComponent<BrakableItems>("BrakableItems");
+  engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
   // The minimap's default target is per engine.
   if (engine::Engine::HasCurrent()) VehicleController::InstallMiniMapDefaultTarget();
 }

@@ -24,11 +24,18 @@
 #include "engine/vehicle/VehicleTypes.h"
 #include "game/services/BridgeController.h"
 #include "game/shared/SceneLoader.h"
+#include "game/driving/FinishLine.h"
+#include "game/driving/SceneSwitches.h"
 #include "game/shared/SoundController.h"
 
 using engine::GameObject;
 using engine::Log;
 using engine::Prefs;
+using driving::BackSound;
+using driving::ClickSound;
+using driving::Show;
+using driving::Shown;
+using driving::ShowAll;
 
 namespace {
 
@@ -41,27 +48,6 @@ const bool kResetStatics = (engine::RunStatics::Register([] {
 // Traffic further than this from the car is switched off; pedestrians at the smaller distance.
 constexpr float kTrafficRange = 400.f;
 constexpr float kPedestrianRange = 200.f;
-
-void Show(const engine::Ref<GameObject>& obj, bool shown) {
-  if (GameObject* o = obj.get()) o->SetActive(shown);
-}
-
-bool Shown(const engine::Ref<GameObject>& obj) {
-  GameObject* o = obj.get();
-  return o && o->activeSelf();
-}
-
-void ShowAll(const std::vector<engine::Ref<GameObject>>& list, bool shown) {
-  for (const auto& obj : list) Show(obj, shown);
-}
-
-void ClickSound() {
-  if (SoundController* s = SoundController::Static.get()) s->PlayButtonClickSound();
-}
-
-void BackSound() {
-  if (SoundController* s = SoundController::Static.get()) s->playBackSound();
-}
 
 // Plays a source, resuming it where it stands when it was paused.
 void PlayOrResume(engine::AudioSource& source) {
@@ -158,6 +144,7 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
       .Field("healthItemsCheckPoint", &LevelManager::healthItemsCheckPoint)
       .Field("levelPauseButton", &LevelManager::levelPauseButton)
       .Field("levelFailFade", &LevelManager::levelFailFade)
+      .Field("rewardedAdsObj", &LevelManager::rewardedAdsObj)
       .Handler("PauseMenu1", &LevelManager::PauseMenu1)
       .Handler("ResumeMenu", &LevelManager::ResumeMenu)
       .Handler("PausetoHome", &LevelManager::PausetoHome)
@@ -409,6 +396,7 @@ void LevelManager::Start() {
 
   if (GameObject* music = GameObject::Find("Music")) Bgmusic = music->GetComponent<engine::AudioSource>();
   if (GameObject* song = GameObject::Find("MusicSelection")) selectedMusic = song->GetComponent<engine::AudioSource>();
+  gameFinishedObj = finishlineObj = engine::FindObjectOfType<FinishLine>();
 }
 
 void LevelManager::ApplyControlScheme(int scheme) {
@@ -684,21 +672,3 @@ void LevelManager::playpauseSelection() {
     if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(pause);
   }
 }
-
-// ---- Damage, results and free drive: filled in with those rules ----
-
-void LevelManager::DecreaseHealth(float /*amount*/) {}
-void LevelManager::OnClickButtonRevive() {}
-void LevelManager::OnClickButtonRetry() {}
-void LevelManager::OnClickButtonHome() {}
-void LevelManager::ResumeCrashedMenu() {}
-void LevelManager::LevelCompleteMenu() {}
-void LevelManager::DonotContinue() {}
-void LevelManager::NextLev() {}
-void LevelManager::RetryLev() {}
-void LevelManager::BacktoHome() {}
-void LevelManager::LevComptBacktoHome() {}
-void LevelManager::DoubleRewardShow() {}
-void LevelManager::DoNotContinueFreeMode() {}
-void LevelManager::ContinueFreeMode() {}
-void LevelManager::DoubleRewardFree() {}

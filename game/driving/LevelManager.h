@@ -17,6 +17,8 @@ namespace engine {
 class AudioSource;
 class Button;
 class Image;
+class Rigidbody;
+class Routine;
 class Text;
 class Transform;
 class VehicleCamera;
@@ -28,7 +30,6 @@ class TypeBuilder;
 class FinishLine;
 class LoadedSongs;
 class MusicPlaySR;
-class RewardedAdController;
 class VehicleController;
 
 class LevelManager : public engine::Component {
@@ -116,7 +117,8 @@ class LevelManager : public engine::Component {
   ObjRef GiftIcon;
   engine::Ref<LoadedSongs> loadedsongObj;
   ObjRef doublerdfreemodeBtn;
-  engine::Ref<RewardedAdController> rewardedAdsObj;
+  // The object of the scene's reward dispatcher; its hooks are reached by message.
+  ObjRef rewardedAdsObj;
   int doubleV = 0;
   int rewardPoint = 0;
   ObjRef CrashDialog;
@@ -188,6 +190,12 @@ class LevelManager : public engine::Component {
   // The stored level id of the running mode (0 in free drive).
   int LevelId() const;
 
+  // The health bar's fill (1 without a bar).
+  float HealthFill() const;
+  // The health watch of the finish line: the crash dialog of the career, the crash panel of free drive.
+  void OpenCrashDialog();
+  void OpenFreeDriveCrashPanel();
+
  private:
   // The close step runs once, and only while this controller still exists.
   void ShowInterstitialThen(const char* placement, std::function<void(LevelManager&)> onClosed);
@@ -210,4 +218,14 @@ class LevelManager : public engine::Component {
   void HandleBackKey();
   bool BackKeyBlocked() const;
   void ShowResetButtonOutsideFreeDrive();
+  engine::Rigidbody* PlayerBody() const;
+  void SetPlayerFrozen(bool frozen);
+  engine::Routine NoDamageWindow();
+  engine::Routine DamageInterstitialCheck();
+  engine::Routine ShowFailButtonsLater();
+  // Statistics of a finished or failed level, added when leaving for the home scene.
+  void AddPlayStatistics();
+  void PayRewardPoint();
+  // The level reward of the result panel: stars x 500 + unlocked count x 100, or 1500 in Parking.
+  int LevelReward(int stars) const;
 };

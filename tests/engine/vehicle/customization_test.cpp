@@ -1,4 +1,5 @@
-// Garage tuning: camber and suspension distance, front and rear, on a car or the player's car.
+// Garage tuning: camber, suspension distance and suspension target, front and rear, on a car or the
+// player's car.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -48,6 +49,8 @@ float FrontCamber(CarController& c) { return c.frontCamber; }
 float RearCamber(CarController& c) { return c.rearCamber; }
 float FrontTravel(CarController& c) { return c.frontRightWheel->suspensionDistance; }
 float RearTravel(CarController& c) { return c.rearLeftWheel->suspensionDistance; }
+float FrontTarget(CarController& c) { return c.frontLeftWheel->suspensionSpring.targetPosition; }
+float RearTarget(CarController& c) { return c.rearRightWheel->suspensionSpring.targetPosition; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetterTest,
@@ -56,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SetterCase{"FrontSuspension", &VehicleCustomization::SetFrontSuspensionDistance, FrontTravel,
                                  RearTravel, false},
                       SetterCase{"RearSuspension", &VehicleCustomization::SetRearSuspensionDistance, RearTravel,
-                                 FrontTravel, false}),
+                                 FrontTravel, false},
+                      SetterCase{"FrontTarget", &VehicleCustomization::SetFrontSuspensionTarget, FrontTarget,
+                                 RearTarget, false},
+                      SetterCase{"RearTarget", &VehicleCustomization::SetRearSuspensionTarget, RearTarget,
+                                 FrontTarget, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleTest, PlayerVariantsNeedAPlayerVehicle) {
@@ -74,6 +81,26 @@ TEST_F(VehicleTest, PlayerVariantsNeedAPlayerVehicle) {
   EXPECT_FLOAT_EQ(car->frontLeftWheel->suspensionDistance, 0);
   EXPECT_FLOAT_EQ(car->frontRightWheel->suspensionDistance, 0);
   EXPECT_FLOAT_EQ(car->rearRightWheel->suspensionDistance, 0.15f);
+}
+
+TEST_F(VehicleTest, SuspensionTargetsStayWithinTheTravel) {
+  CarController* car = MakeCar();
+  EXPECT_TRUE(VehicleCustomization::SetAllSuspensionTargets(*car, 1));
+  for (engine::WheelCollider* w : car->wheels()) EXPECT_FLOAT_EQ(w->suspensionSpring.targetPosition, 1);
+
+  engine::Log::ClearCaptured();
+  EXPECT_FALSE(VehicleCustomization::SetAllSuspensionTargets(*car, 1.5f));
+  EXPECT_FALSE(VehicleCustomization::SetFrontSuspensionTarget(*car, 1.01f));
+  EXPECT_EQ(engine::Log::Captured().size(), 2u);
+  for (engine::WheelCollider* w : car->wheels()) EXPECT_FLOAT_EQ(w->suspensionSpring.targetPosition, 1);
+
+  EXPECT_FALSE(VehicleCustomization::SetRearSuspensionTarget(0.4f));  // no player vehicle yet
+  engine::PlayerVehicle::Set(car);
+  EXPECT_TRUE(VehicleCustomization::SetRearSuspensionTarget(0.4f));
+  EXPECT_TRUE(VehicleCustomization::SetFrontSuspensionTarget(0.6f));
+  EXPECT_TRUE(VehicleCustomization::SetAllSuspensionTargets(0.3f));
+  EXPECT_FLOAT_EQ(car->rearLeftWheel->suspensionSpring.targetPosition, 0.3f);
+  EXPECT_FLOAT_EQ(car->frontRightWheel->suspensionSpring.targetPosition, 0.3f);
 }
 
 TEST_F(VehicleTest, CamberTiltsTheWheelMeshes) {

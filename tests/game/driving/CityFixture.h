@@ -121,9 +121,13 @@ class CityScene : public ::testing::Test {
     lm->modeSP = "parking_button";
     lm->mobileButtonScript = Child("TouchControls")->AddComponent<engine::VehicleTouchControls>();
     lm->vehicleCamObj = Child("Camera")->AddComponent<engine::VehicleCamera>();
+    BeforeActivate();
     root->SetActive(true);
     t.Frames(frames);
   }
+
+  // More of the scene, added by a derived fixture while it is still switched off.
+  virtual void BeforeActivate() {}
 
   static void DestroyImmediate(GameObject* obj) { engine::DestroyImmediate(obj); }
 

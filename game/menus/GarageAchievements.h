@@ -1,0 +1,19 @@
+// What the garages ask of the achievements service: whether the player is signed in, and a
+// progress report. The service sets itself here while it lives; without one the player counts as
+// signed out and nothing is reported.
+#pragma once
+#include <functional>
+#include <string>
+
+class IAchievements {
+ public:
+  virtual ~IAchievements() = default;
+  virtual bool IsSignedIn() const = 0;
+  // progress 0..100; done runs when the service has answered (true: accepted).
+  virtual void ReportProgress(const std::string& achievementId, double progress, std::function<void(bool)> done) = 0;
+};
+
+struct GarageAchievements {
+  static IAchievements* service;  // cleared with each new engine
+  static constexpr const char* kAllCityCars = "achievement_all_city_cars";
+};
