@@ -17,6 +17,10 @@ namespace {
 const bool kResetStatics = (engine::RunStatics::Register([] {
                               RewardedAdController::Instance.Reset();
                               RewardedAdController::iscontinueads = false;
+                              // A new engine runs no destroy callbacks of the old one's targets.
+                              RewardTargets::mission = RewardTargets::freeDrive = nullptr;
+                              RewardTargets::missionPage = nullptr;
+                              RewardTargets::levelPage = nullptr;
                             }),
                             true);
 
