@@ -34,8 +34,6 @@ using driving::Shown;
 
 namespace {
 
-std::string TwoDigits(float value) { return FinishLine::TwoDigitsText(value); }
-
 constexpr std::string_view kRendererTypes[] = {"MeshRenderer", "Renderer"};
 
 engine::Component* RendererOf(GameObject& o) {
@@ -44,7 +42,7 @@ engine::Component* RendererOf(GameObject& o) {
   return nullptr;
 }
 
-// The level-state flags of the city are the career's; the free drive has its own clock.
+// The city free drive runs the elapsed clock and its crash watch instead of the countdown.
 bool FreeDrive(const LevelManager& level) { return level.playmode == PlayMode::FreeMode; }
 
 }  // namespace
@@ -68,7 +66,7 @@ std::string FinishLine::TwoDigitsText(float value) {
 }
 
 std::string FinishLine::TimeText(float minutes, float seconds) {
-  return TwoDigits(minutes) + ":" + TwoDigits(seconds);
+  return TwoDigitsText(minutes) + ":" + TwoDigitsText(seconds);
 }
 
 int FinishLine::StarsFor(float minutesLeft, float secondsLeft) {
@@ -138,9 +136,7 @@ void FinishLine::Update() {
   CheckTimeUp(*level);
 }
 
-void FinishLine::RunCountdown(const LevelManager& level) {
-  if (!Running(level) || Shown(level.loadingMusicObj)) return;
-  const float dt = engine::Time::deltaTime();
+void FinishLine::StepCountdown(float& minutes, float& seconds, float dt) {
   if (seconds <= 0) {
     if (minutes > 0) {
       seconds = 59;
@@ -151,10 +147,21 @@ void FinishLine::RunCountdown(const LevelManager& level) {
   } else {
     seconds -= dt;
   }
-  SetText(_text, TimeText(minutes, seconds));
-  SetText(_text2, ":" + TwoDigits(std::fabs(miliseconds)));
+}
+
+void FinishLine::ShowClock(float minutes, float seconds, float& miliseconds, float dt, engine::Text* text,
+                           engine::Text* text2) {
+  if (text) text->SetText(TimeText(minutes, seconds));
+  if (text2) text2->SetText(":" + TwoDigitsText(std::fabs(miliseconds)));
   if (miliseconds <= 0) miliseconds = 60;
   miliseconds -= 500 * dt;
+}
+
+void FinishLine::RunCountdown(const LevelManager& level) {
+  if (!Running(level) || Shown(level.loadingMusicObj)) return;
+  const float dt = engine::Time::deltaTime();
+  StepCountdown(minutes, seconds, dt);
+  ShowClock(minutes, seconds, miliseconds, dt, _text.get(), _text2.get());
 }
 
 void FinishLine::RunFreeDriveClock(const LevelManager& level) {
@@ -166,10 +173,7 @@ void FinishLine::RunFreeDriveClock(const LevelManager& level) {
   } else {
     seconds += dt;
   }
-  SetText(_text, TimeText(minutes, seconds));
-  SetText(_text2, ":" + TwoDigits(std::fabs(miliseconds)));
-  if (miliseconds <= 0) miliseconds = 60;
-  miliseconds -= 500 * dt;
+  ShowClock(minutes, seconds, miliseconds, dt, _text.get(), _text2.get());
 }
 
 void FinishLine::CheckTimeUp(LevelManager& level) {

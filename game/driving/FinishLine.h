@@ -54,6 +54,11 @@ class FinishLine : public engine::Component {
   static std::string TimeText(float minutes, float seconds);
   // One value as "{0:00}" shows it: rounded half away from zero, at least two digits.
   static std::string TwoDigitsText(float value);
+  // One frame of a countdown: at 0 seconds it takes a minute (59 s), at 0:00 it stays.
+  static void StepCountdown(float& minutes, float& seconds, float dt);
+  // Shows the clock and the sub-second counter, then moves the counter on.
+  static void ShowClock(float minutes, float seconds, float& miliseconds, float dt, engine::Text* text,
+                        engine::Text* text2);
   // Stars for the countdown left at the finish (0..3).
   static int StarsFor(float minutesLeft, float secondsLeft);
 
