@@ -2,17 +2,27 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/Commands.h"
+#include "app/FramePacer.h"
+#include "app/KeyboardDriving.h"
 #include "app/Registration.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
+#include "engine/input/SdlInput.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/RenderWindow.h"
+#include "engine/render/Renderer.h"
 
 namespace app {
 
@@ -23,6 +33,19 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share" / "drivinggame";
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// What a run that draws has: the window (or off-screen surface), the renderer in its GL context, the
+// window's input, and the pacing of real-time frames.
+struct GameApp::Display {
+  std::unique_ptr<engine::RenderWindow> window;
+  std::unique_ptr<engine::Renderer> renderer;  // after the window: freed while its context lives
+  engine::SdlInput input;
+  SteadyClock::time_point lastFrame;
+  FramePacer pacer;
+  bool clockStarted = false;
+};
+
 GameApp::GameApp(Options options) : options_(std::move(options)) {
   RegisterAll();
   engine::LogLevel level = engine::LogLevel::Info;
@@ -31,6 +54,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
+  engine::FrameCapture::SetSource(nullptr);
+  engine::Audio::SetBackend(nullptr);
+  display_.reset();
   store_.Close();
   engine::Prefs::Use(nullptr);
 }
@@ -49,6 +75,8 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   engine_.AddHook(engine::Hook::Pause, [this] { store_.Commit(); });
   engine_.AddHook(engine::Hook::Quit, [this] { store_.Commit(); });
   if (options_.seedGiven) engine::Random::InitState(options_.seed);
+  if (options_.width > 0 && options_.height > 0) engine::Screen::SetResolution(options_.width, options_.height);
+  if ((!options_.headless || options_.render) && !OpenDisplay(error)) return false;
 
   if (beforeScene && !beforeScene()) return false;
 
@@ -65,10 +93,74 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   return true;
 }
 
+bool GameApp::OpenDisplay(std::string& error) {
+  auto d = std::make_unique<Display>();
+  engine::WindowOptions w;
+  w.title = engine::Application::productName();
+  w.offscreen = options_.headless;
+  // Headless pictures keep the engine's screen size, so layouts match the headless runs' own.
+  w.width = options_.width > 0 ? options_.width : options_.headless ? engine::Screen::width() : 1280;
+  w.height = options_.height > 0 ? options_.height : options_.headless ? engine::Screen::height() : 720;
+  d->window = engine::RenderWindow::Open(w, error);
+  if (!d->window) return false;
+  d->renderer = std::make_unique<engine::Renderer>();
+  if (!d->renderer->Init(error)) {
+    error = "cannot draw: " + error;
+    return false;
+  }
+  int pw = d->window->pixelWidth(), ph = d->window->pixelHeight();
+  engine::Screen::SetResolution(pw, ph);
+  d->input.SetWindowSize(d->window->width(), d->window->height(), pw, ph);
+  engine::Log::Info("{}: {}, {} x {}", options_.headless ? "Off-screen" : "Window", d->window->description(), pw, ph);
+  Display* raw = d.get();
+  engine::FrameCapture::SetSource([raw](std::string& why) {
+    return raw->renderer->Capture(raw->window->pixelWidth(), raw->window->pixelHeight(), why);
+  });
+  if (!options_.headless) {
+    if (auto audio = engine::SdlAudioBackend::Open()) engine::Audio::SetBackend(std::move(audio));
+    KeyboardDriving::Install();
+  }
+  display_ = std::move(d);
+  return true;
+}
+
 bool GameApp::Frame() {
   if (engine_.quitRequested()) return false;
   if (options_.seconds > 0 && simulatedSeconds() >= options_.seconds - 1e-9) return false;
+  if (!options_.headless && display_) return WindowFrame();
   engine_.Tick(kFrameDelta);
+  return !engine_.quitRequested();
+}
+
+// One real-time frame: the window's events, the game on the time that really passed, the picture,
+// then a wait for the frame rate's next slot. A minimised window stops the game's frames until it is
+// restored.
+bool GameApp::WindowFrame() {
+  Display& d = *display_;
+  d.input.PumpEvents();
+  while (d.input.minimized() && !engine_.quitRequested()) {
+    d.input.WaitForEvents(100);
+    d.clockStarted = false;  // the time away is not one long frame
+  }
+  if (engine_.quitRequested()) return false;
+
+  int pw = d.window->pixelWidth(), ph = d.window->pixelHeight();
+  if (pw != engine::Screen::width() || ph != engine::Screen::height()) engine::Screen::SetResolution(pw, ph);
+  d.input.SetWindowSize(d.window->width(), d.window->height(), pw, ph);
+
+  SteadyClock::time_point now = SteadyClock::now();
+  float dt = kFrameDelta;
+  if (d.clockStarted) dt = std::min(std::chrono::duration<float>(now - d.lastFrame).count(), 0.25f);
+  else d.pacer.Start(now);
+  d.clockStarted = true;
+  d.lastFrame = now;
+  engine_.Tick(dt);
+  if (engine_.quitRequested()) return false;
+  d.renderer->Draw(pw, ph);
+  d.window->Swap();
+
+  int fps = engine::Application::targetFrameRate();
+  std::this_thread::sleep_until(d.pacer.NextSlot(SteadyClock::now(), fps, kDefaultFrameRate));
   return !engine_.quitRequested();
 }
 

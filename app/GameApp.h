@@ -1,5 +1,6 @@
 // Wires the engine modules and the game's subsystems together and runs frames: the executable's core,
-// shared by headless runs and (later) windowed play.
+// shared by headless runs (a simulated clock, optionally drawing off-screen for screenshots) and
+// windowed play (real time, drawn every frame, capped at the target frame rate, with sound).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace app {
 
 struct Options {
   bool headless = true;
+  bool render = false;          // headless only: draw off-screen so scripts can take screenshots
+  int width = 0, height = 0;    // 0: 1280 x 720 in a window, the engine's 1920 x 1080 headless
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   std::string scene;
@@ -31,12 +34,14 @@ std::filesystem::path DefaultDataDir();
 class GameApp : public ScriptHost {
  public:
   static constexpr float kFrameDelta = 1.0f / 60.0f;
+  // Frames per second in a window when the game sets no target frame rate.
+  static constexpr int kDefaultFrameRate = 60;
 
   explicit GameApp(Options options);
   ~GameApp() override;
 
-  // Opens the settings store, runs `beforeScene` (the script's prelude), reads the build list and loads
-  // the first scene; false on failure.
+  // Opens the settings store, the window or off-screen surface when there is one, runs `beforeScene`
+  // (the script's prelude), reads the build list and loads the first scene; false on failure.
   bool Start(std::string& error, const std::function<bool()>& beforeScene = {});
   bool Frame() override;
   double simulatedSeconds() const override;
@@ -44,9 +49,14 @@ class GameApp : public ScriptHost {
   std::string DumpPrefs() const;
 
  private:
+  struct Display;
+  bool OpenDisplay(std::string& error);
+  bool WindowFrame();
+
   Options options_;
   engine::Engine engine_;
   engine::PrefsStore store_;
+  std::unique_ptr<Display> display_;  // null when headless without --render
 };
 
 }  // namespace app

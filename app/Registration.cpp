@@ -1,9 +1,11 @@
 #include "app/Registration.h"
 
 #include "app/Commands.h"
+#include "app/ScreenshotCommand.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/vehicle/VehicleTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/driving/DrivingTypes.h"
@@ -21,6 +23,7 @@ void RegisterAll() {
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
   engine::RegisterVehicleComponents();
   RegisterServiceComponents();
   RegisterSharedComponents();
@@ -28,6 +31,7 @@ void RegisterAll() {
   RegisterMenuComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
+  RegisterScreenshotCommand();
   RegisterAdCommands();
 }
 

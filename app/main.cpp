@@ -1,4 +1,5 @@
-// The game executable: `game --headless` runs the game on a simulated clock, optionally driven by a script.
+// The game executable: a window by default; `game --headless` runs the game on a simulated clock,
+// optionally driven by a script, and `--headless --render` also draws off-screen for screenshots.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -12,7 +13,11 @@ int main(int argc, char** argv) {
   CLI::App cli{"City and off-road driving game"};
   app::Options o;
   std::string dataDir, assetsDir = GAME_ASSETS_DIR;
-  cli.add_flag("--headless", o.headless, "run without a window on the simulated clock");
+  o.headless = false;
+  auto* headless = cli.add_flag("--headless", o.headless, "run without a window on the simulated clock");
+  cli.add_flag("--render", o.render, "with --headless: draw off-screen, so scripts can take screenshots")->needs(headless);
+  cli.add_option("--width", o.width, "window (or off-screen picture) width in pixels")->check(CLI::Range(1, 16384));
+  cli.add_option("--height", o.height, "window (or off-screen picture) height in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--data-dir", dataDir, "folder of the saved settings (default under XDG_DATA_HOME)");
   cli.add_option("--assets", assetsDir, "folder with scenes/, prefabs/ and config/")->capture_default_str();
   cli.add_option("--scene", o.scene, "start at this scene instead of build index 0");
@@ -28,10 +33,6 @@ int main(int argc, char** argv) {
   o.seedGiven = seed->count() > 0;
   o.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
   o.assetsDir = assetsDir;
-  if (!o.headless) {
-    std::cerr << "game: no window yet on this build; running headless\n";
-    o.headless = true;
-  }
   app::GameApp game(o);
   return game.Run();
 }

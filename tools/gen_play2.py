@@ -103,6 +103,30 @@ def obj(name, oid=None, pos=None, rot=None, scale=None, tag=None, layer=None, ac
     return o
 
 
+def mesh(size, color, center=None, shape=None, enabled=None):
+    """What is drawn of an object: a shape of that size in that colour."""
+    c = {"type": "MeshRenderer", "size": r3(size), "color": [round(v, 3) for v in color]}
+    if shape:
+        c["shape"] = shape
+    if center is not None:
+        c["center"] = r3(center)
+    if enabled is not None:
+        c["enabled"] = enabled
+    return c
+
+
+def shade(k, base, spread=0.12):
+    """A colour near `base`, varied by the number k so neighbours differ."""
+    f = ((k * 2654435761) % 1000) / 1000.0 - 0.5
+    return tuple(min(1.0, max(0.0, v + f * spread)) for v in base) + (1.0,)
+
+
+ROAD_COLOR = (0.22, 0.22, 0.24, 1.0)
+GRASS_COLOR = (0.30, 0.55, 0.25, 1.0)
+CAR_COLORS = [(0.85, 0.15, 0.12, 1), (0.15, 0.35, 0.85, 1), (0.95, 0.75, 0.1, 1), (0.2, 0.7, 0.3, 1),
+              (0.9, 0.9, 0.9, 1), (0.15, 0.15, 0.15, 1)]
+
+
 def box(size, center=None, trigger=False, cid=None):
     c = {"type": "BoxCollider", "size": r3(size)}
     if cid is not None:
@@ -157,7 +181,9 @@ def car_prefab(model):
             "suspensionSpring": {"spring": round(mass * 45.0, 1), "damper": round(mass * 4.0, 1),
                                  "targetPosition": 0.5},
             "forwardStiffness": 1.0, "sidewaysStiffness": 1.2}]))
-        meshes.append(obj("Mesh" + key, mid, pos=(x, radius, z)))
+        meshes.append(obj("Mesh" + key, mid, pos=(x, radius, z), children=[
+            obj("Tyre", rot=(0, 0, 90), comps=[mesh((2 * radius, 0.25, 2 * radius), (0.08, 0.08, 0.08, 1),
+                                                    shape="cylinder")])]))
     driver, sparkle = ids(), ids()
     controller = {
         "type": "VehicleController",
@@ -171,7 +197,11 @@ def car_prefab(model):
     }
     body_y = wheel_y + 0.1 + h / 2
     children = [
-        obj("Body", body, tag="playercollider", comps=[box((w, h, l), center=(0, body_y, 0))]),
+        obj("Body", body, tag="playercollider", comps=[
+            box((w, h, l), center=(0, body_y, 0)),
+            mesh((w, h * 0.6, l), CAR_COLORS[int(name[-1]) % len(CAR_COLORS)], center=(0, body_y - h * 0.2, 0))],
+            children=[obj("Cabin", comps=[mesh((w * 0.9, h * 0.45, l * 0.5), (0.6, 0.75, 0.85, 1),
+                                               center=(0, body_y + h * 0.3, -l * 0.05))])]),
     ] + wheels + meshes + [
         obj("Driver", driver, pos=(-0.4, body_y, 0.1), comps=[{"type": "Drivercharacter"}]),
         obj("HoodCam", pos=(0, body_y + h / 2 + 0.1, l / 2 - 1.2)),
@@ -277,21 +307,23 @@ def build_city(sc, rng):
     for i in range(LINES):
         for j in range(LINES):
             roads.append(obj("Crossing_%d_%d" % (i, j), pos=(line(i), ROAD_TOP - SLAB / 2, line(j)), tag="Road",
-                             comps=[box((ROAD_W, SLAB, ROAD_W))]))
+                             comps=[box((ROAD_W, SLAB, ROAD_W)), mesh((ROAD_W, SLAB, ROAD_W), ROAD_COLOR)]))
         for j in range(LINES - 1):
             roads.append(obj("RoadZ_%d_%d" % (i, j), pos=(line(i), ROAD_TOP - SLAB / 2, mid(j)), tag="Road",
-                             comps=[box((ROAD_W, SLAB, seg))]))
+                             comps=[box((ROAD_W, SLAB, seg)), mesh((ROAD_W, SLAB, seg), ROAD_COLOR)]))
             roads.append(obj("RoadX_%d_%d" % (i, j), pos=(mid(j), ROAD_TOP - SLAB / 2, line(i)), tag="Road",
-                             comps=[box((seg, SLAB, ROAD_W))]))
+                             comps=[box((seg, SLAB, ROAD_W)), mesh((seg, SLAB, ROAD_W), ROAD_COLOR)]))
     inner = GRID - ROAD_W
     for ix in range(LINES - 1):
         for iz in range(LINES - 1):
             cx, cz = mid(ix), mid(iz)
             grass.append(obj("Grass_%d_%d" % (ix, iz), pos=(cx, ROAD_TOP - SLAB / 2 - 0.01, cz), tag="Grass",
-                             comps=[box((inner, SLAB, inner))]))
+                             comps=[box((inner, SLAB, inner)), mesh((inner, SLAB, inner), GRASS_COLOR)]))
             if (ix, iz) in WATER_BLOCKS:
                 water.append(obj("Lake_%d_%d" % (ix, iz), pos=(cx, ROAD_TOP + 0.5, cz), tag="Water",
-                                 comps=[box((inner - 2 * KERB, 2.0, inner - 2 * KERB), trigger=True)]))
+                                 comps=[box((inner - 2 * KERB, 2.0, inner - 2 * KERB), trigger=True),
+                                        mesh((inner - 2 * KERB, 0.1, inner - 2 * KERB), (0.2, 0.4, 0.8, 1),
+                                             center=(0, -0.45, 0))]))
                 continue
             lot = (inner - 2 * KERB) / 2
             for bx in (0, 1):
@@ -301,19 +333,23 @@ def build_city(sc, rng):
                     hgt = rng.range(8, 60)
                     px = cx + (bx - 0.5) * lot
                     pz = cz + (bz - 0.5) * lot
+                    k = len(buildings)
                     buildings.append(obj("Building_%d_%d_%d" % (ix, iz, bx * 2 + bz), pos=(px, hgt / 2, pz),
-                                         comps=[box((w, hgt, d))]))
+                                         comps=[box((w, hgt, d)), mesh((w, hgt, d), shade(k, (0.62, 0.58, 0.52)))]))
             # A street lamp at each corner of the block, on the kerb.
             off = inner / 2 - 2.0
             for k, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
                 props.append(obj("Lamp_%d_%d_%d" % (ix, iz, k), pos=(cx + sx * off, 2.5, cz + sz * off),
-                                 comps=[box((0.3, 5.0, 0.3))]))
+                                 comps=[box((0.3, 5.0, 0.3)), mesh((0.3, 5.0, 0.3), (0.3, 0.3, 0.32, 1))]))
             # A bench in the middle of one side.
-            props.append(obj("Bench_%d_%d" % (ix, iz), pos=(cx, 0.4, cz - off), comps=[box((2.0, 0.8, 0.6))]))
+            props.append(obj("Bench_%d_%d" % (ix, iz), pos=(cx, 0.4, cz - off),
+                             comps=[box((2.0, 0.8, 0.6)), mesh((2.0, 0.8, 0.6), (0.45, 0.3, 0.15, 1))]))
     # A wide ground under everything and walls round the city keep a car in the world.
     edge = HALF + GRID / 2
-    ground = obj("Ground", pos=(0, ROAD_TOP - SLAB - 0.5, 0), tag="Grass", comps=[box((2 * edge + 40, 1.0, 2 * edge + 40))])
-    walls = [obj("Wall%d" % k, pos=p, comps=[box(s)]) for k, (p, s) in enumerate((
+    ground = obj("Ground", pos=(0, ROAD_TOP - SLAB - 0.5, 0), tag="Grass",
+                 comps=[box((2 * edge + 40, 1.0, 2 * edge + 40)),
+                        mesh((2 * edge + 40, 1.0, 2 * edge + 40), (0.27, 0.48, 0.22, 1))])
+    walls = [obj("Wall%d" % k, pos=p, comps=[box(s), mesh(s, (0.5, 0.5, 0.52, 1))]) for k, (p, s) in enumerate((
         ((0, 3, edge), (2 * edge, 6, 1)), ((0, 3, -edge), (2 * edge, 6, 1)),
         ((edge, 3, 0), (1, 6, 2 * edge)), ((-edge, 3, 0), (1, 6, 2 * edge))))]
     sc.objects.append(obj("City", children=[
@@ -404,7 +440,7 @@ def build_scene(levels):
         tid = ids()
         traffic_ids.append(tid)
         traffic.append(obj("TrafficCar%d" % k, tid, pos=(x, ROAD_TOP + 0.75, z), tag="AI",
-                           comps=[box((2, 1.5, 4.5))]))
+                           comps=[box((2, 1.5, 4.5)), mesh((2, 1.5, 4.5), shade(k, (0.5, 0.5, 0.6), 0.5))]))
     sc.objects.append(obj("Traffic", children=traffic))
 
     # -------- levels, start points, road blocks, health items, checkpoints
@@ -415,6 +451,7 @@ def build_scene(levels):
 
     def finish_obj(lv, name):
         comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True),
+                 mesh((ROAD_W, 0.05, 1.5), (0.95, 0.95, 0.95, 1), center=(0, 0.03, 0)),
                  finish_line(float(lv.minutes), float(lv.seconds), "besttimeTXT", "milliTXT")]
         return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}])
 
@@ -470,7 +507,7 @@ def build_scene(levels):
                       "iconTemplate": ("REF", "HealthIconTemplate"), "Icon": "Health", "Size": 20}]
             hobjs.append(obj("%sHealth%d" % (mode, lv.index), hid, active=False, children=[
                 obj("HealthItem", pos=(px, 1.0, pz), comps=comps, children=[
-                    obj("Visual", vis),
+                    obj("Visual", vis, comps=[mesh((1.2, 1.2, 1.2), (0.9, 0.15, 0.2, 1))]),
                     obj("HealEffect", fx, comps=[{"type": "ParticleEffect", "duration": 1.0, "loop": False}])])]))
     sc.objects.append(obj("HealthItems", children=hobjs))
 
@@ -490,8 +527,10 @@ def build_scene(levels):
                 cps.append(obj("CheckPoint%d" % n, pos=(px, ROAD_TOP, pz), rot=(0, yaw, 0), comps=[
                     box((ROAD_W, 4.0, 2.0), center=(0, 2.0, 0), trigger=True),
                     {"type": "CheckPointSR", "checkpointNo": n},
-                    {"type": "MiniMapItem", "Icon": "CheckPoint", "Size": 24, "enabled": n == 0}],
-                    children=[obj("Marker", pos=(0, 4.5, 0))]))
+                    {"type": "MiniMapItem", "Icon": "CheckPoint", "Size": 24, "enabled": n == 0},
+                    mesh((ROAD_W, 0.05, 1.5), (1.0, 0.85, 0.1, 1), center=(0, 0.03, 0), enabled=n == 0)],
+                    children=[obj("Marker", pos=(0, 4.5, 0), comps=[
+                        mesh((1.5, 1.5, 1.5), (1.0, 0.85, 0.1, 1), shape="sphere", enabled=n == 0)])]))
             groups.append(obj("Group%d" % lv.index, gid, active=False, children=cps))
         comp = {"type": "CheckPointManger", "checkpoints": entries, "checkPointBG": ("REF", strip_key)}
         return mid_, obj(name, mid_, active=False, comps=[comp], children=groups)
@@ -509,6 +548,7 @@ def build_scene(levels):
         ix, iz = int(grng.range(0, LINES - 0.01)), int(grng.range(0, LINES - 1.01))
         gifts.append(obj("Gift%d" % k, pos=(line(ix) - 3, 1.0, mid(iz)), tag="Gift", comps=[
             {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
+            mesh((1.0, 1.0, 1.0), (1.0, 0.8, 0.15, 1)),
             {"type": "MiniMapItem", "Icon": "Gift", "Size": 20},
             {"type": "GiftIconHinding", "gifticonsbaseObj": ("REF", "GiftHints"), "checkpointNo": k}]))
     giftset = ids()
@@ -518,11 +558,13 @@ def build_scene(levels):
 
     # Breakable props on the grass beside the roads, away from the level routes.
     props = []
-    for k, (x, z) in enumerate([(-HALF + 6, -HALF + 6), (HALF - 6, -HALF + 6), (-HALF + 6, HALF - 6),
-                                (HALF - 6, HALF - 6)]):
+    off = (GRID - ROAD_W) / 2 - 2.0
+    for k, (ix, iz) in enumerate([(0, 0), (7, 0), (0, 7), (7, 7)]):
+        x, z = mid(ix) + 3.0, mid(iz) - off
         props.append(obj("Cone%d" % k, pos=(x, ROAD_TOP + 0.5, z), comps=[
-            {"type": "Rigidbody", "mass": 5}, box((0.6, 1.0, 0.6)), {"type": "BrakableItems"}]))
-    sc.objects.append(obj("Props", children=props))
+            {"type": "Rigidbody", "mass": 5}, box((0.6, 1.0, 0.6)),
+            mesh((0.6, 1.0, 0.6), (1.0, 0.45, 0.05, 1), shape="cylinder"), {"type": "BrakableItems"}]))
+    sc.objects.append(obj("BreakableProps", children=props))
 
     # The reward dispatcher of the level's rewarded buttons.
     rewarded = ids()
@@ -531,13 +573,14 @@ def build_scene(levels):
     sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]))
     sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
     cam = ids()
-    sc.objects.append(obj("VehicleCamera", cam, pos=(0, 5, -10), comps=[
+    sc.objects.append(obj("VehicleCamera", cam, pos=(0, 5, -10), tag="MainCamera", comps=[
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1500},
         {"type": "AudioListener"},
         {"type": "VehicleCamera", "distance": 6, "height": 2, "heightOffset": 0.75}]))
     mapcam = ids()
     sc.objects.append(obj("MinimapCamera", mapcam, pos=(0, 200, 0), rot=(90, 0, 0), comps=[
-        {"type": "Camera", "orthographic": True, "orthographicSize": 120}]))
+        # The map is square: its view must not take the screen's shape.
+        {"type": "Camera", "orthographic": True, "orthographicSize": 120, "aspect": 1}]))
 
     # -------- HUD and panels
     tc = ids()

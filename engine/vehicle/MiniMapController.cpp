@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/vehicle/Camera.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

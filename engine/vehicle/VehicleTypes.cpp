@@ -1,7 +1,7 @@
 #include "engine/vehicle/VehicleTypes.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/vehicle/Camera.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/MiniMapController.h"
 #include "engine/vehicle/MiniMapItem.h"
@@ -14,9 +14,9 @@
 namespace engine {
 
 void RegisterVehicleComponents() {
+  RegisterRenderComponents();  // the follow camera and the minimap need Camera
   RegisterComponent<CarController>("CarController");
   RegisterComponent<VehicleCamera>("VehicleCamera");
-  RegisterComponent<Camera>("Camera");
   RegisterComponent<TouchButton>("TouchButton");
   RegisterComponent<SteeringWheel>("SteeringWheel");
   RegisterComponent<VehicleTouchControls>("VehicleTouchControls");

@@ -13,8 +13,9 @@ enum class CameraMode { TPS = 0, FPS = 1, WHEEL = 2, FIXED = 3, CINEMATIC = 4, T
 // Touch control schemes of VehicleTouchControls.
 enum class TouchScheme { Arrows = 0, SteeringWheel = 2 };
 
-// Registers CarController, VehicleCamera, Camera, TouchButton, SteeringWheel, VehicleTouchControls,
-// MiniMapController, MiniMapItem and ParticleEffect. Safe to call again.
+// Registers CarController, VehicleCamera, TouchButton, SteeringWheel, VehicleTouchControls,
+// MiniMapController, MiniMapItem and ParticleEffect, and the render components they use (Camera,
+// MeshRenderer). Safe to call again.
 void RegisterVehicleComponents();
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/vehicle/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/vehicle/MiniMapController.h"
 #include "engine/vehicle/ParticleEffect.h"
 #include "game/driving/LevelManager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/vehicle/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/vehicle/MiniMapController.h"
 #include "engine/vehicle/MiniMapItem.h"
 

@@ -3,7 +3,7 @@
 
 #include "VehicleTestKit.h"
 #include "engine/core/Log.h"
-#include "engine/vehicle/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/vehicle/ParticleEffect.h"
 #include "engine/vehicle/VehicleCamera.h"
 

@@ -1,0 +1,14 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+  RegisterComponent<Camera>("Camera");
+  RegisterComponent<MeshRenderer>("MeshRenderer");
+}
+
+}  // namespace engine

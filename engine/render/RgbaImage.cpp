@@ -1,0 +1,70 @@
+#include "engine/render/RgbaImage.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+Color RgbaImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+  const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void RgbaImage::Set(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+  if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    error = "there is no picture to write";
+    return false;
+  }
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(image.width);
+  img.height = static_cast<png_uint_32>(image.height);
+  img.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&img, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+    error = "cannot write " + path.string() + ": " + img.message;
+    png_image_free(&img);
+    return false;
+  }
+  return true;
+}
+
+std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) {
+    error = "cannot read " + path.string() + ": " + img.message;
+    return std::nullopt;
+  }
+  img.format = PNG_FORMAT_RGBA;
+  RgbaImage out(static_cast<int>(img.width), static_cast<int>(img.height));
+  if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
+    error = "cannot read " + path.string() + ": " + img.message;
+    png_image_free(&img);
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// A picture in memory, 8-bit RGBA, top row first: screenshots and sprites on their way to and from
+// PNG files.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4
+
+  RgbaImage() = default;
+  RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+  // x from the left, y from the top; 0..1 per channel. Out of range reads clear.
+  Color At(int x, int y) const;
+  void Set(int x, int y, Color c);
+};
+
+// Writes an 8-bit RGBA PNG, creating the folder; false with a message when it cannot.
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+// Reads any PNG as RGBA; nothing, with a message, when the file is missing or not a PNG.
+std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error);
+
+}  // namespace engine

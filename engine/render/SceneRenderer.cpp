@@ -1,0 +1,316 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/HeightFieldCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec3 iN0;
+layout(location = 7) in vec3 iN1;
+layout(location = 8) in vec3 iN2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+out vec3 vNormal;
+out vec4 vColor;
+out float vDist;
+void main() {
+  vec4 world = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+  vNormal = mat3(iN0, iN1, iN2) * aNormal;
+  vColor = iColor;
+  vDist = distance(world.xyz, uCamPos);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in float vDist;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, uSunDir), 0.0);
+  vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * sun;
+  float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb * light, uFogColor, fog * fog), vColor.a);
+}
+)";
+
+constexpr int kInstanceFloats = 29;
+// Towards the sun: high, behind the usual camera's right shoulder, so faces turned to the camera are lit.
+const Vec3 kSunDir = Vec3{0.4f, 0.8f, -0.45f}.Normalized();
+
+void SetInstanceAttributes() {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 4 * i));
+    glVertexAttribDivisor(2 + i, 1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(6 + i);
+    glVertexAttribPointer(6 + i, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * (16 + 3 * i)));
+    glVertexAttribDivisor(6 + i, 1);
+  }
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 25));
+  glVertexAttribDivisor(9, 1);
+}
+
+void FillInstance(float* out, const Mat4& model, Color c) {
+  std::memcpy(out, model.m.data(), 16 * sizeof(float));
+  auto n = NormalMatrix(model);
+  std::memcpy(out + 16, n.data(), 9 * sizeof(float));
+  out[25] = c.r;
+  out[26] = c.g;
+  out[27] = c.b;
+  out[28] = c.a;
+}
+
+float ColumnLength(const Mat4& m, int c) { return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c)); }
+
+size_t Signature(const HeightFieldCollider& f) {
+  size_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&f.resolution, sizeof f.resolution);
+  mix(&f.size, sizeof f.size);
+  mix(&f.maxHeight, sizeof f.maxHeight);
+  if (!f.heights.empty()) mix(f.heights.data(), f.heights.size() * sizeof(float));
+  return h;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  if (!ready_) return;
+  for (auto& m : shapes_) Free(m);
+  for (auto& [k, m] : capsules_) Free(m);
+  for (auto& [k, t] : terrains_) Free(t.mesh);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!program_.Build(kVertex, kFragment, error)) return false;
+  uViewProj_ = program_.Uniform("uViewProj");
+  uCamPos_ = program_.Uniform("uCamPos");
+  uSunDir_ = program_.Uniform("uSunDir");
+  uSunColor_ = program_.Uniform("uSunColor");
+  uAmbient_ = program_.Uniform("uAmbient");
+  uFogColor_ = program_.Uniform("uFogColor");
+  uFog_ = program_.Uniform("uFog");
+  glGenBuffers(1, &instanceVbo_);
+  for (int s = 0; s < 5; ++s) shapes_[s] = Upload(BuildPrimitive(static_cast<PrimitiveShape>(s)), true);
+  ready_ = true;
+  return true;
+}
+
+SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& d, bool instanced) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  std::vector<float> interleaved;
+  interleaved.reserve(d.positions.size() * 6);
+  for (size_t i = 0; i < d.positions.size(); ++i) {
+    Vec3 p = d.positions[i], n = d.normals[i];
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+  m.count = static_cast<GLsizei>(d.indices.size());
+  if (instanced) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    SetInstanceAttributes();
+  }
+  glBindVertexArray(0);
+  return m;
+}
+
+void SceneRenderer::Free(GpuMesh& m) {
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  m = {};
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveShape shape, Vec3 scale) {
+  if (shape != PrimitiveShape::Capsule) return shapes_[static_cast<int>(shape)];
+  float width = std::max(std::max(scale.x, scale.z), 1e-6f);
+  int key = std::clamp(static_cast<int>(std::lround(scale.y / width * 10)), 10, 200);
+  auto it = capsules_.find(key);
+  if (it == capsules_.end()) it = capsules_.emplace(key, Upload(BuildPrimitive(shape, key / 10.0f), true)).first;
+  return it->second;
+}
+
+void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light) {
+  instances_ = drawCalls_ = 0;
+  if (!ready_) return;
+  const Transform& ct = camera.transform();
+  Mat4 viewProj = ProjectionMatrix(camera, aspect) * ViewMatrix(ct);
+  Frustum frustum = Frustum::FromViewProjection(viewProj);
+  Vec3 camPos = ct.position();
+
+  program_.Use();
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
+  glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
+  glUniform3f(uSunDir_, kSunDir.x, kSunDir.y, kSunDir.z);
+  float day = Clamp01(light.daylight);
+  float sun = 0.15f + 0.45f * day;
+  glUniform3f(uSunColor_, sun, sun * (0.9f + 0.1f * day), sun * (0.85f + 0.15f * day));
+  glUniform3f(uAmbient_, 0.22f + 0.33f * day, 0.24f + 0.31f * day, 0.32f + 0.23f * day);
+  glUniform3f(uFogColor_, light.sky.r, light.sky.g, light.sky.b);
+  float far = camera.farClipPlane > 0 ? camera.farClipPlane : 1000;
+  glUniform2f(uFog_, far * 0.55f, far);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  // Batches by mesh and facing; see-through ones are drawn last, farthest first.
+  std::map<std::tuple<const GpuMesh*, bool, bool>, Batch> opaque;
+  std::vector<std::pair<Batch, float>> clear;
+  for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    Color c = r->drawColor();
+    if (c.a <= 0) continue;
+    Mat4 model = LocalToWorld(r->transform()) * Mat4::Translate(r->center) * Mat4::Scale(r->size);
+    Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+    float radius = 0.5f * std::sqrt(ColumnLength(model, 0) * ColumnLength(model, 0) +
+                                    ColumnLength(model, 1) * ColumnLength(model, 1) +
+                                    ColumnLength(model, 2) * ColumnLength(model, 2));
+    if (!frustum.SphereVisible(centre, radius)) continue;
+    Vec3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
+    const GpuMesh* mesh = &MeshFor(r->shape, scale);
+    bool mirrored = model.Determinant3() < 0;
+    bool twoSided = r->shape == PrimitiveShape::Plane;
+    Instance inst;
+    FillInstance(inst.data, model, c);
+    inst.distance = Vec3::Distance(centre, camPos);
+    if (c.a < 1) {
+      Batch b{mesh, mirrored, twoSided, {inst}};
+      clear.emplace_back(std::move(b), inst.distance);
+      continue;
+    }
+    auto& b = opaque[{mesh, mirrored, twoSided}];
+    b.mesh = mesh;
+    b.mirrored = mirrored;
+    b.twoSided = twoSided;
+    b.items.push_back(inst);
+  }
+  for (auto& [key, b] : opaque) DrawBatch(b);
+  DrawTerrains(frustum, Time::frameCount());
+
+  if (!clear.empty()) {
+    std::stable_sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& [b, d] : clear) DrawBatch(b);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawBatch(const Batch& b) {
+  if (b.items.empty()) return;
+  // Our meshes wind clockwise on screen when seen from outside; a mirroring transform flips that.
+  glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+  if (b.twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(b.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  std::vector<float> data;
+  data.reserve(b.items.size() * kInstanceFloats);
+  for (const Instance& i : b.items) data.insert(data.end(), i.data, i.data + kInstanceFloats);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.items.size()));
+  if (b.twoSided) glEnable(GL_CULL_FACE);
+  instances_ += static_cast<int>(b.items.size());
+  ++drawCalls_;
+}
+
+void SceneRenderer::DrawTerrains(const Frustum& frustum, long frame) {
+  for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
+    if (!f->enabled()) continue;
+    size_t sig = Signature(*f);
+    Terrain& t = terrains_[f];
+    if (!t.mesh.vao || t.signature != sig) {
+      Free(t.mesh);
+      MeshData data = BuildHeightField(*f);
+      if (!data.indices.empty()) t.mesh = Upload(data, false);
+      t.signature = sig;
+    }
+    t.lastFrame = frame;
+    if (!t.mesh.vao) continue;
+    Mat4 model = LocalToWorld(f->transform()) * Mat4::Translate(f->center);
+    Vec3 mid = model.TransformPoint({f->size.x * 0.5f, f->maxHeight * 0.5f, f->size.y * 0.5f});
+    float radius = 0.5f * std::sqrt(f->size.x * f->size.x + f->size.y * f->size.y + f->maxHeight * f->maxHeight) *
+                   std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
+    if (!frustum.SphereVisible(mid, radius)) continue;
+    float inst[kInstanceFloats];
+    FillInstance(inst, model, kTerrainColor);
+    glFrontFace(model.Determinant3() < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(t.mesh.vao);
+    // The terrain's VAO has no instance arrays: these become the constant per-draw values.
+    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, inst + 4 * i);
+    for (int i = 0; i < 3; ++i) glVertexAttrib3fv(6 + i, inst + 16 + 3 * i);
+    glVertexAttrib4fv(9, inst + 25);
+    glDrawElements(GL_TRIANGLES, t.mesh.count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    ++instances_;
+  }
+  // Terrains that were destroyed (or not drawn for a while) give back their buffers.
+  for (auto it = terrains_.begin(); it != terrains_.end();) {
+    if (frame - it->second.lastFrame > 120) {
+      Free(it->second.mesh);
+      it = terrains_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

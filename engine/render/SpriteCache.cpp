@@ -1,0 +1,43 @@
+#include "engine/render/SpriteCache.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+#include "engine/render/RgbaImage.h"
+
+namespace engine {
+
+SpriteCache::~SpriteCache() {
+  for (auto& [path, t] : textures_)
+    if (t) glDeleteTextures(1, &t);
+}
+
+GLuint SpriteCache::Get(const std::string& name) {
+  if (name.empty()) return 0;
+  std::filesystem::path path = SceneManager::AssetsRoot() / "sprites" / (name + ".png");
+  std::string key = path.string();
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  GLuint tex = 0;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    std::string error;
+    if (auto img = ReadPng(path, error)) {
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      Log::Warning("UI: sprite '{}': {}; drawn in its colour", name, error);
+    }
+  }
+  textures_.emplace(std::move(key), tex);
+  return tex;
+}
+
+}  // namespace engine

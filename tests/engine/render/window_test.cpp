@@ -1,0 +1,226 @@
+// The game itself draws the fixture scene: windowed on an X server of its own (Xvfb, started here
+// on a free display), and headless off-screen with --render. A script takes a screenshot, and the
+// picture must show the button where its rect transform puts it, in its colour, the red box where
+// the camera sees it, and the sky: no blank frame. Also how the runner refuses what it cannot do.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "RenderTestKit.h"
+#include "TestEngine.h"
+#include "app/Registration.h"
+#include "engine/core/SceneFile.h"
+#include "engine/device/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RgbaImage.h"
+#include "engine/ui/RectTransform.h"
+
+#ifndef GAME_BINARY
+#error "GAME_BINARY must name the game executable"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+
+std::string FindInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string d;
+  while (std::getline(dirs, d, ':'))
+    if (!d.empty() && ::access((fs::path(d) / name).c_str(), X_OK) == 0) return (fs::path(d) / name).string();
+  return {};
+}
+
+// An X server on a display number it picks itself (-displayfd), so parallel tests never collide.
+class XServer {
+ public:
+  explicit XServer(const std::string& binary) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      ::execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+};
+
+class GameRun : public ::testing::Test {
+ protected:
+  GameRun() : dir_(fs::temp_directory_path() / ("window-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    fs::create_directories(dir_);
+  }
+  ~GameRun() override { fs::remove_all(dir_); }
+
+  // Runs the game on the fixture with a script; env is put before the command.
+  Outcome Game(const std::string& env, const std::string& args, const std::string& script) {
+    fs::path s = dir_ / "run.e2e";
+    std::ofstream(s) << script;
+    fs::path err = dir_ / "stderr";
+    std::string cmd = env + " '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE
+                      "' --log-level warning --script '" + s.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
+    Outcome r;
+    int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+  }
+  fs::path Shot() const { return dir_ / "shot.png"; }
+
+  // What the fixture must show at this picture size.
+  void ExpectFixtureDrawn(const engine::RgbaImage& img) {
+    testing_support::TestEngine t;
+    app::RegisterAll();
+    engine::Screen::SetResolution(img.width, img.height);
+    engine::SceneManager::SetAssetsRoot(RENDER_FIXTURE);
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("RenderTest")) << engine::Log::Captured().back().text;
+    auto at = [&](float x, float y) { return img.At(static_cast<int>(x), img.height - 1 - static_cast<int>(y)); };
+
+    engine::Rect button = engine::FindByPath("HUD/PlayButton")->GetComponent<engine::RectTransform>()->screenRect();
+    for (auto [fx, fy] : {std::pair{0.08f, 0.1f}, {0.92f, 0.1f}, {0.08f, 0.9f}, {0.92f, 0.9f}})
+      EXPECT_TRUE(render_test::Near(at(button.x + fx * button.width, button.y + fy * button.height), {0.1f, 0.25f, 0.85f}))
+          << "inside the button's rectangle at " << fx << ", " << fy;
+    EXPECT_FALSE(render_test::Near(at(button.x + button.width + 8, button.y + button.height / 2), {0.1f, 0.25f, 0.85f}))
+        << "just right of the button";
+
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_TRUE(cam);
+    engine::Vec3 box = cam->WorldToViewportPoint({0, 1.5f, 0});
+    Color red = at(box.x * img.width, box.y * img.height);
+    EXPECT_GT(red.r, 0.3f);
+    EXPECT_LT(red.g, red.r * 0.3f);
+    EXPECT_LT(red.b, red.r * 0.3f);
+
+    engine::Vec3 sky = cam->WorldToViewportPoint({-20, 40, 100});
+    EXPECT_TRUE(render_test::Near(at(sky.x * img.width, sky.y * img.height), engine::Renderer::kDaySky, 0.03f));
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < img.pixels.size(); i += 4 * 97)
+      colours.insert(img.pixels[i] << 16 | img.pixels[i + 1] << 8 | img.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 20u) << "a blank frame";
+  }
+
+  engine::RgbaImage ReadShot() {
+    std::string error;
+    auto img = engine::ReadPng(Shot(), error);
+    EXPECT_TRUE(img) << error;
+    return img ? *img : engine::RgbaImage{};
+  }
+
+  fs::path dir_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(GameRun, WindowedPlayShowsTheSceneOnAnXServer) {
+  std::string xvfb = FindInPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian's xvfb package): no X server to open a window on";
+  XServer x(xvfb);
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Outcome r = Game("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy", "",
+               "wait 0.3\nscreenshot \"" + Shot().string() + "\"\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  engine::RgbaImage img = ReadShot();
+  EXPECT_EQ(img.width, 1280);
+  EXPECT_EQ(img.height, 720);
+  ExpectFixtureDrawn(img);
+}
+
+TEST_F(GameRun, WindowedPlayRunsOnRealTimeCappedAtTheFrameRate) {
+  std::string xvfb = FindInPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian's xvfb package): no X server to open a window on";
+  XServer x(xvfb);
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  fs::path err = dir_ / "stderr";
+  std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy '" GAME_BINARY
+                    "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE "' --seconds 1 2>'" + err.string() + "'";
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  int frames = 0;
+  auto at = text.find("game: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  frames = std::atoi(text.c_str() + at + 6);
+  // One second of real time at 60 frames a second (the fixture draws in a few milliseconds, so
+  // without the cap it would be hundreds).
+  EXPECT_LE(frames, 62) << text;
+  EXPECT_GE(frames, 15) << text;
+  EXPECT_GE(took, 0.95);
+}
+
+TEST_F(GameRun, HeadlessRenderDrawsTheSameSceneOffScreen) {
+  std::string why;
+  if (!render_test::Context(why)) GTEST_SKIP() << "no off-screen OpenGL 3.3 here: " << why;
+  Outcome r = Game("env -u DISPLAY -u WAYLAND_DISPLAY", "--headless --render --width 960 --height 540",
+               "frames 2\nscreenshot \"" + Shot().string() + "\"\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  engine::RgbaImage img = ReadShot();
+  EXPECT_EQ(img.width, 960);
+  EXPECT_EQ(img.height, 540);
+  ExpectFixtureDrawn(img);
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* env;
+  const char* args;
+  const char* stderrPart;
+};
+
+class Refusal : public GameRun, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, SaysWhyAndFails) {
+  Outcome r = Game(GetParam().env, GetParam().args, "frames 1\nscreenshot x.png\n");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find(GetParam().stderrPart), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("x.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    ::testing::Values(RefusalCase{"ScreenshotWithNothingDrawn", "", "--headless",
+                                  "run.e2e:2: cannot take a screenshot: nothing is drawn in this run"},
+                      RefusalCase{"RenderWithoutHeadless", "", "--render", "--render requires --headless"},
+                      RefusalCase{"WindowWithoutADisplay", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "",
+                                  "cannot open a window"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
