@@ -199,7 +199,10 @@ def car_prefab(model):
     children = [
         obj("Body", body, tag="playercollider", comps=[
             box((w, h, l), center=(0, body_y, 0)),
-            mesh((w, h * 0.6, l), CAR_COLORS[int(name[-1]) % len(CAR_COLORS)], center=(0, body_y - h * 0.2, 0))],
+            # The body's paint is the shared material the garage recolours.
+            dict(mesh((w, h * 0.6, l), (1, 1, 1, 1), center=(0, body_y - h * 0.2, 0)),
+                 material={"name": "CityCarBody%s" % name[-1],
+                           "_Color": list(CAR_COLORS[int(name[-1]) % len(CAR_COLORS)])})],
             children=[obj("Cabin", comps=[mesh((w * 0.9, h * 0.45, l * 0.5), (0.6, 0.75, 0.85, 1),
                                                center=(0, body_y + h * 0.3, -l * 0.05))])]),
     ] + wheels + meshes + [

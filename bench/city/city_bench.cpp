@@ -1,22 +1,28 @@
-// The city scene: how long "Play2" takes to load, and how much faster than real time a running Arrival
-// level simulates headless on one core.
+// The city scene: how long "Play2" takes to load, how much faster than real time a running Arrival
+// level simulates headless on one core, and how many frames a second it draws at 1280 x 720 in the
+// software renderer, off-screen (the whole frame: simulation, world, minimap and HUD).
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderWindow.h"
+#include "engine/render/Renderer.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/PlayerVehicle.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double g_loadMs = 0, g_speedup = 0;
+double g_loadMs = 0, g_speedup = 0, g_fps = 0;
 
 void ChooseArrivalLevel() {
   engine::Prefs::DeleteAll();
@@ -80,6 +86,41 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_DrawArrivalLevel(benchmark::State& state) {
+  constexpr int kWidth = 1280, kHeight = 720;
+  ChooseArrivalLevel();
+  engine::Engine e;
+  if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
+    state.SkipWithError("Play2 did not load");
+    return;
+  }
+  std::string error;
+  engine::WindowOptions options;
+  options.offscreen = true;
+  options.width = kWidth;
+  options.height = kHeight;
+  auto window = engine::RenderWindow::Open(options, error);
+  engine::Renderer renderer;
+  if (!window || !renderer.Init(error)) {
+    state.SkipWithError(("no off-screen OpenGL: " + error).c_str());
+    return;
+  }
+  engine::Screen::SetResolution(kWidth, kHeight);
+  for (int i = 0; i < 3; ++i) e.Tick(1.0f / 60.0f);
+  long frames = 0;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    ++frames;
+    if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+    e.Tick(1.0f / 60.0f);
+    renderer.Draw(kWidth, kHeight);
+    glFinish();  // the software renderer draws on other threads: wait for the picture
+  }
+  g_fps = static_cast<double>(frames) / std::chrono::duration<double>(Clock::now() - start).count();
+  state.counters["fps"] = g_fps;
+}
+BENCHMARK(BM_DrawArrivalLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,5 +129,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("Play2 load: %.1f ms (target under 500 ms)\n", g_loadMs);
   std::printf("Arrival level simulation: %.0f times faster than real time (target at least 50)\n", g_speedup);
+  std::printf("Arrival level drawn at 1280 x 720 in software: %.0f frames a second (target at least 60)\n", g_fps);
   return 0;
 }

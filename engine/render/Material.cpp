@@ -1,6 +1,28 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
+
+namespace {
+
+struct SharedMaterials {
+  std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
+};
+
+}  // namespace
+
+std::shared_ptr<Material> Material::Shared(std::string_view name) {
+  auto& byName = Engine::Current().Module<SharedMaterials>().byName;
+  auto it = byName.find(name);
+  if (it == byName.end()) it = byName.emplace(std::string(name), std::make_shared<Material>(std::string(name))).first;
+  return it->second;
+}
+
+bool Material::IsShared(std::string_view name) {
+  const auto& byName = Engine::Current().Module<SharedMaterials>().byName;
+  return byName.find(name) != byName.end();
+}
 
 void Material::SetFloat(std::string_view property, float value) {
   auto it = floats_.find(property);

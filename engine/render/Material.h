@@ -2,6 +2,7 @@
 // "_Tint"). Nothing is drawn here; the values are kept for whoever renders and for tests.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@ namespace engine {
 class Material {
  public:
   explicit Material(std::string name = "Material") : name(std::move(name)) {}
+
+  // The engine's one material of that name, made on first use. Every scene field and every script
+  // that names it shares it for the life of the engine, across scene loads, as an asset would be.
+  static std::shared_ptr<Material> Shared(std::string_view name);
+  // Whether Shared(name) has been made.
+  static bool IsShared(std::string_view name);
 
   std::string name;
 

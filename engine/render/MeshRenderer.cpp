@@ -47,16 +47,21 @@ bool FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& v, Fiel
     return true;
   }
   if (j.is_string()) {
-    v = std::make_shared<Material>(j.get<std::string>());
+    v = Material::Shared(j.get<std::string>());
     return true;
   }
   if (!j.is_object()) return ctx.Fail("expected null, a material name or an object of properties, got " + j.dump());
+  // A named material is the engine's shared one: the properties given here are its first values, and
+  // a later scene that names it again finds it as the game left it (a garage's paint, say).
+  auto name = j.find("name");
+  if (name != j.end() && !name->is_string())
+    return ctx.Fail("the material's name must be a string, got " + name->dump());
+  const bool shared = name != j.end();
+  const bool known = shared && Material::IsShared(name->get<std::string>());
   auto m = std::make_shared<Material>();
   for (auto& [key, value] : j.items()) {
-    if (key == "name") {
-      if (!value.is_string()) return ctx.Fail("the material's name must be a string, got " + value.dump());
-      m->name = value.get<std::string>();
-    } else if (value.is_number()) {
+    if (key == "name") continue;
+    if (value.is_number()) {
       m->SetFloat(key, value.get<float>());
     } else {
       Color c;
@@ -67,7 +72,15 @@ bool FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& v, Fiel
       m->SetColor(key, c);
     }
   }
-  v = std::move(m);
+  if (!shared) {
+    v = std::move(m);
+    return true;
+  }
+  v = Material::Shared(name->get<std::string>());
+  if (!known) {
+    *v = *m;
+    v->name = name->get<std::string>();
+  }
   return true;
 }
 

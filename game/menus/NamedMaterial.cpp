@@ -1,23 +1,6 @@
 #include "game/menus/NamedMaterial.h"
 
-#include <map>
-
-#include "engine/core/Engine.h"
-
-namespace {
-
-struct MaterialLibrary {
-  std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> byName;
-};
-
-}  // namespace
-
-NamedMaterial::NamedMaterial(std::string_view name) {
-  auto& library = engine::Engine::Current().Module<MaterialLibrary>().byName;
-  auto it = library.find(name);
-  if (it == library.end()) it = library.emplace(std::string(name), std::make_shared<engine::Material>(std::string(name))).first;
-  material_ = it->second;
-}
+NamedMaterial::NamedMaterial(std::string_view name) : material_(engine::Material::Shared(name)) {}
 
 bool engine::FieldCodec<NamedMaterial>::Read(const nlohmann::json& j, NamedMaterial& v, FieldContext& ctx) {
   if (j.is_null()) {

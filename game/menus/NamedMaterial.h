@@ -1,6 +1,6 @@
-// A material that scene files name by text ("CarBody3"). Every field that names the same text
-// shares one material for the life of the engine, as the display cars and the paint buttons that
-// recolour them must. A scene field of this type takes a name, or null for none.
+// A material that scene files name by text ("CarBody3"): the engine's shared material of that name,
+// the one the display cars draw with, so the paint buttons that recolour it are seen. A scene field
+// of this type takes a name, or null for none.
 #pragma once
 #include <memory>
 #include <string>

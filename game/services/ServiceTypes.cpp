@@ -7,6 +7,7 @@
 #include "game/services/ConnectInternetManager.h"
 #include "game/services/FPSDisplay.h"
 #include "game/services/InAppReviewManager.h"
+#include "game/services/LoadingManager.h"
 #include "game/services/MediationManager.h"
 #include "game/services/MobileAdsController.h"
 #include "game/services/NativeInterAds.h"
@@ -23,4 +24,5 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<Orbelt::Native::NativeInterAds>("NativeInterAds");
   engine::RegisterComponent<FPSDisplay>("FPSDisplay");
   engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
+  engine::RegisterComponent<LoadingManager>("LoadingManager");
 }

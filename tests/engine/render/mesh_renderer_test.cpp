@@ -87,5 +87,27 @@ TEST(MeshRenderer, CopiesShareTheirMaterialAsPrefabInstancesDo) {
   EXPECT_EQ(copy->GetComponent<MeshRenderer>()->material, r->material);
 }
 
+// The garage recolours a car's body material; the level drawn next must show the new paint.
+TEST(MeshRenderer, NamedMaterialsAreSharedAcrossObjectsAndLoads) {
+  TestEngine t;
+  RegisterRenderComponents();
+  nlohmann::json paint = {{"name", "Body"}, {"_Color", {1, 0, 0, 1}}};
+  nlohmann::json scene = {
+      {"objects",
+       {{{"name", "A"}, {"components", {{{"type", "MeshRenderer"}, {"material", paint}}}}},
+        {{"name", "B"}, {"components", {{{"type", "MeshRenderer"}, {"material", "Body"}}}}},
+        {{"name", "C"}, {"components", {{{"type", "MeshRenderer"}, {"material", {{"_Color", {0, 1, 0, 1}}}}}}}}}}};
+  ASSERT_TRUE(t.LoadSceneText(scene.dump()));
+  auto material = [](const char* path) { return FindByPath(path)->GetComponent<MeshRenderer>()->material; };
+  EXPECT_EQ(material("A"), material("B"));
+  EXPECT_EQ(material("A"), Material::Shared("Body"));
+  EXPECT_EQ(material("A")->GetColor("_Color"), Color(1, 0, 0, 1));
+  EXPECT_NE(material("C"), material("A"));
+
+  Material::Shared("Body")->SetColor("_Color", Color(0, 0, 1, 1));
+  ASSERT_TRUE(t.LoadSceneText(scene.dump(), "Again"));
+  EXPECT_EQ(material("A")->GetColor("_Color"), Color(0, 0, 1, 1));
+}
+
 }  // namespace
 }  // namespace engine

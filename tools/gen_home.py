@@ -1,0 +1,688 @@
+#!/usr/bin/env python3
+"""Generates the home menu scene "Home".
+
+    python3 tools/gen_home.py            # writes assets/scenes/Home.json
+    python3 tools/gen_home.py --check    # only checks the file already written
+
+The scene is the hub between the loading scene and the play scenes: the home panel with its mode
+tiles, the career, free-mode and dinosaur panels, the city garage with its display cars, upgrade
+ladder, paint and customisation, the career level page, and the side panels (info, coin store,
+settings, exit dialog, consent). Every button is bound to the handler its component registers.
+The object, UI and checking helpers are the city scene generator's. Output is deterministic:
+same tree in, same bytes out. Standard library only.
+"""
+import argparse
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_play2 as city  # noqa: E402
+from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
+
+ROOT = city.ROOT
+ASSETS = city.ASSETS
+
+# ---------------------------------------------------------------- game data shown by the scene
+
+CAR_NAMES = ["Rover", "Swift", "Cruiser", "Falcon", "Titan", "Blaze"]
+CAR_PRICES = [0, 15000, 30000, 50000, 100000, 150000]
+# The paint buttons "0".."13", by button number.
+PAINTS = [(0.85, 0.1, 0.1, 1), (0.95, 0.45, 0.1, 1), (0.95, 0.8, 0.15, 1), (0.3, 0.7, 0.2, 1),
+          (0.1, 0.45, 0.2, 1), (0.15, 0.7, 0.75, 1), (0.15, 0.35, 0.85, 1), (0.1, 0.15, 0.45, 1),
+          (0.5, 0.25, 0.7, 1), (0.9, 0.45, 0.65, 1), (0.95, 0.95, 0.95, 1), (0.6, 0.6, 0.62, 1),
+          (0.2, 0.2, 0.22, 1), (0.45, 0.3, 0.15, 1)]
+# The start fill of each ladder bar: the first step's threshold, so all three steps are for sale.
+LADDER_START = [(0.5, 0.2, 0.4), (0.5, 0.3, 0.42), (0.5, 0.3, 0.42), (0.5, 0.3, 0.42), (0.64, 0.4, 0.5),
+                (0.6, 0.45, 0.5)]
+STATS = ("Acceleration", "Brake", "Torque")
+STEP_HANDLERS = [("BUS%d_Acceleration" % n, "BUS%d_BRAKES" % n, "BUS%d_TOURQUE" % n) for n in range(1, 6)] + [
+    ("BUS6_Acceleration", "Bus6_BRAKES", "Bus6_TOURQUE")]
+LEVELS = 10
+
+# Colours of the menu.
+PANEL = (0.04, 0.06, 0.12, 0.82)
+BAR = (0.02, 0.03, 0.08, 0.9)
+BUTTON = (0.2, 0.45, 0.85, 1)
+TILE = (0.12, 0.2, 0.4, 1)
+GOLD = (1, 0.8, 0.2, 1)
+DARK = (0, 0, 0, 0.6)
+
+
+def ladder_names(slot):
+    """The garage fields of one slot's three rows: (bar, price label) per stat, as GarageTools names them."""
+    if slot == 1:
+        return [("Bus1_AccelationFill_Bar", "AccelationValue"), ("BrakeFill_Bar", "BrakeFillValue"),
+                ("Bus1_TourqueFill_Bar", "Bus1_TourqueFillValue")]
+    return [("Bus%d_AccelationFill_Bar" % slot, "Bus%d_AccelationValue" % slot),
+            ("Bus%d_BrakeFill_Bar" % slot, "Bus%d_BrakeFillValue" % slot),
+            ("Bus%d_TourqueFill_Bar" % slot, "Bus%d_TourqueFillValue" % slot)]
+
+
+# ---------------------------------------------------------------- builders
+
+
+class HomeUi(city.Ui):
+    """The city generator's UI builder with ids made on first use, so a field may name an object built later."""
+
+    def id(self, key):
+        if key not in self.ref:
+            self.ref[key] = self.sc.ids()
+        return self.ref[key]
+
+    def box(self, name, anchor, pos, size, children=(), key=None, active=None, color=DARK, sprite=None,
+            blocks=True):
+        """A rectangle with a picture; unless told otherwise it catches taps, so a prompt covers what lies under it."""
+        return obj(name, self.id(key) if key else None, active=active,
+                   comps=[ui_rect(anchor, pos, size), ui_image(color, sprite, raycastTarget=blocks)],
+                   children=list(children))
+
+    def group(self, name, children, key=None, active=None):
+        """A full-size holder without a picture: it only switches its children on and off together."""
+        return obj(name, self.id(key) if key else None, active=active, comps=[ui_rect(stretch=True)],
+                   children=list(children))
+
+    def text(self, name, text, anchor, pos, size=(400, 70), font=40, key=None):
+        return obj(name, self.id(key) if key else None, comps=[ui_rect(anchor, pos, size), ui_text(text, font)])
+
+    def title(self, text):
+        return self.text("Title", text, (0.5, 1), (0, -70), (900, 100), 64)
+
+    def coins(self, key, anchor=(1, 1), pos=(-200, -70)):
+        return self.box("Coins", anchor, pos, (300, 80), [
+            obj("Icon", comps=[ui_rect((0, 0.5), (40, 0), (56, 56)), ui_image(GOLD, "Coin", raycastTarget=False)]),
+            self.text("Value", "0", (0.5, 0.5), (30, 0), (220, 70), 40, key)])
+
+    def back(self, handler, target=None, arg=None, component=None):
+        return self.button("Back", handler, (0, 1), (120, -70), "Back", size=(180, 90), target=target, arg=arg,
+                           component=component)
+
+    def tab(self, name, handler, pos, label, key, target, interactable=True):
+        """A customisation tab: the Image is the field the garage gives the selected or idle sprite."""
+        button = {"type": "Button", "onClick": [call(target, handler)] if handler else []}
+        if not interactable:
+            button["interactable"] = False
+        return obj(name, comps=[ui_rect((0.5, 1), pos, (240, 80)),
+                                ui_image(TILE, "TabWhite", cid=self.id(key)), button],
+                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 30)])])
+
+    def slider(self, name, label, pos, lo, hi, value, handler, target):
+        sid = self.sc.ids()
+        return obj(name, sid, comps=[
+            ui_rect((0.5, 0.5), pos, (520, 50)), ui_image((0.25, 0.25, 0.3, 1)),
+            {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
+             "onValueChanged": [call(target, handler, ref(sid), "VehicleCustomization")]}],
+            children=[obj("Label", comps=[ui_rect((0.5, 0.5), (0, 55), (520, 50)), ui_text(label, 30)])])
+
+
+def drawn_parts(node):
+    """The parts of a prefab object that are drawn (its MeshRenderers and the objects holding them), or None."""
+    children = [c for c in (drawn_parts(c) for c in node.get("children", [])) if c]
+    comps = [dict(c) for c in node.get("components", []) if c.get("type") == "MeshRenderer"]
+    if not comps and not children:
+        return None
+    out = {"name": node["name"]}
+    for key in ("position", "rotation", "scale"):
+        if key in node:
+            out[key] = node[key]
+    if comps:
+        out["components"] = comps
+    if children:
+        out["children"] = children
+    return out
+
+
+def display_car(assets, k, oid):
+    """A garage display car: what the city car prefab draws, without its body, wheels and drive rules.
+
+    A driven car would settle under gravity and, when it starts, switch every audio source of the
+    scene by the car-sound setting, the menu music included."""
+    import json
+    with open(os.path.join(assets, "prefabs", "CityCar%d.json" % k), encoding="utf-8") as f:
+        car = drawn_parts(json.load(f)["objects"][0])
+    car = car or {"name": "CityCar%d" % k}
+    car["id"] = oid
+    car["active"] = False
+    car["position"] = [0.0, 0.05, 0.0]  # shown 0.05 lower, with the tyres on the floor
+    car["rotation"] = [0.0, 125.0, 0.0]
+    return car
+
+
+def look_at(eye, target):
+    """Euler angles (pitch, yaw, 0) of a camera at eye looking at target."""
+    dx, dy, dz = (t - e for t, e in zip(target, eye))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return (pitch, yaw, 0)
+
+
+def frame(name, color, sprite, active=None, width=8):
+    """A border drawn as four bars, so it frames its parent without covering it."""
+    bars = [("Top", (0, 1), (1, 1), (0, -width / 2), (0, width)), ("Bottom", (0, 0), (1, 0), (0, width / 2), (0, width)),
+            ("Left", (0, 0), (0, 1), (width / 2, 0), (width, 0)), ("Right", (1, 0), (1, 1), (-width / 2, 0), (width, 0))]
+    return obj(name, active=active, comps=[ui_rect(stretch=True)], children=[
+        obj(n, comps=[{"type": "RectTransform", "anchorMin": list(lo), "anchorMax": list(hi),
+                       "anchoredPosition": list(p), "sizeDelta": list(sz)},
+                      ui_image(color, sprite, raycastTarget=False)]) for n, lo, hi, p, sz in bars])
+
+
+def level_button(ui, page, mode, i):
+    """A level button as LevelSelect dresses it: twelve children addressed by index, then the best time.
+
+    0 done tick (earlier levels), 1 the number, 2 lock, 3-5 star slots, 6-8 stars, 9 locked shade,
+    10 plain frame (earlier levels), 11 the newest level's frame; the scene shows the locked look."""
+    def deco(name, pos, size, color, sprite, active):
+        return obj(name, active=active, comps=[ui_rect((0.5, 0.5), pos, size),
+                                                ui_image(color, sprite, raycastTarget=False)])
+
+    stars = [(-70 + 70 * k, -35) for k in range(3)]
+    children = [
+        deco("Done", (95, 70), (50, 50), (0.2, 0.9, 0.3, 1), "Tick", False),
+        obj("Label", comps=[ui_rect((0.5, 0.5), (0, 30), (200, 90)), ui_text(str(i + 1), 64)]),
+        deco("Lock", (0, 30), (70, 80), (0.75, 0.75, 0.78, 1), "Lock", True),
+    ]
+    children += [deco("StarSlot%d" % k, p, (60, 60), (0.3, 0.3, 0.3, 1), "StarEmpty", False)
+                 for k, p in enumerate(stars)]
+    children += [deco("Star%d" % k, p, (60, 60), (1, 0.85, 0.1, 1), "Star", False) for k, p in enumerate(stars)]
+    children += [
+        obj("Shade", comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0.55), raycastTarget=False)]),
+        frame("Frame", (0.75, 0.8, 0.9, 1), "LevelFrame", width=6),
+        frame("NewFrame", GOLD, "LevelFrameNew", active=False, width=10),
+        ui.text("BestTime", "00:00:00", (0.5, 0), (0, 28), (220, 44), 28, key="%sTime%d" % (mode, i)),
+    ]
+    col, row = i % 5, i // 5
+    return obj("Level%d" % i, ui.id("%sLevel%d" % (mode, i)), comps=[
+        ui_rect((0.5, 0.5), (-640 + 320 * col, 40 - 260 * row), (260, 220)), ui_image(TILE, "LevelButton"),
+        {"type": "Button", "onClick": [call(page, "LoadLevel", i, "LevelSelect")]}], children=children)
+
+
+def build_scene(assets=ASSETS):
+    sc = city.Scene()
+    ids = sc.ids
+    menu = ids()
+    ui = HomeUi(sc, menu)
+    R = ui.id
+    garage, paint_holder, customise, rewarded, music, page = (ids() for _ in range(6))
+    button = ui.button
+
+    # -------- home panel: coins, the mode tiles and their Next, side buttons
+    tiles, highlights = [], []
+    for k, (name, select, label) in enumerate((("Career", "SelectCareer", "Career"),
+                                               ("FreeMode", "SelectFreemode", "Free Drive"),
+                                               ("Random", "SelectRandom", "Random Dino"),
+                                               ("Dino", "SelectDino", "Dinosaurs"))):
+        pos = (-540 + 360 * k, 60)
+        # Behind its tile and a little larger: a frame round the selected one.
+        highlights.append(obj(name + "Highlight", R("highlight%d" % k), active=k == 0, comps=[
+            ui_rect((0.5, 0.5), pos, (344, 344)), ui_image(GOLD, "ModeHighlight", raycastTarget=False)]))
+        tiles.append(obj(name, comps=[
+            ui_rect((0.5, 0.5), pos, (320, 320)), ui_image(TILE, "Mode" + name),
+            {"type": "Button", "onClick": [call(menu, select)]}], children=[
+            obj("Label", comps=[ui_rect((0.5, 0), (0, 50), (300, 80)), ui_text(label, 40)])]))
+    home = ui.panel("HomePanel", "MainMenuObj", [
+        ui.text("Title", "City Driving", (0.5, 1), (0, -110), (1200, 140), 96),
+        ui.coins("homeCoinText", (0, 1), (200, -70)),
+        button("Store", "CashStoreShow", (0, 1), (470, -70), "+ Coins", size=(200, 80)),
+        button("Settings", "SettingMenu", (1, 1), (-130, -70), "Settings", size=(220, 90)),
+        button("Info", "InfoMenu", (1, 1), (-370, -70), "Info", size=(200, 90)),
+        ui.group("Modes", highlights + tiles),
+        button("Next", "OnClickButtonNext", (0.5, 0), (0, 170), "Play", size=(460, 130)),
+        button("Facebook", "Facebook", (0, 0), (150, 80), "Facebook", size=(240, 90)),
+        button("Youtube", "Youtube", (0, 0), (410, 80), "Youtube", size=(240, 90)),
+        button("Exit", "ExitMenu", (1, 0), (-130, 80), "Exit", size=(200, 90)),
+    ], color=(0.04, 0.06, 0.12, 0.9))
+    modes = [{"mode": k, "highlightBG": ref(R("highlight%d" % k)), "onClickAction": [call(menu, h)]}
+             for k, h in enumerate(("HometoCArrierMode", "HometoFreeMenu", "RandomDinoMode", "HomeToDinoMode"))]
+
+    def entry(name, handler, pos, label, target=None, arg=None, component=None):
+        return button(name, handler, (0.5, 0.5), pos, label, size=(400, 200), target=target, arg=arg,
+                      component=component)
+
+    # -------- career, free-mode and dinosaur panels
+    career = ui.panel("CareerPanel", "CarrierMode", [
+        ui.title("Career"), ui.coins("CoinValueforArrive"), ui.back("CArrierModetoHome"),
+        entry("Arrival", "ArrivalModetoGarageMenu", (-470, 130), "Arrival"),
+        entry("CheckPoint", "CheckPointModetoGarageMenu", (0, 130), "CheckPoint"),
+        entry("OffRoad", "CarrierToOffRoadGarage", (470, 130), "Off-road"),
+        entry("QuickPlay", "ModeSelection", (-235, -140), "Quick Parking", page, "Parking", "LevelSelect"),
+        entry("FreeDrive", "ModeSelection", (235, -140), "Free Drive", page, "FreeMode", "LevelSelect"),
+    ], color=PANEL)
+    free = ui.panel("FreeModePanel", "ModeMenuObj", [
+        ui.title("Free Drive"), ui.coins("CoinValueforFree"), ui.back("FreeModetoHomeMenu"),
+        entry("City", "FreeModetoCityGarage", (-250, 0), "City"),
+        entry("OffRoad", "FreeModetoOffroadGarage", (250, 0), "Off-road"),
+    ], color=PANEL)
+    dino = ui.panel("DinoPanel", "DinoMenuObj", [
+        ui.title("Dinosaurs"), ui.coins("dinoModeCoinText"), ui.back("DinoModeToHome"),
+        entry("Friendly", "DinoModeToGarage", (-470, 100), "Friendly", arg="Friendly"),
+        entry("Hunting", "DinoModeToGarage", (0, 100), "Hunting", arg="Hunting"),
+        entry("Random", "RandomDinoMode", (470, 100), "Random level"),
+        entry("Tutorial", "CheckTutorial", (0, -170), "Tutorial"),
+    ], color=PANEL)
+    dino_levels = ui.panel("DinoLevelPage", "DinoModeSelectLevelObj", [
+        ui.title("Dinosaur levels"), ui.back("SelectDinoLevelToGarage"),
+        ui.text("Text", "The dinosaur levels open here.", (0.5, 0.5), (0, 0), (1200, 100), 48)], color=PANEL)
+
+    # -------- city garage
+    cs = garage
+
+    def ladder_row(slot, k, y):
+        bar_key, price_key = ladder_names(slot)[k]
+        handler = STEP_HANDLERS[slot - 1][k]
+        return obj(STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
+            ui.text("Name", STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
+            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
+                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
+                    (0.2, 0.85, 0.3, 1), cid=R(bar_key), imageType=3, fillMethod=0,
+                    fillAmount=LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
+                   blocks=False),
+            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(BUTTON, "UpgradeButton"),
+                                  {"type": "Button", "onClick": [call(cs, handler, component="CarSelect")]}],
+                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
+            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
+        ])
+
+    slots = [ui.group("Slot%d" % s, [ladder_row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s,
+                      active=False) for s in range(1, 7)]
+    upgrade = ui.panel("UpgradePanel", "upgradepanel", [
+        ui.title("Upgrade"), ui.coins("CoinValueupgrade"),
+        button("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
+               component="CarSelect")] + slots, color=PANEL)
+
+    sliders_susp = ui.group("SuspensionBar", [
+        ui.slider("FrontTarget", "Front stiffness", (-600, 120), 0, 1, 0.5, "SetFrontSuspensionTargetsBySlider",
+                  customise),
+        ui.slider("RearTarget", "Rear stiffness", (600, 120), 0, 1, 0.5, "SetRearSuspensionTargetsBySlider", customise),
+        ui.slider("FrontDistance", "Front height", (-600, -60), 0, 0.5, 0.3, "SetFrontSuspensionDistancesBySlider",
+                  customise),
+        ui.slider("RearDistance", "Rear height", (600, -60), 0, 0.5, 0.3, "SetRearSuspensionDistancesBySlider",
+                  customise),
+        button("AllStiff", "SetAllSuspensionTargetsByButton", (0.5, 0.5), (0, -290), "All: medium", size=(320, 90),
+               target=customise, arg=0.5, component="VehicleCustomization"),
+    ], key="suspensionbar", active=False)
+    sliders_camber = ui.group("CamberBar", [
+        ui.slider("FrontCamber", "Front camber", (-600, 60), -10, 10, 0, "SetFrontCambersBySlider", customise),
+        ui.slider("RearCamber", "Rear camber", (600, 60), -10, 10, 0, "SetRearCambersBySlider", customise),
+    ], key="camberbar", active=False)
+    custom = ui.panel("CustomisePanel", "custmisepanel", [
+        ui.title("Customise"),
+        button("Back", "BacktoCustmiseWithoutApply", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
+               component="CarSelect"),
+        ui.group("Tabs", [
+            ui.tab("BodyPaint", "BodyPaint", (-540, -190), "Paint", "bodypaintbutton", cs),
+            ui.tab("WindowPaint", None, (-270, -190), "Windows", "windowpaintbutton", cs, interactable=False),
+            ui.tab("Suspension", "Suspension", (0, -190), "Suspension", "suspensionbutton", cs),
+            ui.tab("Camber", "Camber", (270, -190), "Camber", "camberbutton", cs),
+            ui.tab("Numberplate", "Numberplate", (540, -190), "Plate", "numberplatebutton", cs)]),
+        sliders_susp, sliders_camber,
+    ], color=(0.04, 0.06, 0.12, 0.4))
+    apply_button = button("Apply", "Apply", (0.5, 0), (0, 110), "Apply", key="ApplyButton", size=(360, 110),
+                          target=cs, component="CarSelect", active=False)
+
+    paint_buttons = []
+    for k, colour in enumerate(PAINTS):
+        pid = R("paint%d" % k)  # each paint button recolours through its own component
+        paint_buttons.append(obj(str(k), pid, comps=[
+            ui_rect((0.5, 0.5), (-70 + 140 * (k % 2), 390 - 130 * (k // 2)), (110, 110)), ui_image(colour, "Paint"),
+            {"type": "Button", "onClick": [call(pid, "changeCol", component="ChangeMaterials")]},
+            {"type": "ChangeMaterials", "materials": ["CityCarBody%d" % c for c in range(len(CAR_NAMES))],
+             "newcolor": [list(c) for c in PAINTS]}],
+            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("", 24)])]))
+    color_panel = ui.box("ColorPanel", (1, 0.5), (-200, 0), (340, 960), paint_buttons, key="colorpanel",
+                         active=False, color=BAR)
+
+    prompt = ui.box("NotEnoughCoins", (0.5, 0.5), (0, 0), (1000, 500), [
+        ui.text("Text", "Not enough coins for this car.", (0.5, 0.5), (0, 100), (900, 100), 48),
+        button("GetCoins", "CashStoreShow", (0.5, 0.5), (-200, -120), "Get coins", size=(320, 100),
+               extra_calls=[call(cs, "HidePrompt", component="CarSelect")]),
+        button("Close", "HidePrompt", (0.5, 0.5), (200, -120), "Close", size=(320, 100), target=cs,
+               component="CarSelect")], key="promptObj", active=False, color=(0.05, 0.05, 0.1, 0.95))
+
+    def buy(name, key):
+        return button(name, "BuyCar", (0.5, 0.5), (0, -20), "Buy", key=key, size=(360, 110), target=cs,
+                      component="CarSelect", active=False)
+
+    garage_panel = ui.panel("GaragePanel", "SelectionMenuObj", [
+        ui.box("TopGarage", (0.5, 1), (0, -70), (1920, 140), [
+            button("Back", "GarageSelectionBack", (0, 0.5), (120, 0), "Back", size=(180, 90)),
+            ui.text("Title", "Garage", (0.5, 0.5), (0, 20), (600, 80), 56),
+            ui.text("CarName", "", (0.5, 0.5), (0, -40), (600, 50), 36, key="playerName"),
+            ui.text("BoughtName", "", (0.5, 0.5), (0, -40), (600, 50), 36, key="playerName2"),
+            ui.coins("garageCoinText", (1, 0.5), (-200, 0))], key="TopGarage", color=BAR),
+        button("Prev", "PrevCar", (0, 0.5), (130, 0), "<", key="prev", size=(160, 160), target=cs,
+               component="CarSelect"),
+        button("Next", "NextCar", (1, 0.5), (-130, 0), ">", key="next", size=(160, 160), target=cs,
+               component="CarSelect"),
+        ui.box("Bottom", (0.5, 0), (0, 130), (1920, 260), [
+            ui.text("OldPrice", "", (0.5, 0.5), (0, 108), (300, 40), 30, key="OldCarVlaue"),
+            ui.text("Price", "", (0.5, 0.5), (0, 66), (300, 50), 40, key="CarValue"),
+            button("Select", "SelectCar", (0.5, 0.5), (0, -20), "Select", key="Select", size=(360, 110), target=cs,
+                   component="CarSelect"),
+            buy("Buy", "Buy"), buy("Buy2ndLast", "Buy2ndLast"), buy("BuyLast", "BuyLast"),
+            button("Upgrade", "Upgrade", (0.5, 0.5), (-560, -20), "Upgrade", size=(300, 110), target=cs,
+                   component="CarSelect"),
+            button("Customise", "Custmise", (0.5, 0.5), (560, -20), "Customise", size=(300, 110), target=cs,
+                   component="CarSelect"),
+            button("Paint", "CustomizationMenu", (0.5, 0.5), (830, -20), "Paint", size=(200, 110))],
+            key="Bottom", color=BAR),
+        ui.text("AllPower", "Upgrade and customise your car", (0.5, 0), (0, 300), (900, 60), 34,
+                key="Allpowerprompt"),
+        upgrade, custom, apply_button, color_panel, prompt,
+    ], color=(0, 0, 0, 0))
+
+    # -------- career level page
+    def level_list(name, mode, key, stars_key, active_label):
+        return ui.group(name, [
+            ui.text("Stars", "0/30", (0.5, 1), (0, -250), (400, 70), 44, key=stars_key),
+            ui.text("Caption", active_label, (0.5, 1), (-400, -250), (400, 70), 40)] +
+            [level_button(ui, page, mode, i) for i in range(LEVELS)], key=key, active=False)
+
+    def gift(name, key):
+        return ui.box(name, (0.5, 0.5), (0, 0), (1100, 520), [
+            ui.text("Text", "Watch a video for 500 coins before the level?", (0.5, 0.5), (0, 110), (1000, 120), 44),
+            button("Yes", "buttonIndexShow", (0.5, 0.5), (-220, -130), "Yes", size=(320, 100), target=rewarded,
+                   arg=8, component="RewardedAdController"),
+            button("No", "NO", (0.5, 0.5), (220, -130), "No thanks", size=(320, 100), target=page,
+                   component="LevelSelect")], key=key, active=False, color=(0.05, 0.05, 0.1, 0.95))
+
+    def page_mode(name, handler, x, label, arg=None, target=page, component="LevelSelect"):
+        return button(name, handler, (0.5, 1), (x, -170), label, size=(260, 80), target=target, arg=arg,
+                      component=component)
+
+    arrival = level_list("ArrivalLevels", "Arrival", "arrivalobj", "collectStarTxtAR", "Arrival")
+    checkpoint = level_list("CheckPointLevels", "CheckPoint", "checkpointobj", "collectStarTxtCK", "CheckPoint")
+    level_page = obj("LevelPage", page, active=False, comps=[
+        ui_rect(stretch=True), ui_image((0.04, 0.06, 0.12, 0.95)),
+        {"type": "LevelSelect",
+         "ArrivalLevels": [ref(R("ArrivalLevel%d" % i)) for i in range(LEVELS)],
+         "CkPointLevels": [ref(R("CheckPointLevel%d" % i)) for i in range(LEVELS)],
+         "ArrivalbestTime": [ref(R("ArrivalTime%d" % i)) for i in range(LEVELS)],
+         "CkPointTime": [ref(R("CheckPointTime%d" % i)) for i in range(LEVELS)],
+         "ArrivalLevel": ref(R("arrivalobj")), "CheckPointLevel": ref(R("checkpointobj")),
+         "mainmenuSR": ref(menu),
+         "GiftPromptArriveMode": ref(R("GiftPromptArriveMode")),
+         "GiftPromptCheckpointMode": ref(R("GiftPromptCheckpointMode"))}], children=[
+        ui.title("Select level"), ui.coins("missionCoinText"), ui.back("LeveltoSelMenu"),
+        page_mode("Arrival", "ModeSelection", -750, "Arrival", "Arrival"),
+        page_mode("CheckPoint", "ModeSelection", -450, "CheckPoint", "CheckPoint"),
+        page_mode("QuickPlay", "ModeSelection", -150, "Quick Parking", "Parking"),
+        page_mode("FreeDrive", "ModeSelection", 150, "Free Drive", "FreeMode"),
+        page_mode("OffRoad", "LeveltoMountainDrive", 450, "Off-road", target=menu, component=None),
+        page_mode("Gift", "Gift", 750, "Gift"),
+        arrival, checkpoint,
+        gift("GiftPromptArrive", "GiftPromptArriveMode"), gift("GiftPromptCheckPoint", "GiftPromptCheckpointMode")])
+
+    # -------- side panels
+    def setting(name, key, handler, pos, label, active=True):
+        return button(name, handler, (0.5, 0.5), pos, label, key, size=(340, 100), active=active)
+
+    settings = ui.panel("SettingsPanel", "SettingMenuObj", [
+        ui.title("Settings"),
+        ui.text("Sound", "Sound", (0.5, 0.5), (-560, 200), (300, 80), 44),
+        setting("MusicON", "MusicON", "gameSoundToOFF", (-200, 200), "Music: on"),
+        setting("MusicOFF", "MusicOFF", "gameSoundToON", (-200, 200), "Music: off", False),
+        setting("VehicleON", "vehicleON", "vehicleSoundToOFF", (200, 200), "Car sound: on"),
+        setting("VehicleOFF", "vehicleOFF", "vehicleSoundToON", (200, 200), "Car sound: off", False),
+        ui.text("Steering", "Steering", (0.5, 0.5), (-560, 50), (300, 80), 44),
+        setting("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 50), "[Wheel]", False),
+        setting("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 50), "Wheel"),
+        setting("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 50), "[Arrows]"),
+        setting("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 50), "Arrows", False),
+        ui.text("Vibration", "Vibration", (0.5, 0.5), (-560, -100), (300, 80), 44),
+        setting("VibrationON", None, "VibrationToON", (-200, -100), "Vibrate"),
+        setting("VibrationOFF", None, "VibrationToOFF", (200, -100), "Don't vibrate"),
+        button("Close", "SettingMenu", (0.5, 0), (0, 140), "Close", size=(320, 100)),
+    ], color=(0.04, 0.06, 0.12, 0.95))
+    info = ui.panel("InfoPanel", "InfomenuObj", [
+        ui.title("How to play"),
+        ui.text("Text", "Career: reach the finish before the clock runs out, or pass every checkpoint in order. "
+                "Earn coins and stars, buy and upgrade cars in the garage.", (0.5, 0.5), (0, 40), (1400, 300), 40),
+        button("Close", "InfoMenu", (0.5, 0), (0, 140), "Close", size=(320, 100)),
+    ], color=(0.04, 0.06, 0.12, 0.95))
+    store = ui.panel("CashStorePanel", "CashStoreObj", [
+        ui.title("Coin store"), ui.coins("cashStoreCoinText"),
+        button("Free500", "buttonIndexShow", (0.5, 0.5), (-260, 0), "Video: +500", size=(440, 200), target=rewarded,
+               arg=0, component="RewardedAdController"),
+        button("Free1000", "buttonIndexShow", (0.5, 0.5), (260, 0), "Video: +1000", size=(440, 200),
+               target=rewarded, arg=10, component="RewardedAdController"),
+        button("Close", "CashStoreHide", (0.5, 0), (0, 140), "Close", size=(320, 100)),
+    ], color=(0.04, 0.06, 0.12, 0.95))
+    exit_dialog = ui.panel("ExitDialog", "ExitMenuObj", [
+        obj("Picture", comps=[ui_rect((0.5, 0.5), (0, 120), (900, 400)),
+                              ui_image((0.3, 0.4, 0.6, 1), "ExitPicture0", cid=R("exitBg"), raycastTarget=False)]),
+        ui.text("Text", "Leave the game?", (0.5, 0.5), (0, -150), (900, 90), 56),
+        button("Yes", "quietgame", (0.5, 0.5), (-220, -300), "Quit", size=(320, 100)),
+        button("No", "cancelMenu", (0.5, 0.5), (220, -300), "Stay", size=(320, 100)),
+    ], color=(0.04, 0.06, 0.12, 0.95))
+    consent = ui.panel("ConsentPanel", "gdprObj", [
+        ui.title("Your privacy"),
+        ui.text("Text", "We use your data to show ads and improve the game.", (0.5, 0.5), (0, 60), (1400, 200), 44),
+        button("Accept", "SetActive", (0.5, 0), (0, 160), "OK", size=(320, 100), target=R("gdprObj"), arg=False),
+    ], color=(0.04, 0.06, 0.12, 0.97))
+    more_coins = ui.box("MoreCoinsPrompt", (0.5, 0.5), (0, 0), (1000, 460), [
+        ui.text("Text", "Get more coins in the coin store.", (0.5, 0.5), (0, 90), (900, 100), 48),
+        button("Store", "CashStoreShow", (0.5, 0.5), (-200, -110), "Store", size=(320, 100)),
+        button("Close", "SetActive", (0.5, 0.5), (200, -110), "Close", size=(320, 100), target=R("moreCoinEarnprompt"),
+               arg=False)], key="moreCoinEarnprompt", active=False, color=(0.05, 0.05, 0.1, 0.95))
+    no_ads = ui.text("NoAds", "No video available", (0.5, 0.5), (0, -400), (800, 80), 44, key="noAdstext")
+    no_ads["active"] = False
+
+    canvas = obj("Canvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+                                           ui_rect(stretch=True)],
+                 children=[home, career, free, dino, garage_panel, level_page, dino_levels, info, store, settings,
+                           exit_dialog, consent, more_coins, no_ads])
+
+    # -------- the 3D garage: display cars on a floor, and its camera
+    car_ids = [ids() for _ in CAR_NAMES]
+    cars = [display_car(assets, k, cid) for k, cid in enumerate(car_ids)]
+    eye = (4.2, 1.9, -5.6)
+    garage_obj = obj("Garage", garage, comps=[
+        {"type": "CarSelect", "cars": [ref(c) for c in car_ids], "ID": 0, "Values": CAR_PRICES, "Names": CAR_NAMES,
+         "Buy": ref(R("Buy")), "Buy2ndLast": ref(R("Buy2ndLast")), "BuyLast": ref(R("BuyLast")),
+         "Select": ref(R("Select")), "PrevBtn": ref(R("prev")), "NextBtn": ref(R("next")),
+         "CarValue": ref(R("CarValue")), "OldCarVlaue": ref(R("OldCarVlaue")),
+         "playerName": ref(R("playerName")), "playerName2": ref(R("playerName2")), "promptObj": ref(R("promptObj")),
+         "carsAnimation": [ref(c) for c in car_ids], "materialScript": ref(paint_holder),
+         "colorpanel": ref(R("colorpanel")), "gamemanagerObj": ref(menu),
+         "homeCoinText": ref(R("homeCoinText")), "garageCoinText": ref(R("garageCoinText")),
+         "missionCoinText": ref(R("missionCoinText")), "cashStoreCoinText": ref(R("cashStoreCoinText")),
+         "dinoModeCoinText": ref(R("dinoModeCoinText")), "CoinValueupgrade": ref(R("CoinValueupgrade")),
+         "upgradepanel": ref(R("upgradepanel")), "upgradeprompt": [ref(R("slot%d" % s)) for s in range(1, 7)],
+         **{name: ref(R(name)) for s in range(1, 7) for pair in ladder_names(s) for name in pair},
+         **{price + "_nextupdate": ref(R(price + "_nextupdate")) for s in range(1, 7) for _, price in ladder_names(s)},
+         "dull_button": "UpgradeButtonDull", "custmisepanel": ref(R("custmisepanel")),
+         "ApplyButton": ref(R("ApplyButton")), "suspensionbar": ref(R("suspensionbar")),
+         "camberbar": ref(R("camberbar")),
+         **{tab: ref(R(tab)) for tab in ("bodypaintbutton", "windowpaintbutton", "suspensionbutton", "camberbutton",
+                                         "numberplatebutton")},
+         "white": "TabWhite", "orange": "TabOrange",
+         "TopGarage": ref(R("TopGarage")), "next": ref(R("next")), "prev": ref(R("prev")), "Bottom": ref(R("Bottom")),
+         "Allpowerprompt": ref(R("Allpowerprompt"))},
+        {"type": "ChangeMaterials", "id": paint_holder,
+         "materials": ["CityCarBody%d" % c for c in range(len(CAR_NAMES))], "newcolor": [list(c) for c in PAINTS]}],
+        children=[
+            obj("Floor", pos=(0, -0.25, 0), comps=[city.mesh((24, 0.5, 24), (0.32, 0.33, 0.36, 1))]),
+            obj("BackWall", pos=(-3, 3, 6), rot=(0, -30, 0), comps=[city.mesh((16, 6, 0.3), (0.55, 0.57, 0.62, 1))]),
+            obj("Cars", children=cars),
+            obj("GarageCamera", pos=eye, rot=look_at(eye, (0, 0.7, 0)), comps=[
+                {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 200},
+                {"type": "AudioListener"}])])
+
+    main_menu = obj("MainMenu", menu, comps=[{
+        "type": "MainMenu", "HomeMode": 0,
+        **{f: ref(R(f)) for f in ("MainMenuObj", "CarrierMode", "ModeMenuObj", "DinoMenuObj", "SelectionMenuObj")},
+        "LevelPageObj": ref(page), "arrivalobj": ref(R("arrivalobj")), "checkpointobj": ref(R("checkpointobj")),
+        **{f: ref(R(f)) for f in ("DinoModeSelectLevelObj", "InfomenuObj", "CashStoreObj", "SettingMenuObj",
+                                  "ExitMenuObj", "gdprObj", "moreCoinEarnprompt")},
+        "colorListObj": ref(R("colorpanel")),
+        **{f: ref(R(f)) for f in ("MusicON", "MusicOFF", "vehicleON", "vehicleOFF", "wheelSteerON", "wheelSteerOFF",
+                                  "ArrowSteerON", "ArrowSteerOFF")},
+        "collectStarTxtAR": ref(R("collectStarTxtAR")), "collectStarTxtCK": ref(R("collectStarTxtCK")),
+        "CoinValueforArrive": ref(R("CoinValueforArrive")), "CoinValueforFree": ref(R("CoinValueforFree")),
+        "exitBg": ref(R("exitBg")), "exitSp": ["ExitPicture%d" % k for k in range(5)],
+        "modes": modes, "selectedMode": 0,
+        "SelGarageObj": ref(garage), "rewardedAdsObj": ref(rewarded)}])
+
+    objects = [
+        main_menu,
+        garage_obj,
+        obj("VehicleCustomization", customise, comps=[{"type": "VehicleCustomization"}]),
+        obj("RewardedAds", rewarded, comps=[
+            {"type": "RewardedAdController", "noAdstext": ref(R("noAdstext")), "mainmenuObj": ref(menu)}]),
+        obj("Music", music, comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]),
+        # The scene loader's panel and the notice banner come with their templates.
+        {"prefab": "SceneLoader", "name": "SceneLoader"},
+        {"prefab": "UnLockModeChecker", "name": "UnLockModeChecker"},
+        canvas,
+    ]
+    return {"objects": objects}
+
+
+# ---------------------------------------------------------------- checking
+
+
+def source_facts():
+    """Registered types, their fields and handlers, with what a Reflect body takes from a helper it calls.
+
+    The city generator's scan sees the literal names of each Reflect body; a garage's ladder fields come
+    from GarageTools' table and reach CarSelect through ReflectGarageTools(t), which it adds here."""
+    registered, fields = city.reflected_types()
+    handlers, helpers, owner = {}, {}, {}
+    for top in ("engine", "game"):
+        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+            for f in sorted(files):
+                if not f.endswith((".cpp", ".h")):
+                    continue
+                text = open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
+                for m in re.finditer(r'void\s+(\w+)::(Reflect\w+)\(', text):
+                    owner[m.group(2)] = m.group(1)
+                for m in re.finditer(r'void\s+(?:\w+::)?(\w+)::Reflect\w*\(|static void Reflect\w*\(\s*(?:engine::)?'
+                                     r'TypeBuilder<(\w+)>', text):
+                    name = m.group(1) or m.group(2)
+                    body = text[m.end():m.end() + 6000]
+                    end = body.find("\n}")
+                    body = body[:end if end >= 0 else len(body)]
+                    handlers.setdefault(name, set()).update(re.findall(r'\.Handler\("(\w+)"', body))
+                    helpers.setdefault(name, set()).update(re.findall(r'\b(Reflect\w+)\(t\)', body))
+                if "kGarageLadderFields[" in text:
+                    table = text[text.find("kGarageLadderFields["):]
+                    table = table[:table.find("};")]
+                    names = re.findall(r'"(\w+)"', table)
+                    bars_prices = set(names)
+                    prices = {n for n in names if not n.endswith("_Bar")}
+                    fields.setdefault("GarageTools", set()).update(bars_prices | {p + "_nextupdate" for p in prices})
+    for t, calls in helpers.items():
+        for h in calls:
+            base = owner.get(h)
+            if base and base != t:
+                fields.setdefault(t, set()).update(fields.get(base, set()))
+                handlers.setdefault(t, set()).update(handlers.get(base, set()))
+    return registered, fields, handlers
+
+
+def check_bindings(data, handlers):
+    """Every call of a button, slider or tile names a handler the target's components register."""
+    problems, by_id = [], {}
+
+    def index(node, owner):
+        if isinstance(node, dict):
+            if "name" in node or "prefab" in node:
+                owner = node
+            if isinstance(node.get("id"), int) and ("name" in node or "type" in node or "prefab" in node):
+                by_id[node["id"]] = owner
+            for v in node.values():
+                index(v, owner)
+        elif isinstance(node, list):
+            for v in node:
+                index(v, owner)
+
+    def walk(node, where):
+        if isinstance(node, dict):
+            if "handler" in node and "target" in node:
+                target = by_id.get(node["target"].get("ref"))
+                h = node["handler"]
+                if target is None or "prefab" in target or h == "SetActive":
+                    return
+                types = [c["type"] for c in target.get("components", [])]
+                if node.get("component"):
+                    types = [t for t in types if t == node["component"]]
+                if not any(h in handlers.get(t, set()) for t in types):
+                    problems.append("%s: handler %s is not registered on %s (%s)" % (where, h, target.get("name"),
+                                                                                    ", ".join(types) or "nothing"))
+                return
+            if node.get("name"):
+                where = where + "/" + node["name"]
+            for v in node.values():
+                walk(v, where)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v, where)
+
+    index(data["objects"], None)
+    walk(data["objects"], "")
+    return problems
+
+
+def check_level_buttons(data):
+    """LevelSelect addresses its buttons' first twelve children by index."""
+    problems = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            for c in node.get("components", []):
+                if c.get("type") == "LevelSelect":
+                    for key in ("ArrivalLevels", "CkPointLevels"):
+                        if len(c.get(key, [])) != LEVELS:
+                            problems.append("LevelSelect.%s holds %d buttons, not %d" % (key, len(c.get(key, [])),
+                                                                                        LEVELS))
+            if re.fullmatch(r"Level\d", node.get("name", "")) and len(node.get("children", [])) < 12:
+                problems.append("level button %s has %d children, LevelSelect needs 12" % (
+                    node["name"], len(node.get("children", []))))
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+
+    walk(data["objects"])
+    return problems
+
+
+def check(path, prefab_names, expected_text):
+    import json
+    registered, fields, handlers = source_facts()
+    problems = city.check_file(path, prefab_names, registered, fields)
+    if problems:
+        return problems
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    data = json.loads(text)
+    problems += ["%s: %s" % (path, p) for p in check_bindings(data, handlers) + check_level_buttons(data)]
+    if text != expected_text:
+        problems.append("%s is not what tools/gen_home.py writes; run it and commit the result" % path)
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
+    ap.add_argument("--check", action="store_true", help="only check the written file")
+    args = ap.parse_args()
+
+    scene_path = os.path.join(args.assets, "scenes", "Home.json")
+    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
+    text = city.dump(build_scene(args.assets))
+    if not args.check:
+        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    problems = check(scene_path, prefab_names, text)
+    for p in problems:
+        print("error:", p, file=sys.stderr)
+    if not problems:
+        print("Home.json %d bytes, checks passed" % os.path.getsize(scene_path))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
