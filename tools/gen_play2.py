@@ -514,7 +514,14 @@ def build_scene(levels):
                     obj("HealEffect", fx, comps=[{"type": "ParticleEffect", "duration": 1.0, "loop": False}])])]))
     sc.objects.append(obj("HealthItems", children=hobjs))
 
-    def checkpoint_manager(name, lvls, used, strip_key):
+    def strip(name, key, fillers, indicators):
+        sid = ui.id(key)
+        kids = [obj("Frame%d" % k, comps=[ui_rect((0, 0.5), (20 + 40 * k, 0), (30, 30))]) for k in range(fillers)]
+        kids += [obj("Indicator%d" % k, comps=[ui_rect((0, 0.5), (300 + 60 * k, 0), (48, 48)),
+                                               ui_image((1, 0.8, 0.1, 1))]) for k in range(indicators)]
+        return obj(name, sid, comps=[ui_rect((0.5, 1), (0, -160), (700, 60))], children=kids)
+
+    def checkpoint_manager(name, lvls, used, strip_key, strip_obj):
         mid_ = ids()
         groups, entries = [], []
         for lv in lvls:
@@ -536,11 +543,15 @@ def build_scene(levels):
                         mesh((1.5, 1.5, 1.5), (1.0, 0.85, 0.1, 1), shape="sphere", enabled=n == 0)])]))
             groups.append(obj("Group%d" % lv.index, gid, active=False, children=cps))
         comp = {"type": "CheckPointManger", "checkpoints": entries, "checkPointBG": ("REF", strip_key)}
-        return mid_, obj(name, mid_, active=False, comps=[comp], children=groups)
+        # The HUD strip shows with its manager, on a canvas of its own.
+        strip_canvas = obj("StripCanvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+                                                          ui_rect(stretch=True)], children=[strip_obj])
+        return mid_, obj(name, mid_, active=False, comps=[comp], children=[strip_canvas] + groups)
 
-    cpm, cpm_obj = checkpoint_manager("CheckPointManager", levels["CheckPoint"], set(range(10)), "CheckPTStrip")
+    cpm, cpm_obj = checkpoint_manager("CheckPointManager", levels["CheckPoint"], set(range(10)), "CheckPTStrip",
+                                      strip("CheckPointStrip", "CheckPTStrip", 6, 4))
     ppm, ppm_obj = checkpoint_manager("CheckPointManagerParking", levels["Parking"], set(range(5, 10)),
-                                      "ParkingStrip")
+                                      "ParkingStrip", strip("ParkingCheckPointStrip", "ParkingStrip", 5, 4))
     sc.objects.append(cpm_obj)
     sc.objects.append(ppm_obj)
 
@@ -589,9 +600,10 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos):
+    def touch(name, oid, anchor, pos, label):
         return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
-                                     {"type": "TouchButton"}])
+                                     {"type": "TouchButton"}],
+                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
     touch_obj = obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
         "type": "VehicleTouchControls", "controllerType": 0,
@@ -599,19 +611,13 @@ def build_scene(levels):
         "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrows),
         "wheelControls": ref(wheelset)}], children=[
         obj("ArrowControls", arrows, comps=[ui_rect(stretch=True)], children=[
-            touch("Left", left, (0, 0), (140, 140)), touch("Right", right, (0, 0), (360, 140))]),
+            touch("Left", left, (0, 0), (140, 140), "<"), touch("Right", right, (0, 0), (360, 140), ">")]),
         obj("WheelControls", wheelset, active=False, comps=[ui_rect(stretch=True)], children=[
             obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), ui_image((1, 1, 1, 0.5)),
                                                {"type": "SteeringWheel"}])]),
-        touch("Gas", gas, (1, 0), (-140, 160)), touch("Brake", brake, (1, 0), (-360, 140)),
-        touch("Handbrake", hb, (1, 0), (-560, 140))])
+        touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
+        touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
 
-    def strip(name, key, fillers, indicators):
-        sid = ui.id(key)
-        kids = [obj("Frame%d" % k, comps=[ui_rect((0, 0.5), (20 + 40 * k, 0), (30, 30))]) for k in range(fillers)]
-        kids += [obj("Indicator%d" % k, comps=[ui_rect((0, 0.5), (300 + 60 * k, 0), (48, 48)),
-                                               ui_image((1, 0.8, 0.1, 1))]) for k in range(indicators)]
-        return obj(name, sid, comps=[ui_rect((0.5, 1), (0, -160), (700, 60))], children=kids)
 
     minimap_ui = ids()
     icon_root = ids()
@@ -637,15 +643,16 @@ def build_scene(levels):
         obj("LevelButton", ui.id("LevelButton"), comps=[
             ui_rect((0, 1), (120, -140), (200, 80)), ui_image((0.2, 0.45, 0.85, 1), sprite="LevelButton",
                                                               cid=ui.id("levelBtnImg")),
-            {"type": "Button", "onClick": [call(lm, "ToLevelPage")]}]),
+            {"type": "Button", "onClick": [call(lm, "ToLevelPage")]}],
+            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Levels", 36)])]),
         ui.button("CameraButton", "ChangeCamera", (1, 1), (-120, -340), "View", target=cam, component="VehicleCamera"),
         ui.button("SettingsButton", "OptionMenu", (1, 1), (-380, -60), "Settings"),
         ui.button("MusicButton", "musicWork", (1, 1), (-640, -60), "Music"),
         obj("GiftIcon", ui.id("GiftIcon"), active=False, comps=[ui_rect((0, 1), (120, -240), (160, 70)),
-                                                                 ui_image((1, 0.8, 0.2, 1), sprite="Gift")]),
-        obj("GiftHints", ui.id("GiftHints"), comps=[ui_rect((0, 1), (400, -240), (700, 40))], children=[
-            obj("Hint%d" % k, comps=[ui_rect((0, 0.5), (20 + 40 * k, 0), (30, 30)), ui_image((1, 0.8, 0.2, 0.8))])
-            for k in range(5 + 16)]),
+                                                                 ui_image((1, 0.8, 0.2, 1), sprite="Gift")],
+            children=[obj("GiftHints", ui.id("GiftHints"), comps=[ui_rect((1, 0.5), (370, 0), (700, 40))], children=[
+                obj("Hint%d" % k, comps=[ui_rect((0, 0.5), (20 + 40 * k, 0), (30, 30)),
+                                         ui_image((1, 0.8, 0.2, 0.8))]) for k in range(5 + 16)])]),
         obj("HealthIconTemplate", ui.id("HealthIconTemplate"), active=False,
             comps=[ui_rect((0.5, 0.5), (0, 0), (20, 20)), ui_image((0.9, 0.2, 0.2, 1), sprite="Health")]),
         obj("NoAdsText", ui.id("noAdstext"), active=False, comps=[ui_rect((0.5, 0.5), (0, -300), (700, 80)),
@@ -656,8 +663,6 @@ def build_scene(levels):
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(mapcam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])]),
-        strip("CheckPointStrip", "CheckPTStrip", 6, 4),
-        strip("ParkingCheckPointStrip", "ParkingStrip", 5, 4),
         ui.button("PlayPause", "playpauseSelection", (0.5, 0), (0, 120), "Song", key="playpause", active=False),
     ]
     R["playpauseBtnImg"] = R["playpause"]

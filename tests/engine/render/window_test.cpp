@@ -19,6 +19,7 @@
 #include "app/Registration.h"
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/ui/RectTransform.h"
@@ -87,12 +88,13 @@ class GameRun : public ::testing::Test {
   }
   ~GameRun() override { fs::remove_all(dir_); }
 
-  // Runs the game on the fixture with a script; env is put before the command.
-  Outcome Game(const std::string& env, const std::string& args, const std::string& script) {
+  // Runs the game on the fixture (or other assets) with a script; env is put before the command.
+  Outcome Game(const std::string& env, const std::string& args, const std::string& script,
+               const std::string& assets = RENDER_FIXTURE) {
     fs::path s = dir_ / "run.e2e";
     std::ofstream(s) << script;
     fs::path err = dir_ / "stderr";
-    std::string cmd = env + " '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE
+    std::string cmd = env + " '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" + assets +
                       "' --log-level warning --script '" + s.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
     Outcome r;
     int status = std::system(cmd.c_str());
@@ -196,6 +198,95 @@ TEST_F(GameRun, HeadlessRenderDrawsTheSameSceneOffScreen) {
   EXPECT_EQ(img.width, 960);
   EXPECT_EQ(img.height, 540);
   ExpectFixtureDrawn(img);
+}
+
+// ---- The shipped scenes in a window: the home menu and a city level's HUD ----
+
+class ShippedScene : public GameRun {
+ protected:
+  void SetUp() override {
+    xvfb_ = FindInPath("Xvfb");
+    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian's xvfb package): no X server to open a window on";
+  }
+
+  engine::RgbaImage Windowed(const std::string& args, const std::string& script) {
+    XServer x(xvfb_);
+    EXPECT_FALSE(x.display().empty()) << "Xvfb did not start";
+    Outcome r = Game("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy", args,
+                     script + "screenshot \"" + Shot().string() + "\"\n", SHIPPED_ASSETS);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return ReadShot();
+  }
+
+  // The same scene loaded here at the picture's size, for where its rect transforms lie.
+  void Layout(const engine::RgbaImage& img, const char* scene) {
+    app::RegisterAll();
+    engine::Screen::SetResolution(img.width, img.height);
+    engine::SceneManager::SetAssetsRoot(SHIPPED_ASSETS);
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene));
+  }
+
+  static engine::Rect RectOf(const char* path) {
+    engine::GameObject* o = engine::FindByPath(path);
+    EXPECT_TRUE(o) << path;
+    return o ? o->GetComponent<engine::RectTransform>()->screenRect() : engine::Rect{};
+  }
+
+  static Color At(const engine::RgbaImage& img, float x, float y) {
+    return img.At(static_cast<int>(x), img.height - 1 - static_cast<int>(y));
+  }
+
+  // The four points just inside the corners of a rectangle show that colour.
+  static void ExpectFilled(const engine::RgbaImage& img, const engine::Rect& r, Color want, const char* what) {
+    for (auto [fx, fy] : {std::pair{0.06f, 0.12f}, {0.94f, 0.12f}, {0.06f, 0.88f}, {0.94f, 0.88f}})
+      EXPECT_TRUE(render_test::Near(At(img, r.x + fx * r.width, r.y + fy * r.height), want, 0.04f))
+          << what << " at " << fx << ", " << fy;
+  }
+
+  // A white label's text: some near-white pixels inside its rectangle.
+  static int WhitePixels(const engine::RgbaImage& img, const engine::Rect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        Color c = At(img, static_cast<float>(x), static_cast<float>(y));
+        n += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+      }
+    return n;
+  }
+
+  std::string xvfb_;
+};
+
+TEST_F(ShippedScene, HomeMenuDrawsItsPlayButtonWhereItsRectSays) {
+  // From the first scene, as a player starts the game.
+  engine::RgbaImage img = Windowed("", "wait-until-scene Home 30\nwait 0.5\n");
+  ASSERT_GT(img.width, 0);
+  testing_support::TestEngine t;
+  Layout(img, "Home");
+  const engine::Rect play = RectOf("Canvas/HomePanel/Next");
+  ExpectFilled(img, play, {0.2f, 0.45f, 0.85f}, "the play button");
+  EXPECT_GT(WhitePixels(img, play), 30) << "its label";
+  EXPECT_FALSE(render_test::Near(At(img, play.x - 10, play.y + play.height / 2), {0.2f, 0.45f, 0.85f}, 0.04f))
+      << "just left of the play button";
+}
+
+TEST_F(ShippedScene, CityLevelDrawsItsSpeedClockAndHealthBar) {
+  engine::RgbaImage img = Windowed("--scene Play2",
+                                   "set-pref int CityMode 1\nset-pref int ArrivalLevelID 0\nset-pref int ArrivalHelp 1\n"
+                                   "wait 1\n");
+  ASSERT_GT(img.width, 0);
+  testing_support::TestEngine t;
+  engine::Prefs::SetInt("CityMode", 1);
+  Layout(img, "Play2");
+  ExpectFilled(img, RectOf("HUD/HealthBase/HealthBar"), {0.2f, 0.9f, 0.2f}, "the full health bar");
+  EXPECT_GT(WhitePixels(img, RectOf("HUD/SpeedBox/Speed")), 20) << "the speed";
+  EXPECT_GT(WhitePixels(img, RectOf("HUD/BestTimeUI/Time")), 40) << "the clock";
+  // The world under the HUD: the sky above the horizon and the road or grass below.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img.pixels.size(); i += 4 * 97)
+    colours.insert(img.pixels[i] << 16 | img.pixels[i + 1] << 8 | img.pixels[i + 2]);
+  EXPECT_GT(colours.size(), 40u) << "a blank frame";
 }
 
 struct RefusalCase {

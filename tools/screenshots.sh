@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots with the game itself, off-screen: the home menu and an Arrival level.
+# usage: tools/screenshots.sh [GAME]   (default build/bin/game)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=${1:-build/bin/game}
+out=docs/screenshots
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$out"
+
+cat >"$tmp/home.e2e" <<SCRIPT
+wait-until-scene Home 30
+wait 0.5
+screenshot "$PWD/$out/home.png"
+SCRIPT
+
+cat >"$tmp/city.e2e" <<SCRIPT
+set-pref int CityMode 1
+set-pref int ArrivalLevelID 0
+set-pref int ArrivalHelp 1
+set-pref float SuspenFront 0.3
+set-pref float SuspenRear 0.3
+frames 3
+hold throttle 3
+screenshot "$PWD/$out/city.png"
+SCRIPT
+
+"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/home" --log-level error --script "$tmp/home.e2e"
+"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/city" --log-level error --scene Play2 \
+  --script "$tmp/city.e2e"
+echo "wrote $out/home.png and $out/city.png"
