@@ -683,10 +683,19 @@ def build_scene(levels):
              for k in range(3)]
     finish_labels = [ui.label(n, "0", (0.5, 0.55), (160, -60 * k), "finishTXT%d" % k)
                      for k, n in enumerate(("YourTime", "BestTime", "LevelReward", "Bonus", "Total"))]
-    captions = [ui.label("Caption%d" % k, t, (0.5, 0.9), (0, 0), "jobdoneTXT%d" % k, (800, 90))
-                for k, t in enumerate(("Good", "Great", "Excellent"))]
+    finish_labels += [obj(n + "Caption", comps=[ui_rect((0.5, 0.55), (-160, -60 * k), (360, 70)), ui_text(t, 36)])
+                      for k, (n, t) in enumerate((("YourTime", "Your time"), ("BestTime", "Time limit"),
+                                                  ("LevelReward", "Level reward"), ("Bonus", "Bonus"),
+                                                  ("Total", "Total")))]
+    # The result shows the caption and badge of the stars earned; the others stay hidden.
+    captions = []
+    for k, t in enumerate(("Good", "Great", "Excellent")):
+        caption = ui.label("Caption%d" % k, t, (0.5, 0.9), (0, 0), "jobdoneTXT%d" % k, (800, 90), 64)
+        caption["active"] = False
+        captions.append(caption)
     badges = [obj("Badge%d" % k, ui.id("jobsdone%d" % k), active=False,
-                  comps=[ui_rect((0.5, 0.9), (0, -90), (200, 80)), ui_image((1, 1, 1, 1), "JobDone%d" % k)])
+                  comps=[ui_rect((0.5, 0.9), (0, -65), (220, 50)), ui_image((0.95, 0.6, 0.1, 1), "JobDone%d" % k)],
+                  children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(("Job done", "Well done", "Perfect")[k], 32)])])
               for k in range(3)]
 
     def setting_button(name, key, handler, pos, label, active=True):

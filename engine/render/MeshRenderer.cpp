@@ -52,35 +52,26 @@ bool FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& v, Fiel
   }
   if (!j.is_object()) return ctx.Fail("expected null, a material name or an object of properties, got " + j.dump());
   // A named material is the engine's shared one: the properties given here are its first values, and
-  // a later scene that names it again finds it as the game left it (a garage's paint, say).
+  // a property the game has already set (a garage's paint, say) keeps the game's value.
   auto name = j.find("name");
   if (name != j.end() && !name->is_string())
     return ctx.Fail("the material's name must be a string, got " + name->dump());
-  const bool shared = name != j.end();
-  const bool known = shared && Material::IsShared(name->get<std::string>());
-  auto m = std::make_shared<Material>();
+  MaterialPtr m = name != j.end() ? Material::Shared(name->get<std::string>()) : std::make_shared<Material>();
   for (auto& [key, value] : j.items()) {
     if (key == "name") continue;
+    const bool keep = m->HasProperty(key);
     if (value.is_number()) {
-      m->SetFloat(key, value.get<float>());
-    } else {
-      Color c;
-      std::string base = ctx.field;
-      ctx.field = base + "." + key;
-      if (!FieldCodec<Color>::Read(value, c, ctx)) return false;
-      ctx.field = base;
-      m->SetColor(key, c);
+      if (!keep) m->SetFloat(key, value.get<float>());
+      continue;
     }
+    Color c;
+    std::string base = ctx.field;
+    ctx.field = base + "." + key;
+    if (!FieldCodec<Color>::Read(value, c, ctx)) return false;
+    ctx.field = base;
+    if (!keep) m->SetColor(key, c);
   }
-  if (!shared) {
-    v = std::move(m);
-    return true;
-  }
-  v = Material::Shared(name->get<std::string>());
-  if (!known) {
-    *v = *m;
-    v->name = name->get<std::string>();
-  }
+  v = std::move(m);
   return true;
 }
 

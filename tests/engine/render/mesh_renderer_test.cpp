@@ -109,5 +109,18 @@ TEST(MeshRenderer, NamedMaterialsAreSharedAcrossObjectsAndLoads) {
   EXPECT_EQ(material("A")->GetColor("_Color"), Color(0, 0, 1, 1));
 }
 
+// A paint list may name the material before the car that gives its first colour is read.
+TEST(MeshRenderer, NamedFirstWithoutPropertiesStillTakesTheScenesColour) {
+  TestEngine t;
+  RegisterRenderComponents();
+  auto early = Material::Shared("Paint");
+  nlohmann::json scene = {{"objects",
+                           {{{"name", "Car"},
+                             {"components",
+                              {{{"type", "MeshRenderer"}, {"material", {{"name", "Paint"}, {"_Color", {1, 0, 0, 1}}}}}}}}}}};
+  ASSERT_TRUE(t.LoadSceneText(scene.dump()));
+  EXPECT_EQ(early->GetColor("_Color"), Color(1, 0, 0, 1));
+}
+
 }  // namespace
 }  // namespace engine
