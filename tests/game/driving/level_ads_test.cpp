@@ -1,5 +1,6 @@
 // The pause menu's and the music panel's ways out go through an interstitial: the game stays as it
 // is while the ad is on screen and continues in the ad's close step.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,17 @@ TEST_F(CityAds, ResumeWaitsForTheAdToClose) {
 
 TEST_F(CityAds, EachWayOutNamesItsPlacement) {
   struct Case {
-    void (LevelManager::*call)();
+    std::function<void(LevelManager&)> call;
     const char* placement;
   };
-  for (const Case c : {Case{&LevelManager::ResumeMenu, "resumemenu"}, Case{&LevelManager::PausetoHome, "backtohome"},
-                       Case{&LevelManager::ToLevelPage, "tolevelpage"},
-                       Case{&LevelManager::musicBAcktoGamePlay, "musicback"}}) {
+  const Case cases[] = {{[](LevelManager& l) { l.ResumeMenu(); }, "resumemenu"},
+                        {[](LevelManager& l) { l.PausetoHome(); }, "backtohome"},
+                        {[](LevelManager& l) { l.ToLevelPage(); }, "tolevelpage"},
+                        {[](LevelManager& l) { l.musicBAcktoGamePlay(); }, "musicback"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.placement);
     network->shown.clear();
-    (lm->*c.call)();
+    c.call(*lm);
     EXPECT_EQ(network->shown, (std::vector<std::string>{c.placement}));
     CloseAd();
   }

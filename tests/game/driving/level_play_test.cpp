@@ -1,5 +1,7 @@
 // The running level: speed readout, distance culling of traffic and pedestrians, the music panel
 // taking the car's control, and the back key with the pause menu and its time scale.
+#include <functional>
+
 #include "CityFixture.h"
 #include "engine/input/InputFeed.h"
 
@@ -146,12 +148,14 @@ TEST_F(CityPlay, ResumeInFreeDriveKeepsTheResetButtonHidden) {
 }
 
 TEST_F(CityPlay, LeavingThePauseMenuRestoresTimeAndAsksForTheLevelPage) {
-  for (void (LevelManager::*leave)() : {&LevelManager::PausetoHome, &LevelManager::ToLevelPage}) {
+  const std::function<void(LevelManager&)> ways[] = {[](LevelManager& l) { l.PausetoHome(); },
+                                                     [](LevelManager& l) { l.ToLevelPage(); }};
+  for (const auto& leave : ways) {
     Prefs::DeleteKey("pauseLevel");
     if (!lm) Create();
     lm->PauseMenu1();
     ASSERT_EQ(Time::timeScale(), 0.f);
-    (lm->*leave)();
+    leave(*lm);
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(Prefs::GetInt("pauseLevel"), 1);
   }

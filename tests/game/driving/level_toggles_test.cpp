@@ -1,5 +1,7 @@
 // The help tick, sound and control toggles, the righting button and the music panel: each writes
 // its settings key and switches its two looks.
+#include <functional>
+
 #include "CityFixture.h"
 
 namespace driving_test {
@@ -17,23 +19,23 @@ TEST_F(CityToggles, SoundTogglesWriteTheirKeys) {
   Create();
   struct Case {
     const char* name;
-    void (LevelManager::*toggle)();
+    std::function<void(LevelManager&)> toggle;
     const char* key;
     int stored;
     Ref<GameObject> LevelManager::*shown;
     Ref<GameObject> LevelManager::*hidden;
   };
   const Case cases[] = {
-      {"music off", &LevelManager::gameSoundToOFF, "GMusic", 1, &LevelManager::MusicOFF, &LevelManager::MusicON},
-      {"music on", &LevelManager::gameSoundToON, "GMusic", 0, &LevelManager::MusicON, &LevelManager::MusicOFF},
-      {"vehicle off", &LevelManager::vehicleSoundToOFF, "VSound", 1, &LevelManager::vehicleOFF,
+      {"music off", [](LevelManager& l) { l.gameSoundToOFF(); }, "GMusic", 1, &LevelManager::MusicOFF, &LevelManager::MusicON},
+      {"music on", [](LevelManager& l) { l.gameSoundToON(); }, "GMusic", 0, &LevelManager::MusicON, &LevelManager::MusicOFF},
+      {"vehicle off", [](LevelManager& l) { l.vehicleSoundToOFF(); }, "VSound", 1, &LevelManager::vehicleOFF,
        &LevelManager::vehicleON},
-      {"vehicle on", &LevelManager::vehicleSoundToON, "VSound", 0, &LevelManager::vehicleON,
+      {"vehicle on", [](LevelManager& l) { l.vehicleSoundToON(); }, "VSound", 0, &LevelManager::vehicleON,
        &LevelManager::vehicleOFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    (lm->*c.toggle)();
+    c.toggle(*lm);
     EXPECT_EQ(Prefs::GetInt(c.key, -1), c.stored);
     EXPECT_TRUE(Active(lm->*c.shown));
     EXPECT_FALSE(Active(lm->*c.hidden));
