@@ -549,29 +549,19 @@ def source_facts():
     from GarageTools' table and reach CarSelect through ReflectGarageTools(t), which it adds here."""
     registered, fields = city.reflected_types()
     handlers, helpers, owner = {}, {}, {}
-    for top in ("engine", "game"):
-        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
-            for f in sorted(files):
-                if not f.endswith((".cpp", ".h")):
-                    continue
-                text = open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
-                for m in re.finditer(r'void\s+(\w+)::(Reflect\w+)\(', text):
-                    owner[m.group(2)] = m.group(1)
-                for m in re.finditer(r'void\s+(?:\w+::)?(\w+)::Reflect\w*\(|static void Reflect\w*\(\s*(?:engine::)?'
-                                     r'TypeBuilder<(\w+)>', text):
-                    name = m.group(1) or m.group(2)
-                    body = text[m.end():m.end() + 6000]
-                    end = body.find("\n}")
-                    body = body[:end if end >= 0 else len(body)]
-                    handlers.setdefault(name, set()).update(re.findall(r'\.Handler\("(\w+)"', body))
-                    helpers.setdefault(name, set()).update(re.findall(r'\b(Reflect\w+)\(t\)', body))
-                if "kGarageLadderFields[" in text:
-                    table = text[text.find("kGarageLadderFields["):]
-                    table = table[:table.find("};")]
-                    names = re.findall(r'"(\w+)"', table)
-                    bars_prices = set(names)
-                    prices = {n for n in names if not n.endswith("_Bar")}
-                    fields.setdefault("GarageTools", set()).update(bars_prices | {p + "_nextupdate" for p in prices})
+    for text in city.source_texts():
+        for m in re.finditer(r'void\s+(\w+)::(Reflect\w+)\(', text):
+            owner[m.group(2)] = m.group(1)
+        for name, body in city.reflect_bodies(text):
+            handlers.setdefault(name, set()).update(re.findall(r'\.Handler\("(\w+)"', body))
+            helpers.setdefault(name, set()).update(re.findall(r'\b(Reflect\w+)\(t\)', body))
+        if "kGarageLadderFields[" in text:
+            table = text[text.find("kGarageLadderFields["):]
+            table = table[:table.find("};")]
+            names = re.findall(r'"(\w+)"', table)
+            bars_prices = set(names)
+            prices = {n for n in names if not n.endswith("_Bar")}
+            fields.setdefault("GarageTools", set()).update(bars_prices | {p + "_nextupdate" for p in prices})
     for t, calls in helpers.items():
         for h in calls:
             base = owner.get(h)

@@ -851,23 +851,34 @@ def build_scene(levels):
 
 # ---------------------------------------------------------------- source facts
 
+def source_texts():
+    """The text of every C++ source and header under engine/ and game/, in a stable order."""
+    for top in ("engine", "game"):
+        for dirpath, _, files in sorted(os.walk(os.path.join(ROOT, top))):
+            for f in sorted(files):
+                if f.endswith((".cpp", ".h")):
+                    yield open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
+
+
+REFLECT_BODY = re.compile(r'void\s+(?:\w+::)?(\w+)::Reflect\w*\(|static void Reflect\w*\(\s*(?:engine::)?TypeBuilder<(\w+)>')
+
+
+def reflect_bodies(text):
+    """(type name, body) of each Reflect function in a source text."""
+    for m in REFLECT_BODY.finditer(text):
+        body = text[m.end():m.end() + 6000]
+        end = body.find("\n}")
+        yield m.group(1) or m.group(2), body[:end if end >= 0 else len(body)]
+
+
 def reflected_types():
     """Registered component type names and the fields each type's Reflect names (own, not inherited)."""
     registered, fields = set(), {}
-    for top in ("engine", "game"):
-        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
-            for f in sorted(files):
-                if not f.endswith((".cpp", ".h")):
-                    continue
-                text = open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
-                for m in re.finditer(r'RegisterComponent<[\w:]+>\("(\w+)"\)', text):
-                    registered.add(m.group(1))
-                for m in re.finditer(r'void\s+(?:\w+::)?(\w+)::Reflect\w*\(|static void Reflect\w*\(\s*(?:engine::)?TypeBuilder<(\w+)>', text):
-                    name = m.group(1) or m.group(2)
-                    body = text[m.end():m.end() + 6000]
-                    end = body.find("\n}")
-                    body = body[:end if end >= 0 else len(body)]
-                    fields.setdefault(name, set()).update(re.findall(r'\.Field\("(\w+)"', body))
+    for text in source_texts():
+        for m in re.finditer(r'RegisterComponent<[\w:]+>\("(\w+)"\)', text):
+            registered.add(m.group(1))
+        for name, body in reflect_bodies(text):
+            fields.setdefault(name, set()).update(re.findall(r'\.Field\("(\w+)"', body))
     return registered, fields
 
 
