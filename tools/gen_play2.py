@@ -198,7 +198,6 @@ def car_prefab(model):
     body_y = wheel_y + 0.1 + h / 2
     children = [
         obj("Body", body, tag="playercollider", comps=[
-            box((w, h, l), center=(0, body_y, 0)),
             # The body's paint is the shared material the garage recolours.
             dict(mesh((w, h * 0.6, l), (1, 1, 1, 1), center=(0, body_y - h * 0.2, 0)),
                  material={"name": "CityCarBody%s" % name[-1],
@@ -212,9 +211,12 @@ def car_prefab(model):
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False,
                                         "playOnAwake": False}]),
     ]
+    # The body's collider sits on the root, tagged "Player": pick-ups, people and the finish test the
+    # collider that touches them.
     car = obj(name, root, tag="Player", comps=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5,
          "interpolation": 1},
+        box((w, h, l), center=(0, body_y, 0)),
         controller,
         {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.6},
     ], children=children)
@@ -502,7 +504,10 @@ def build_scene(levels):
         for lv in levels[mode]:
             hid = ids()
             health[mode].append(hid)
-            (px, pz), _ = lv.point_along(0.5)
+            # Half way along the route, in the lane the car drives in (3 m right of the centre line).
+            (px, pz), yaw = lv.point_along(0.5)
+            px += 3.0 * math.cos(math.radians(yaw))
+            pz -= 3.0 * math.sin(math.radians(yaw))
             vis = ids()
             fx = ids()
             comps = [box((3.0, 2.0, 3.0), trigger=True),
