@@ -1,8 +1,9 @@
-// Runs the store's in-app review flow (the facade's rating operation starts it). Without a
-// review service on this platform a started flow is only counted.
+// Runs the store's in-app review flow (the facade's rating operation starts it) and falls back to
+// the store page when the flow cannot be requested.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 template <typename T>
@@ -13,7 +14,7 @@ namespace NuskMobileAds {
 
 class InAppReviewManager : public engine::Component {
  public:
-  // The first instance; a later one stays inert.
+  // The first instance; a later one leaves it unchanged and stays inert.
   static engine::Ref<InAppReviewManager> Instance;
 
   static void Reflect(engine::TypeBuilder<InAppReviewManager>& t);
@@ -23,6 +24,7 @@ class InAppReviewManager : public engine::Component {
   int reviewFlowsStarted() const { return reviewFlowsStarted_; }
 
  private:
+  engine::Routine ReviewRoutine();
   int reviewFlowsStarted_ = 0;
 };
 

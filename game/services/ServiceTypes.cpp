@@ -12,6 +12,7 @@
 #include "game/services/MobileAdsController.h"
 #include "game/services/NativeInterAds.h"
 #include "game/services/SocialShareController.h"
+#include "game/services/ToastUtils.h"
 
 void RegisterServiceComponents() {
   engine::RegisterComponent<Orbelt::Bridge::BridgeController>("BridgeController");
@@ -21,6 +22,7 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<NuskMobileAds::CommunityController>("CommunityController");
   engine::RegisterComponent<NuskMobileAds::InAppReviewManager>("InAppReviewManager");
   engine::RegisterComponent<NuskMobileAds::SocialShareController>("SocialShareController");
+  engine::RegisterComponent<ToastUtils>("ToastUtils");
   engine::RegisterComponent<Orbelt::Native::NativeInterAds>("NativeInterAds");
   engine::RegisterComponent<FPSDisplay>("FPSDisplay");
   engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
