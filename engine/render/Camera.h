@@ -7,6 +7,12 @@
 
 namespace engine {
 
+// A half-line in world space; direction is unit length.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;
+};
+
 class Camera : public Component {
  public:
   bool orthographic = false;
@@ -28,6 +34,8 @@ class Camera : public Component {
   float Aspect() const;
   // x, y in 0..1 across the view (0, 0 bottom left), z the distance in front of the camera.
   Vec3 WorldToViewportPoint(Vec3 world) const;
+  // The ray through a screen point (pixels from the bottom-left corner), starting on the near plane.
+  Ray ScreenPointToRay(Vec2 screen) const;
   // The first active and enabled camera on an object tagged "MainCamera"; null without one.
   static Camera* main();
 };

@@ -1,14 +1,20 @@
 #include "game/menus/MenuTypes.h"
 
 #include "engine/core/Reflect.h"
+#include "game/menus/AdSlot3dClickSR.h"
 #include "game/menus/CarSelect.h"
 #include "game/menus/ChangeMaterials.h"
 #include "game/menus/ExtraCoin.h"
 #include "game/menus/HideLoading.h"
+#include "game/menus/InGameAdsShow.h"
 #include "game/menus/LevelSelect.h"
+#include "game/menus/LoadingTips.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/modeScript.h"
+#include "game/menus/RegisterMy3DGameObj.h"
+#include "game/menus/RegisterMyGameObj.h"
 #include "game/menus/RewardedAdController.h"
+#include "game/menus/StartPromp.h"
 #include "game/menus/VehicleCustomization.h"
 
 void RegisterMenuComponents() {
@@ -21,4 +27,10 @@ void RegisterMenuComponents() {
   engine::RegisterComponent<CarSelect>("CarSelect");
   engine::RegisterComponent<ChangeMaterials>("ChangeMaterials");
   engine::RegisterComponent<VehicleCustomization>("VehicleCustomization");
+  engine::RegisterComponent<StartPromp>("StartPromp");
+  engine::RegisterComponent<LoadingTips>("LoadingTips");
+  engine::RegisterComponent<InGameAdsShow>("InGameAdsShow");
+  engine::RegisterComponent<AdSlot3dClickSR>("AdSlot3dClickSR");
+  engine::RegisterComponent<RegisterMyGameObj>("RegisterMyGameObj");
+  engine::RegisterComponent<RegisterMy3DGameObj>("RegisterMy3DGameObj");
 }
