@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -33,6 +34,15 @@ class Material {
  private:
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Color, std::less<>> colors_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+// A material field of a scene file: null for none, a name (the engine's shared material of that name),
+// or {"name": "Road", "_Color": [r, g, b, a], "<float property>": 0.5} (shared when it has a name).
+template <>
+struct FieldCodec<MaterialPtr> {
+  static bool Read(const nlohmann::json& j, MaterialPtr& v, FieldContext& ctx);
 };
 
 }  // namespace engine

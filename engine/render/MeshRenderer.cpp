@@ -41,38 +41,4 @@ bool FieldCodec<PrimitiveShape>::Read(const nlohmann::json& j, PrimitiveShape& v
   return ctx.Fail("expected a shape name or 0 to 4, got " + j.dump());
 }
 
-bool FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& v, FieldContext& ctx) {
-  if (j.is_null()) {
-    v = nullptr;
-    return true;
-  }
-  if (j.is_string()) {
-    v = Material::Shared(j.get<std::string>());
-    return true;
-  }
-  if (!j.is_object()) return ctx.Fail("expected null, a material name or an object of properties, got " + j.dump());
-  // A named material is the engine's shared one: the properties given here are its first values, and
-  // a property the game has already set (a garage's paint, say) keeps the game's value.
-  auto name = j.find("name");
-  if (name != j.end() && !name->is_string())
-    return ctx.Fail("the material's name must be a string, got " + name->dump());
-  MaterialPtr m = name != j.end() ? Material::Shared(name->get<std::string>()) : std::make_shared<Material>();
-  for (auto& [key, value] : j.items()) {
-    if (key == "name") continue;
-    const bool keep = m->HasProperty(key);
-    if (value.is_number()) {
-      if (!keep) m->SetFloat(key, value.get<float>());
-      continue;
-    }
-    Color c;
-    std::string base = ctx.field;
-    ctx.field = base + "." + key;
-    if (!FieldCodec<Color>::Read(value, c, ctx)) return false;
-    ctx.field = base;
-    if (!keep) m->SetColor(key, c);
-  }
-  v = std::move(m);
-  return true;
-}
-
 }  // namespace engine

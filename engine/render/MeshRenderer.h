@@ -17,8 +17,6 @@ namespace engine {
 // along Y, height size.y, across size.x by size.z. Plane: size.x by size.z, facing up, size.y unused.
 enum class PrimitiveShape { Box = 0, Sphere = 1, Cylinder = 2, Capsule = 3, Plane = 4 };
 
-using MaterialPtr = std::shared_ptr<Material>;
-
 class MeshRenderer : public Component {
  public:
   PrimitiveShape shape = PrimitiveShape::Box;
@@ -46,11 +44,6 @@ bool ParsePrimitiveShape(std::string_view name, PrimitiveShape& out);
 template <>
 struct FieldCodec<PrimitiveShape> {
   static bool Read(const nlohmann::json& j, PrimitiveShape& v, FieldContext& ctx);
-};
-
-template <>
-struct FieldCodec<MaterialPtr> {
-  static bool Read(const nlohmann::json& j, MaterialPtr& v, FieldContext& ctx);
 };
 
 }  // namespace engine

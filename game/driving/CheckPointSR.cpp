@@ -1,12 +1,12 @@
 #include "game/driving/CheckPointSR.h"
 
-#include <string_view>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/MiniMapItem.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/LevelManager.h"
 #include "game/services/BridgeController.h"
@@ -14,17 +14,8 @@
 
 namespace {
 
-// Renderers and minimap items live in modules the checkpoints only switch on and off, so they
-// are reached by their registered type names.
-constexpr std::string_view kRendererTypes[] = {"MeshRenderer", "Renderer"};
-constexpr std::string_view kMinimapItemType = "MiniMapItem";
-
 void SetRendererEnabled(engine::GameObject& o, bool enabled) {
-  for (std::string_view type : kRendererTypes)
-    if (engine::Component* r = o.GetComponent(type)) {
-      r->SetEnabled(enabled);
-      return;
-    }
+  if (auto* r = o.GetComponent<engine::MeshRenderer>()) r->SetEnabled(enabled);
 }
 
 CheckPointSR* CheckpointAt(engine::GameObject& group, int index) {
@@ -124,5 +115,5 @@ void CheckPointSR::SetRenderersShown(bool shown) {
 }
 
 void CheckPointSR::SetMinimapItemEnabled(bool enabled) {
-  if (engine::Component* item = gameObject().GetComponent(kMinimapItemType)) item->SetEnabled(enabled);
+  if (auto* item = GetComponent<engine::MiniMapItem>()) item->SetEnabled(enabled);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
@@ -16,13 +15,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/LevelManager.h"
 #include "game/driving/SceneSwitches.h"
 #include "game/driving/VehicleController.h"
-#include "game/services/BridgeController.h"
+#include "game/services/AdSteps.h"
 #include "game/shared/SoundController.h"
 
 using engine::GameObject;
@@ -33,14 +33,6 @@ using driving::Show;
 using driving::Shown;
 
 namespace {
-
-constexpr std::string_view kRendererTypes[] = {"MeshRenderer", "Renderer"};
-
-engine::Component* RendererOf(GameObject& o) {
-  for (std::string_view type : kRendererTypes)
-    if (engine::Component* r = o.GetComponent(type)) return r;
-  return nullptr;
-}
 
 // The city free drive runs the elapsed clock and its crash watch instead of the countdown.
 bool FreeDrive(const LevelManager& level) { return level.playmode == PlayMode::FreeMode; }
@@ -87,7 +79,7 @@ void FinishLine::Start() {
   } else {
     Log::Error("FinishLine: the scene has no active player car");
   }
-  meshRenderer = RendererOf(gameObject());
+  meshRenderer = GetComponent<engine::MeshRenderer>();
 
   LevelManager* level = LevelManager::StaticInstance.get();
   const PlayMode mode = level ? level->playmode : PlayMode::Arrivial;
@@ -211,7 +203,7 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
   if (Shown(finishtext) || Shown(levelcomptobj)) return;
   LevelManager* level = LevelManager::StaticInstance.get();
   if (!level || !FinishCounts(*level)) return;
-  if (engine::Component* r = meshRenderer.get()) r->SetEnabled(false);
+  if (engine::MeshRenderer* r = meshRenderer.get()) r->SetEnabled(false);
   Show(finishtext, true);
   StopCar();
 }
@@ -226,31 +218,23 @@ void FinishLine::StopCar() {
       w->brakeTorque = 100000;
     }
   }
-  if (engine::Component* r = meshRenderer.get()) r->SetEnabled(false);
   Invoke([this] { ShowMenu(); }, 2.f, "ShowMenu");
 }
 
 void FinishLine::ShowMenu() {
-  engine::Ref<FinishLine> self(this);
-  auto closed = engine::MakeCallback([self] {
-    FinishLine* finish = self.get();
+  AfterInterstitial<FinishLine>(*this, "win", [](FinishLine& finish) {
     LevelManager* level = LevelManager::StaticInstance.get();
-    if (!finish || !level) return;
+    if (!level) return;
     if (SoundController* s = SoundController::Static.get()) s->PlayLevlComptSound();
-    Show(finish->levelcomptobj, true);
-    Show(finish->finishtext, false);
+    Show(finish.levelcomptobj, true);
+    Show(finish.finishtext, false);
     Show(level->MinimapObj, false);
-    finish->AwardStars(*level);
+    finish.AwardStars(*level);
     Prefs::SetFloat("TDistance", Prefs::GetFloat("TDistance") + level->LevelDist);
     level->toHideControllMenu();
     level->LevelCompleteMenu();
-    finish->StoreBestTime(*level);
+    finish.StoreBestTime(*level);
   });
-  if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) {
-    facade->ShowInterstitial("win", closed, nullptr, false);
-    return;
-  }
-  engine::InvokeCallback(closed);
 }
 
 void FinishLine::AwardStars(LevelManager& level) {

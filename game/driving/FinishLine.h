@@ -12,6 +12,7 @@
 
 namespace engine {
 class Collider;
+class MeshRenderer;
 class Rigidbody;
 class Text;
 class WheelCollider;
@@ -29,8 +30,7 @@ class FinishLine : public engine::Component {
   engine::Ref<engine::GameObject> levelcomptobj;
   engine::Ref<VehicleController> playerCar;
   std::vector<engine::Ref<engine::WheelCollider>> wheels;
-  // The finish object's own renderer, switched by its registered type name.
-  engine::Ref<engine::Component> meshRenderer;
+  engine::Ref<engine::MeshRenderer> meshRenderer;
   engine::Ref<engine::Rigidbody> playerRigid;
   float seconds = 0, minutes = 0;
   float miliseconds = 0;

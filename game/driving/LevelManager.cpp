@@ -7,7 +7,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
@@ -22,7 +21,7 @@
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleTouchControls.h"
 #include "engine/vehicle/VehicleTypes.h"
-#include "game/services/BridgeController.h"
+#include "game/services/AdSteps.h"
 #include "game/shared/SceneLoader.h"
 #include "game/driving/FinishLine.h"
 #include "game/driving/SceneSwitches.h"
@@ -491,17 +490,7 @@ void LevelManager::CullByDistance() {
 // ---- Pause menu ----
 
 void LevelManager::ShowInterstitialThen(const char* placement, std::function<void(LevelManager&)> onClosed) {
-  // The close callback may come frames later, after this controller has gone with its scene.
-  engine::Ref<LevelManager> self(this);
-  auto closed = engine::MakeCallback([self, fn = std::move(onClosed)] {
-    if (LevelManager* lm = self.get()) fn(*lm);
-  });
-  if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) {
-    facade->ShowInterstitial(placement, closed, nullptr, false);
-    return;
-  }
-  Log::Error("LevelManager: no BridgeController for the interstitial \"{}\"; going on without it", placement);
-  engine::InvokeCallback(closed);
+  AfterInterstitial(*this, placement, std::move(onClosed));
 }
 
 void LevelManager::PauseMenu1() {

@@ -18,7 +18,7 @@
 #include "game/driving/LevelManager.h"
 #include "game/driving/SceneSwitches.h"
 #include "game/driving/VehicleController.h"
-#include "game/services/BridgeController.h"
+#include "game/services/AdSteps.h"
 
 using driving::SetText;
 using driving::Show;
@@ -103,27 +103,17 @@ void LevelManager::OpenCrashDialog() {
 }
 
 void LevelManager::OnClickButtonRevive() {
-  BridgeController* facade = BridgeController::instance.get();
-  if (!facade) {
-    Log::Error("LevelManager: no BridgeController for the rewarded video \"revive_dialogcrash\"");
-    return;
-  }
-  engine::Ref<LevelManager> self(this);
-  facade->ShowRewarded("revive_dialogcrash", engine::MakeCallback([self] {
-                         LevelManager* lm = self.get();
-                         if (!lm) return;
-                         lm->canCountTime = true;
-                         lm->updateManage = false;
-                         SetFill(lm->HeathBar, 1);
-                         if (engine::Transform* car = lm->playerCar.get())
-                           car->SetPosition(car->position() + engine::Vec3{0, 0, -1});
-                         Show(lm->MinimapObj, true);
-                         lm->ResumeCrashedMenu();
-                         lm->isLevelFailed = lm->isPauseMenu = lm->isLevelComplete = false;
-                         Show(lm->CrashDialog, false);
-                         lm->StartCoroutine(lm->NoDamageWindow());
-                       }),
-                       nullptr);
+  AfterRewarded<LevelManager>(*this, "revive_dialogcrash", [](LevelManager& lm) {
+    lm.canCountTime = true;
+    lm.updateManage = false;
+    SetFill(lm.HeathBar, 1);
+    if (engine::Transform* car = lm.playerCar.get()) car->SetPosition(car->position() + engine::Vec3{0, 0, -1});
+    Show(lm.MinimapObj, true);
+    lm.ResumeCrashedMenu();
+    lm.isLevelFailed = lm.isPauseMenu = lm.isLevelComplete = false;
+    Show(lm.CrashDialog, false);
+    lm.StartCoroutine(lm.NoDamageWindow());
+  });
 }
 
 void LevelManager::OnClickButtonRetry() {

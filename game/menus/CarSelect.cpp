@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/prefs/Prefs.h"
@@ -12,6 +11,7 @@
 #include "game/menus/DoorAnimator.h"
 #include "game/menus/GarageAchievements.h"
 #include "game/menus/StoredCarId.h"
+#include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
 
 namespace {
@@ -173,17 +173,7 @@ void CarSelect::SelectCar() {
     FinishSelect();
     return;
   }
-  // The close step may come frames later, after the home scene has gone.
-  engine::Ref<CarSelect> self(this);
-  auto closed = engine::MakeCallback([self] {
-    if (CarSelect* garage = self.get()) garage->FinishSelect();
-  });
-  if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) {
-    facade->ShowInterstitial("selectcar", closed, nullptr, false);
-    return;
-  }
-  engine::Log::Error("CarSelect: no BridgeController for the interstitial \"selectcar\"; going on without it");
-  engine::InvokeCallback(closed);
+  AfterInterstitial<CarSelect>(*this, "selectcar", [](CarSelect& garage) { garage.FinishSelect(); });
 }
 
 void CarSelect::FinishSelect() {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/menus/NamedMaterial.h"
+#include "engine/render/Material.h"
 
 class ChangeMaterials : public engine::Component {
  public:
@@ -15,8 +15,9 @@ class ChangeMaterials : public engine::Component {
   static constexpr const char* kColorProperty = "_Color";
   static constexpr int kPaintCount = 14;
 
-  std::vector<NamedMaterial> materials;  // the body material of each car, by car id
-  std::vector<engine::Color> newcolor;   // the paint colours, by button number
+  // The body material of each car, by car id: the shared materials the display cars draw with.
+  std::vector<engine::MaterialPtr> materials;
+  std::vector<engine::Color> newcolor;  // the paint colours, by button number
 
   static void Reflect(engine::TypeBuilder<ChangeMaterials>& t);
 

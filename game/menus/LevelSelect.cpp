@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
 #include "game/shared/SceneLoader.h"
 
@@ -209,22 +210,13 @@ void LevelSelect::ModeSelection(std::string name) {
       return;
     }
     if (!home->IsUnLockMode()) return;
-    engine::Ref<LevelSelect> self(this);
-    auto closed = engine::MakeCallback([self] {
-      LevelSelect* page = self.get();
-      if (!page) return;
-      page->SetHomeMode(MenuMode::Parking);
+    AfterInterstitial<LevelSelect>(*this, "quickplay", [](LevelSelect& page) {
+      page.SetHomeMode(MenuMode::Parking);
       Prefs::SetInt("CityMode", 3);
-      Show(page->ArrivalLevel, false);
-      Show(page->CheckPointLevel, false);
+      Show(page.ArrivalLevel, false);
+      Show(page.CheckPointLevel, false);
       if (MainMenu* menu = MainMenu::instance.get()) menu->LoadLevelGO();
     });
-    if (BridgeController* facade = BridgeController::instance.get()) {
-      facade->ShowInterstitial("quickplay", closed, nullptr, false);
-    } else {
-      Log::Error("LevelSelect: no BridgeController for the interstitial \"quickplay\"; going on without it");
-      engine::InvokeCallback(closed);
-    }
   } else if (name == "FreeMode") {
     SetHomeMode(MenuMode::FreeMode);
     Prefs::SetInt("CityMode", 4);
@@ -264,16 +256,7 @@ void LevelSelect::AutoModeSelection() {
 // ---- Level launch ----
 
 void LevelSelect::LoadLevel(int id) {
-  engine::Ref<LevelSelect> self(this);
-  auto closed = engine::MakeCallback([self, id] {
-    if (LevelSelect* page = self.get()) page->Launch(id);
-  });
-  if (BridgeController* facade = BridgeController::instance.get()) {
-    facade->ShowInterstitial("loadlevelcarreer", closed, nullptr, false);
-    return;
-  }
-  Log::Error("LevelSelect: no BridgeController for the interstitial \"loadlevelcarreer\"; going on without it");
-  engine::InvokeCallback(closed);
+  AfterInterstitial<LevelSelect>(*this, "loadlevelcarreer", [id](LevelSelect& page) { page.Launch(id); });
 }
 
 void LevelSelect::Launch(int id) {
@@ -325,19 +308,10 @@ void LevelSelect::Yes() {
 }
 
 void LevelSelect::NO() {
-  engine::Ref<LevelSelect> self(this);
-  auto closed = engine::MakeCallback([self] {
-    LevelSelect* page = self.get();
-    if (!page) return;
-    if (GameObject* prompt = page->CurrentPrompt()) prompt->SetActive(false);
+  AfterInterstitial<LevelSelect>(*this, "no", [](LevelSelect& page) {
+    if (GameObject* prompt = page.CurrentPrompt()) prompt->SetActive(false);
     LoadPlay2();
   });
-  if (BridgeController* facade = BridgeController::instance.get()) {
-    facade->ShowInterstitial("no", closed, nullptr, false);
-    return;
-  }
-  Log::Error("LevelSelect: no BridgeController for the interstitial \"no\"; going on without it");
-  engine::InvokeCallback(closed);
 }
 
 void LevelSelect::ContinueMenu() { LoadPlay2(); }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/driving/LevelManager.h"
 #include "game/menus/HomeTargets.h"
+#include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
 #include "game/shared/SceneLoader.h"
 #include "game/shared/SoundController.h"
@@ -265,30 +266,12 @@ void MainMenu::Notice(const char* text) {
 }
 
 void MainMenu::ShowInterstitialThen(const char* placement, std::function<void(MainMenu&)> onClosed) {
-  // The close callback may come frames later, after this menu has gone with its scene.
-  engine::Ref<MainMenu> self(this);
-  auto closed = engine::MakeCallback([self, fn = std::move(onClosed)] {
-    if (MainMenu* menu = self.get()) fn(*menu);
-  });
-  if (BridgeController* facade = BridgeController::instance.get()) {
-    facade->ShowInterstitial(placement, closed, nullptr, false);
-    return;
-  }
-  Log::Error("MainMenu: no BridgeController for the interstitial \"{}\"; going on without it", placement);
-  engine::InvokeCallback(closed);
+  AfterInterstitial(*this, placement, std::move(onClosed));
 }
 
 void MainMenu::ShowRewardedThen(const char* placement, std::function<void(MainMenu&)> onRewarded) {
-  engine::Ref<MainMenu> self(this);
-  auto rewarded = engine::MakeCallback([self, fn = std::move(onRewarded)] {
-    if (MainMenu* menu = self.get()) fn(*menu);
-  });
-  if (BridgeController* facade = BridgeController::instance.get()) {
-    facade->ShowRewarded(placement, rewarded, nullptr);
-    return;
-  }
-  // As with no ad ready: the entry stays closed.
-  Log::Error("MainMenu: no BridgeController for the rewarded video \"{}\"", placement);
+  // With no facade, as with no ad ready: the entry stays closed.
+  AfterRewarded(*this, placement, std::move(onRewarded));
 }
 
 void MainMenu::DoorAnimReset() {

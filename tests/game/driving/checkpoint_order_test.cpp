@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/MiniMapItem.h"
 #include "engine/vehicle/VehicleTypes.h"
 #include "game/driving/CheckPointManger.h"
@@ -28,9 +29,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Prefs;
-
-// Stands in for the render module's renderer, which the checkpoints switch by type name.
-class MeshRenderer : public engine::Component {};
 
 class FakeMediation : public MediationManager {
  public:
@@ -55,7 +53,6 @@ class Checkpoints : public ::testing::Test {
     engine::RegisterVehicleComponents();
     RegisterServiceComponents();
     RegisterDrivingComponents();
-    engine::RegisterComponent<MeshRenderer>("MeshRenderer");
 
     GameObject* sounds = t.engine.CreateGameObject("Sounds");
     sound = sounds->AddComponent<engine::AudioSource>();
@@ -106,10 +103,10 @@ class Checkpoints : public ::testing::Test {
       auto* cp = o->AddComponent<CheckPointSR>();
       cp->checkpointNo = i;
       o->AddComponent<engine::BoxCollider>()->isTrigger = true;
-      o->AddComponent<MeshRenderer>()->SetEnabled(i == 0);
+      o->AddComponent<engine::MeshRenderer>()->SetEnabled(i == 0);
       o->AddComponent<engine::MiniMapItem>()->SetEnabled(i == 0);
       GameObject* marker = t.engine.CreateGameObject("Marker", &o->transform());
-      marker->AddComponent<MeshRenderer>()->SetEnabled(i == 0);
+      marker->AddComponent<engine::MeshRenderer>()->SetEnabled(i == 0);
       cps.push_back(cp);
     }
     root->SetActive(true);
@@ -134,9 +131,9 @@ class Checkpoints : public ::testing::Test {
     sound->Stop();
     return played;
   }
-  bool Shown(int n) const { return cps[n]->GetComponent<MeshRenderer>()->enabled(); }
+  bool Shown(int n) const { return cps[n]->GetComponent<engine::MeshRenderer>()->enabled(); }
   bool MarkerShown(int n) const {
-    return cps[n]->transform().GetChild(0)->gameObject().GetComponent<MeshRenderer>()->enabled();
+    return cps[n]->transform().GetChild(0)->gameObject().GetComponent<engine::MeshRenderer>()->enabled();
   }
   bool OnMap(int n) const { return cps[n]->GetComponent<engine::MiniMapItem>()->enabled(); }
   bool Trigger(int n) const { return cps[n]->GetComponent<engine::Collider>()->enabled(); }

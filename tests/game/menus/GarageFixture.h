@@ -107,7 +107,7 @@ class GarageTest : public ::testing::Test {
       garage->cars.push_back(car);
       doors.push_back(car->AddComponent<FakeDoors>());
       garage->carsAnimation.push_back(car);
-      materials->materials.emplace_back("CarBody" + std::to_string(i));
+      materials->materials.push_back(engine::Material::Shared("CarBody" + std::to_string(i)));
       materials->materials.back()->SetColor(ChangeMaterials::kColorProperty, kFactoryPaint);
     }
     for (int k = 0; k < ChangeMaterials::kPaintCount; ++k)
