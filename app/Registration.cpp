@@ -12,6 +12,7 @@
 #include "game/menus/MenuTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/shared/SharedTypes.h"
+#include "game/offroad/OffroadTypes.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ void RegisterAll() {
   RegisterSharedComponents();
   RegisterDrivingComponents();
   RegisterMenuComponents();
+  RegisterOffroadComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
   RegisterScreenshotCommand();
