@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/ScreenshotCommand.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
   engine::RegisterCoreComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterAnimComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
   engine::RegisterVehicleComponents();
