@@ -5,6 +5,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/vehicle/VehicleTypes.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
   engine::RegisterAudioComponents();
   engine::RegisterAnimComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterNavComponents();
   engine::RegisterRenderComponents();
   engine::RegisterVehicleComponents();
   RegisterServiceComponents();
