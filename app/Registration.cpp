@@ -2,8 +2,10 @@
 
 #include "app/Commands.h"
 #include "app/ScreenshotCommand.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/vehicle/VehicleTypes.h"
@@ -23,7 +25,9 @@ void RegisterAll() {
   engine::RegisterCoreComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterAnimComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterNavComponents();
   engine::RegisterRenderComponents();
   engine::RegisterVehicleComponents();
   RegisterServiceComponents();
