@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -42,7 +43,7 @@ std::vector<AnimRecord>& RecordedAnimTriggers() {
 void SetAnimTrigger(engine::GameObject* obj, std::string_view trigger) {
   if (!obj) return;
   RecordedAnimTriggers().push_back({obj->name, std::string(trigger)});
-  obj->SendMessage("SetTrigger", engine::Arg(std::string(trigger)));
+  if (auto* animator = obj->GetComponentInChildren<engine::Animator>()) animator->SetTrigger(std::string(trigger));
 }
 
 }  // namespace offroad

@@ -32,8 +32,8 @@ std::string DistanceText(float km);
 // A kinematic body stands still and is moved only by code.
 void FreezeVehicle(engine::GameObject* vehicle, bool frozen);
 
-// Sets an animator trigger on the object (sent as "SetTrigger"; silent where nothing animates it)
-// and records it, so tests can read what a person or a vehicle was told to do.
+// Sets a trigger on the object's animator (none: nothing is animated) and records it, so tests can
+// read what a person or a vehicle was told to do.
 void SetAnimTrigger(engine::GameObject* obj, std::string_view trigger);
 struct AnimRecord {
   std::string object, trigger;
