@@ -23,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_home as home  # noqa: E402
 import gen_play2 as city  # noqa: E402
+import offroad_pages as pages  # noqa: E402
 from gen_play2 import box, call, mesh, obj, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
 
 ROOT = city.ROOT
@@ -513,7 +514,19 @@ def build_missions():
 # ---------------------------------------------------------------- writing, checking, scripts
 
 
-SCENES = {"level all": build_missions}
+def build_mission_page():
+    sc, R = pages.build_mission_page()
+    patch(sc.objects, R)
+    return {"objects": sc.objects}
+
+
+def build_garage():
+    sc, R = pages.build_garage(ASSETS, VEHICLE_MODELS, VEHICLE_NAMES, VEHICLE_PRICES)
+    patch(sc.objects, R)
+    return {"objects": sc.objects}
+
+
+SCENES = {"level all": build_missions, "missionScene": build_mission_page, "GarageScene": build_garage}
 
 
 def layout_text():
