@@ -511,6 +511,144 @@ def build_missions():
     return {"objects": sc.objects}
 
 
+# ---------------------------------------------------------------- "freemode"
+
+FREE_START = (-45.0, -470.0)   # on mission 10's road, heading north
+FREE_GIFTS = [(-45.0, -430.0), (-45.0, -360.0), (-45.0, -200.0), (45.0, -400.0), (135.0, -380.0), (-135.0, -350.0),
+              (225.0, -300.0), (-225.0, -300.0)]
+FREE_CHECKPOINTS = [(-45.0, -400.0), (-45.0, -250.0), (-45.0, -100.0)]
+FREE_WORKER = (-45.0, -320.0)  # a road worker standing in the lane
+
+
+def build_free():
+    sc = city.Scene()
+    ids = sc.ids
+    world(sc)
+    fm = ids()
+    ui = OffUi(sc, fm)
+    R = ui.ref
+    templates = vehicle_templates(sc)
+    sx, sz = FREE_START
+    sc.objects.append(obj("VehicleSpawner", comps=[
+        {"type": "tuktukManage", "TukTukTemplateList": [ref(t) for t in templates]}], children=[
+        obj("SpawnPoint", pos=(sx, 0.1, sz)), obj("SpawnHeading", rot=(0, 0, 0))]))
+    cam, rewarded = common_objects(sc, (sx, 5, sz - 10))
+    sc.objects.append(obj("LastPosition", ui.id("LastPosition"), pos=(sx, 0.1, sz)))
+    life = []
+    for k, (x, z) in enumerate(FREE_GIFTS):
+        life.append(obj("Gift%d" % k, pos=(x, 1.0, z), tag="Gift", comps=[
+            {"type": "SphereCollider", "radius": 1.4, "isTrigger": True}, mesh((1.0, 1.0, 1.0), GOLD)]))
+    for k, (x, z) in enumerate(FREE_CHECKPOINTS):
+        life.append(obj("CheckPoint%d" % k, pos=(x, 0, z), tag="CheckPoint", comps=[
+            box((ROAD_W + 4, 4, 1.5), center=(0, 2, 0), trigger=True),
+            mesh((ROAD_W, 0.05, 1.0), (0.95, 0.95, 0.95, 1), center=(0, 0.06, 0))]))
+    life.append(person("RoadWorker", FREE_WORKER, "Worker", (1, 0.55, 0.1, 1), yaw=90))
+    # A worker who crosses mission 11's road when a vehicle comes.
+    wid = ids()
+    life.append(obj("WorkerZone", pos=(45, 0, -420), comps=[
+        box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True), {"type": "walkworker", "worker": ref(wid)}]))
+    life.append(person("CrossingWorker", (37, -300), "Worker", (1, 0.55, 0.1, 1), oid=wid, yaw=90))
+    life.append(obj("WorkerPath", comps=[{"type": "TweenPath", "pathName": "workerpath"}],
+                    children=[obj("P0", pos=(37, 0, -300)), obj("P1", pos=(53, 0, -300))]))
+    sc.objects.append(obj("FreeDrive", children=life))
+
+    touch, tc = touch_controls(sc, ui)
+
+    def hud_box(name, key, anchor, pos, size, children=(), color=(0, 0, 0, 0.5)):
+        return obj(name, ui.id(key), comps=[ui_rect(anchor, pos, size), ui_image(color, raycastTarget=False)],
+                   children=list(children))
+
+    hud = [
+        obj("Controls", ui.id("Controls"), comps=[ui_rect(stretch=True)], children=[touch]),
+        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -60), (420, 90), [
+            ui.text("Clock", "00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
+        hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
+            ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
+        hud_box("HealthBase", "HealthBAse", (0, 1), (330, -60), (360, 50), [
+            obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
+            obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
+                                                              fillMethod=0, fillAmount=1.0)])]),
+        ui.btn("Horn", None, (-120, -200), "Horn", fm, key="horn", anchor=(1, 1), size=(200, 90)),
+        ui.btn("Pause", "mypause", (-120, -60), "Pause", fm, key="pause", anchor=(1, 1), size=(200, 90)),
+        ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
+               size=(200, 90)),
+        ui.btn("Music", "musicWork", (-560, -60), "Music", fm, anchor=(1, 1), size=(200, 90)),
+        ui.btn("PlayPause", "playpauseSelection", (0, 120), "Song", fm, key="playpause", anchor=(0.5, 0)),
+        obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 250), (160, 160)), ui_image(GOLD, "Coin", raycastTarget=False)]),
+    ]
+    hud[-2]["active"] = False
+    continues = [ui.panel_box("ContinueUnused", "failContinue0", [], size=(10, 10))]
+    for k, (name, text) in enumerate((("WorkerKilled", "You hit a road worker!"), ("Crashed", "Your vehicle is wrecked!"),
+                                      ("DownHill", "You fell off the hill!")), start=1):
+        continues.append(ui.panel_box("Continue" + name, "failContinue%d" % k, [
+            ui.text("Title", text, (0.5, 0.75), (0, 0), (1000, 100), 56),
+            ui.text("Offer", "Watch a video to drive on from the last checkpoint", (0.5, 0.6), (0, 0), (1000, 60), 32),
+            ui.btn("Continue", "buttonIndexShow", (0, -40), "Continue", rewarded, component="RewardedAdController",
+                   arg=5, size=(360, 100)),
+            ui.btn("NoThanks", "DonotContinue", (0, -180), "No thanks", fm, size=(360, 90), color=(0.4, 0.4, 0.45, 1)),
+        ], size=(1100, 650)))
+    fail_sr = ids()
+    fail = ui.panel_box("FailBox", "FailBox2", [
+        ui.text("Title", "Drive over", (0.5, 1), (0, -70), (900, 100), 64),
+        ui.text("DistanceCaption", "Distance", (0.5, 0.7), (-200, 0), (380, 60), 40),
+        ui.text("Distance", "0km", (0.5, 0.7), (200, 0), (380, 60), 40, "DistanceValue"),
+        ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
+        ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
+        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 120), key="Car1", active=False, color=VEHICLE_COLORS[1]),
+        ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
+               component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
+        ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
+        ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
+        ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
+    ], size=(1200, 800))
+
+    def mark(name, key, pos, label, active, color):
+        return ui.box(name, (0.5, 0.5), pos, (240, 80), [ui.text("Label", label, (0.5, 0.5), (0, 0), (230, 70), 30)],
+                      key=key, active=active, color=color, blocks=False)
+
+    on, off = (0.2, 0.7, 0.3, 1), (0.35, 0.35, 0.4, 1)
+    pause = ui.panel_box("PauseBox", "PauseBox", [
+        ui.text("Title", "Paused", (0.5, 1), (0, -80), (700, 100), 64),
+        ui.btn("Continue", "PauseToContinue", (0, 180), "Continue", fm, size=(360, 100)),
+        ui.btn("Retry", "Retry", (0, 60), "Retry", fm, size=(360, 100)),
+        ui.btn("Home", "Home", (0, -60), "Home", fm, size=(360, 100)),
+        ui.btn("Sound", "SoundControl", (-380, -200), "Sound", fm, size=(260, 90)),
+        ui.btn("Arrows", "ArrowSelection", (0, -200), "Arrows", fm, size=(260, 90)),
+        ui.btn("Steer", "SteeringSelection", (380, -200), "Wheel", fm, size=(260, 90)),
+        mark("SoundOn", "SoundOn", (-380, -300), "on", True, on), mark("SoundOff", "Soundoff", (-380, -300), "off", False, off),
+        mark("ButtonOn", "ButtonOn", (0, -300), "chosen", True, on), mark("ButtonOff", "ButtonOff", (0, -300), "", False, off),
+        mark("SteeringOn", "steeringOn", (380, -300), "chosen", False, on),
+        mark("SteeringOff", "SteeringOff", (380, -300), "", True, off),
+    ], size=(1100, 850))
+    prompt_id = ui.id("FreePrompt")
+    prompt = ui.panel_box("FreePrompt", "FreePrompt", [
+        ui.text("Title", "Free drive", (0.5, 1), (0, -80), (900, 100), 64),
+        ui.text("Text", "Roam the mountain, collect the gifts and drive as far as you like.", (0.5, 0.6), (0, 0),
+                (1000, 80), 36),
+        ui.text("Text2", "Mind the edge and the road workers.", (0.5, 0.5), (0, 0), (1000, 60), 32),
+        ui.btn("OK", "SetActive", (0, -200), "OK", prompt_id, arg=False, size=(300, 100))], size=(1100, 650))
+    loading = obj("Loading", ui.id("_loadingScreen"), active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 1))],
+                  children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
+    music = [ui.panel("MusicCanvas", "musicCanvas", [
+        ui.btn("Back", "musicBAcktoGamePlay", (-200, -300), "Back", fm),
+        ui.btn("Play", "PlaySelectedMusic1", (200, -300), "Play", fm, key="playmusicBtn")]),
+        ui.panel("MusicTutorial", "musictutorial", []), ui.panel("TextCanvas", "textcanvas", []),
+        ui.panel("LoadingMusic", "loadingMusicObj", [])]
+    sc.objects.append(canvas(hud + continues + [fail, pause, prompt, loading] + music))
+    sc.objects.append(obj("FailScript", fail_sr, comps=[{"type": "FailScript"}]))
+    keys = ["helthbar", "TimeValueShow1", "DistanceValue", "CashValue", "SpeedvalueTxt", "horn", "pause", "speedtext",
+            "timeBase", "HealthBAse", "Controls", "FailBox2", "ClaimButton", "_loadingScreen", "LastPosition",
+            "PauseBox", "SoundOn", "Soundoff", "steeringOn", "SteeringOff", "ButtonOn", "ButtonOff", "Car1", "FreePrompt",
+            "musicCanvas", "playpause", "musictutorial", "loadingMusicObj", "textcanvas", "playmusicBtn"]
+    fmc = {"type": "FreeModeManeger", "failContinue": [ref(R["failContinue%d" % k]) for k in range(4)],
+           "vehicleCamObj": ref(cam), "mobileButtonScript": ref(tc)}
+    for k in keys:
+        fmc[k] = ref(R[k])
+    sc.objects.insert(0, obj("FreeModeManeger", fm, comps=[fmc]))
+    patch(sc.objects, R)
+    return {"objects": sc.objects}
+
+
 # ---------------------------------------------------------------- writing, checking, scripts
 
 
@@ -526,7 +664,8 @@ def build_garage():
     return {"objects": sc.objects}
 
 
-SCENES = {"level all": build_missions, "missionScene": build_mission_page, "GarageScene": build_garage}
+SCENES = {"level all": build_missions, "missionScene": build_mission_page, "GarageScene": build_garage,
+          "freemode": build_free}
 
 
 def layout_text():
