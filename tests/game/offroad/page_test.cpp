@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "OffroadFixture.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/BoxCollider.h"
@@ -122,6 +123,29 @@ TEST_F(MissionPageTest, TheGiftPaysFiveHundredOnceAndTheDeclineNothing) {
     EXPECT_FALSE(page->transparent->GetComponent<engine::Image>()->enabled());
     t.engine.DestroyImmediate(root);
   }
+}
+
+TEST_F(MissionPageTest, TheBackKeyReturnsToTheGarageUnlessAMissionIsLoading) {
+  CreatePage();
+  auto pressBack = [&] {
+    engine::InputFeed::PressKey(engine::KeyCode::Escape);
+    t.Frames(3);
+  };
+  // The test engine has no build list, so a request for the garage says so in the log.
+  page->Gift();
+  pressBack();
+  EXPECT_EQ(engine::Log::Count("'GarageScene' couldn't be loaded"), 1u);
+  page->_loadingScreen->SetActive(true);
+  pressBack();
+  EXPECT_EQ(engine::Log::Count("'GarageScene' couldn't be loaded"), 1u);
+}
+
+TEST_F(MissionPageTest, TheFreeDrivesWayToTheMissionPageStartsMissionsAgain) {
+  Prefs::SetString("MODE", "Free");
+  CreatePage();
+  GameObject* holder = Obj("Fail");
+  holder->AddComponent<FailScript>()->Level();
+  EXPECT_EQ(Prefs::GetString("MODE"), "Challange");
 }
 
 }  // namespace
