@@ -195,8 +195,10 @@ def car_prefab(model):
         "rearLeftMesh": ref(mesh_ids["RL"]), "rearRightMesh": ref(mesh_ids["RR"]),
         "driveType": drive, "engineTorque": torque, "maxSpeed": top, "maxReverseSpeed": 25,
         "brakeTorque": 2500, "handbrakeTorque": 5000, "steerAngle": 35, "highSpeedSteerAngle": 10,
-        "highSpeedSteerAngleAtSpeed": 100, "contactSparkle": ref(sparkle),
+        "highSpeedSteerAngleAtSpeed": 100, "contactSparkle": ref(sparkle), "crashClips": ["crash"],
     }
+    # The engine's note: loops the car mixes by speed (km/h at which each is loudest).
+    engine_loops = [(ids(), "engine_" + k, v) for k, v in (("idle", 0), ("low", 30), ("mid", 60), ("high", 100))]
     body_y = wheel_y + 0.1 + h / 2
     children = [
         obj("Body", body, tag="playercollider", comps=[
@@ -212,6 +214,11 @@ def car_prefab(model):
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False,
                                         "playOnAwake": False}]),
+        obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
+                                   "speeds": [v for _, _, v in engine_loops], "volume": 0.6}],
+            children=[obj("Loop" + clip[7:].capitalize(), i, comps=[
+                {"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": 0}])
+                for i, clip, _ in engine_loops]),
     ]
     # The body's collider sits on the root, tagged "Player": pick-ups, people and the finish test the
     # collider that touches them.
@@ -423,7 +430,7 @@ class Ui:
         calls = [call(target if target is not None else self.lm, handler, arg, component)] if handler else []
         calls += list(extra_calls)
         return obj(name, oid, active=active, comps=[
-            ui_rect(anchor, pos, size), ui_image((0.2, 0.45, 0.85, 1)),
+            ui_rect(anchor, pos, size), ui_image((0.2, 0.45, 0.85, 1), "Button"),
             {"type": "Button", "onClick": calls}],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
 
@@ -604,7 +611,8 @@ def build_scene(levels):
     rewarded = ids()
     sc.objects.append(obj("RewardedAds", rewarded, comps=[
         {"type": "RewardedAdController", "noAdstext": ("REF", "noAdstext")}]))
-    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]))
+    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "music_level", "loop": True,
+                                           "playOnAwake": True, "volume": 0.5}]))
     sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
     cam = ids()
     sc.objects.append(obj("VehicleCamera", cam, pos=(0, 5, -10), tag="MainCamera", comps=[
@@ -620,8 +628,8 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
+    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
+        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
                                      {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
@@ -631,10 +639,11 @@ def build_scene(levels):
         "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrows),
         "wheelControls": ref(wheelset)}], children=[
         obj("ArrowControls", arrows, comps=[ui_rect(stretch=True)], children=[
-            touch("Left", left, (0, 0), (140, 140), "<"), touch("Right", right, (0, 0), (360, 140), ">")]),
+            touch("Left", left, (0, 0), (140, 140), "", "ArrowLeft"),
+            touch("Right", right, (0, 0), (360, 140), "", "ArrowRight")]),
         obj("WheelControls", wheelset, active=False, comps=[ui_rect(stretch=True)], children=[
-            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), ui_image((1, 1, 1, 0.5)),
-                                               {"type": "SteeringWheel"}])]),
+            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)),
+                                               ui_image((1, 1, 1, 0.7), "SteeringWheel"), {"type": "SteeringWheel"}])]),
         touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
         touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
 
