@@ -125,8 +125,10 @@ def vehicle_prefab(k, model):
         "rearLeftMesh": ref(mid["RL"]), "rearRightMesh": ref(mid["RR"]),
         "driveType": drive, "engineTorque": torque, "maxSpeed": top, "maxReverseSpeed": 20,
         "brakeTorque": 2500 * mass / 1200.0, "handbrakeTorque": 5000, "steerAngle": 35, "highSpeedSteerAngle": 12,
-        "highSpeedSteerAngleAtSpeed": 80, "contactSparkle": ref(sparkle),
+        "highSpeedSteerAngleAtSpeed": 80, "contactSparkle": ref(sparkle), "crashClips": ["crash"],
     }
+    # The engine's note: loops the vehicle mixes by speed (km/h at which each is loudest).
+    engine_loops = [(ids(), "engine_" + k, v) for k, v in (("idle", 0), ("low", 25), ("mid", 50), ("high", 80))]
     color = VEHICLE_COLORS[k]
     children = [
         obj("Body", comps=[mesh((w, h * 0.55, l), color, center=(0, body_y - h * 0.2, 0))], children=[
@@ -139,12 +141,18 @@ def vehicle_prefab(k, model):
         obj("Driver", pos=(-0.4, body_y, 0.8), comps=[{"type": "Drivercharacter"}]),
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False, "playOnAwake": False}]),
+        obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
+                                   "speeds": [v for _, _, v in engine_loops], "volume": 0.6}],
+            children=[obj("Loop" + clip[7:].capitalize(), i, comps=[
+                {"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": 0}])
+                for i, clip, _ in engine_loops]),
     ]
     car = obj(name, root, tag="Player", comps=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5, "interpolation": 1},
         box((w, h, l), center=(0, body_y, 0)),
         controller,
-        {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.6},
+        # Played when a person is run over.
+        {"type": "AudioSource", "clip": "crash", "loop": False, "playOnAwake": False, "volume": 0.8},
         {"type": "PassengerWay", "SittingPositionObjects": [ref(s) for s in seat_ids]},
         {"type": "fallDown"},
     ], children=children)
@@ -318,10 +326,14 @@ def common_objects(sc, cam_pos):
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 2500},
         {"type": "AudioListener"},
         {"type": "VehicleCamera", "distance": 8, "height": 3, "heightOffset": 1.0}]))
-    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]))
+    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "music_level", "loop": True,
+                                           "playOnAwake": True, "volume": 0.5}]))
+    horn = sc.ids()
+    sc.objects.append(obj("HornSound", horn, comps=[{"type": "AudioSource", "clip": "horn", "loop": False,
+                                                      "playOnAwake": False}]))
     sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
     sc.objects.append(obj("RewardedAds", rewarded, comps=[{"type": "RewardedAdController"}]))
-    return cam, rewarded
+    return cam, rewarded, horn
 
 
 def vehicle_templates(sc):
@@ -378,7 +390,7 @@ def build_missions():
         levels.append(obj("Level%d" % m.n, lid, active=False, children=kids))
         levels.append(obj("Endpos%d" % m.n, eid, active=False, children=end))
     sc.objects.append(obj("Missions", children=levels))
-    cam, rewarded = common_objects(sc, (MISSIONS[0].start[0], 5, MISSIONS[0].start[1] - 10))
+    cam, rewarded, horn = common_objects(sc, (MISSIONS[0].start[0], 5, MISSIONS[0].start[1] - 10))
     sc.objects.append(obj("LastPosition", ui.id("LastPosition")))
     sc.objects.append(obj("InGameAds", comps=[{"type": "InGameAdsShow"}]))
 
@@ -401,7 +413,8 @@ def build_missions():
             obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
             obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
                                                               fillMethod=0, fillAmount=1.0)])]),
-        ui.btn("Horn", None, (-120, -200), "Horn", lm, key="horn", anchor=(1, 1), size=(200, 90)),
+        ui.btn("Horn", "Play", (-120, -200), "Horn", horn, key="horn", component="AudioSource", anchor=(1, 1),
+               size=(200, 90)),
         ui.btn("Pause", "Pause", (-120, -60), "Pause", pause_sr, key="pause", component="PauseScript",
                anchor=(1, 1), size=(200, 90)),
         ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
@@ -532,7 +545,7 @@ def build_free():
     sc.objects.append(obj("VehicleSpawner", comps=[
         {"type": "tuktukManage", "TukTukTemplateList": [ref(t) for t in templates]}], children=[
         obj("SpawnPoint", pos=(sx, 0.1, sz)), obj("SpawnHeading", rot=(0, 0, 0))]))
-    cam, rewarded = common_objects(sc, (sx, 5, sz - 10))
+    cam, rewarded, horn = common_objects(sc, (sx, 5, sz - 10))
     sc.objects.append(obj("LastPosition", ui.id("LastPosition"), pos=(sx, 0.1, sz)))
     life = []
     for k, (x, z) in enumerate(FREE_GIFTS):
@@ -568,7 +581,8 @@ def build_free():
             obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
             obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
                                                               fillMethod=0, fillAmount=1.0)])]),
-        ui.btn("Horn", None, (-120, -200), "Horn", fm, key="horn", anchor=(1, 1), size=(200, 90)),
+        ui.btn("Horn", "Play", (-120, -200), "Horn", horn, key="horn", component="AudioSource", anchor=(1, 1),
+               size=(200, 90)),
         ui.btn("Pause", "mypause", (-120, -60), "Pause", fm, key="pause", anchor=(1, 1), size=(200, 90)),
         ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
                size=(200, 90)),

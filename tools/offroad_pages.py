@@ -49,7 +49,7 @@ def mission_button(ui, page, n):
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Next", 26)])]),
     ]
     return obj("Mission%d" % n, bid, comps=[
-        ui_rect((0.5, 0.5), (-640 + 320 * col, 300 - 210 * row), (260, 180)), ui_image((0.16, 0.3, 0.5, 1), "mission"),
+        ui_rect((0.5, 0.5), (-640 + 320 * col, 300 - 210 * row), (260, 180)), ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
         {"type": "Button", "onClick": [call(page, "level%d" % n, component="level")]},
         city.box((260, 180, 1))], children=children)
 
@@ -82,7 +82,7 @@ def build_mission_page():
                   children=[ui.text("Text", "Loading mission", (0.5, 0.55), (0, 0), (800, 100), 56),
                             ui.text("Number", "01", (0.5, 0.45), (0, 0), (300, 100), 72, "levelnoShow")])
     top = [
-        obj("Background", comps=[ui_rect(stretch=True), ui_image((0.1, 0.16, 0.22, 1), "missions_bg", raycastTarget=False)]),
+        obj("Background", comps=[ui_rect(stretch=True), ui_image((0.1, 0.16, 0.22, 1), raycastTarget=False)]),
         ui.title("Missions"),
         ui.btn("Back", "back", (0, 1), (120, -70), "Back", page, component="level", size=(180, 90)),
         ui.box("Stars", (0, 1), (420, -70), (260, 80), [
