@@ -3,6 +3,7 @@
 
 #include "OffroadFixture.h"
 #include "engine/core/Log.h"
+#include "engine/services/Achievements.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/BoxCollider.h"
@@ -123,6 +124,33 @@ TEST_F(MissionPageTest, TheGiftPaysFiveHundredOnceAndTheDeclineNothing) {
     EXPECT_FALSE(page->transparent->GetComponent<engine::Image>()->enabled());
     t.engine.DestroyImmediate(root);
   }
+}
+
+TEST_F(MissionPageTest, ASignedInPlayerGetsOneReportPerThresholdReached) {
+  struct Case {
+    int mission;
+    size_t first, later;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {3, 1, 1}, {10, 1, 3}, {19, 1, 5}};
+  for (const Case& c : cases) {
+    engine::Achievements::ClearReports();
+    engine::Achievements::SetSignedIn(true);
+    Prefs::SetInt("MISSION", c.mission);
+    CreatePage();
+    size_t first = 0, later = 0;
+    for (const auto& r : engine::Achievements::reports()) {
+      first += r.id == level::kFirstMissionAchievement;
+      later += r.id == level::kMissionsAchievement;
+      EXPECT_EQ(r.progress, 100);
+    }
+    EXPECT_EQ(first, c.first) << c.mission;
+    EXPECT_EQ(later, c.later) << c.mission;
+    t.engine.DestroyImmediate(root);
+  }
+  engine::Achievements::SetSignedIn(false);
+  engine::Achievements::ClearReports();
+  Prefs::SetInt("MISSION", 19);
+  CreatePage();
+  EXPECT_TRUE(engine::Achievements::reports().empty());
 }
 
 TEST_F(MissionPageTest, TheBackKeyReturnsToTheGarageUnlessAMissionIsLoading) {
