@@ -504,6 +504,15 @@ def target_icon():
     return p
 
 
+def player_car_icon():
+    """The player's mark on the minimap: an arrow pointing the way the car faces (up at heading 0)."""
+    p = Picture(128, 128)
+    tip = [(64, 8), (112, 116), (64, 90), (16, 116)]
+    p.fill(polygon(tip), SHADE)
+    p.fill(inset(polygon(tip), 10), WHITE)
+    return p
+
+
 def flag_icon():
     p = Picture(128, 128)
     p.fill(segment(30, 14, 30, 118, 10), SHADE)
@@ -741,6 +750,7 @@ SPRITES = {
     "SongPlay": lambda: song(False),
     "SongPause": lambda: song(True),
     "Target": target_icon,
+    "PlayerCar": player_car_icon,
     "CheckPoint": flag_icon,
     "JobDone0": lambda: job_done(0),
     "JobDone1": lambda: job_done(1),
