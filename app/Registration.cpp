@@ -33,6 +33,7 @@ void RegisterAll() {
   RegisterVehicleCommands();
   RegisterScreenshotCommand();
   RegisterAdCommands();
+  RegisterServiceCommands();
 }
 
 }  // namespace app

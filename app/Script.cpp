@@ -121,7 +121,11 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
 
 size_t Script::PreludeLength() const {
   size_t n = 0;
-  while (n < lines_.size() && lines_[n].command == "set-pref") ++n;
+  while (n < lines_.size()) {
+    const CommandSpec* spec = ScriptCommands::Find(lines_[n].command);
+    if (lines_[n].command != "set-pref" && !(spec && spec->prelude)) break;
+    ++n;
+  }
   return n;
 }
 

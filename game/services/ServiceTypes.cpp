@@ -10,6 +10,7 @@
 #include "game/services/LoadingManager.h"
 #include "game/services/MediationManager.h"
 #include "game/services/MobileAdsController.h"
+#include "game/services/MyTime.h"
 #include "game/services/NativeInterAds.h"
 #include "game/services/SocialShareController.h"
 #include "game/services/ToastUtils.h"
@@ -27,4 +28,5 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<FPSDisplay>("FPSDisplay");
   engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
   engine::RegisterComponent<LoadingManager>("LoadingManager");
+  engine::RegisterComponent<MyTime>("MyTime");
 }
