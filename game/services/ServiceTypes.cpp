@@ -11,6 +11,8 @@
 #include "game/services/MediationManager.h"
 #include "game/services/MobileAdsController.h"
 #include "game/services/MyTime.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionManager.h"
 #include "game/services/NativeInterAds.h"
 #include "game/services/SocialShareController.h"
 #include "game/services/ToastUtils.h"
@@ -29,4 +31,6 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
   engine::RegisterComponent<LoadingManager>("LoadingManager");
   engine::RegisterComponent<MyTime>("MyTime");
+  engine::RegisterComponent<Orbelt::CrossPromotion::CrossPromotionManager>("CrossPromotionManager");
+  engine::RegisterComponent<Orbelt::CrossPromotion::CrossPromotionController>("CrossPromotionController");
 }
