@@ -174,14 +174,9 @@ void GameApp::LoadRemoteDefaults() {
   std::filesystem::path path = options_.assetsDir / "config" / "remote_config.json";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    engine::Log::Error("{}: not a JSON object of remote values; the remote configuration serves none", path.string());
-    return;
-  }
-  for (auto& [key, value] : j.items())
-    engine::RemoteConfigService::SetServerValue(key, value.is_string() ? value.get<std::string>() : value.dump());
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::RemoteConfigService::LoadServerValues(text, path.string());
 }
 
 double GameApp::simulatedSeconds() const { return const_cast<engine::Engine&>(engine_).time().realtime; }
