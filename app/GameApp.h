@@ -56,6 +56,7 @@ class GameApp : public ScriptHost {
   bool OpenDisplay(std::string& error);
   void ConfigureNetwork();
   bool WindowFrame();
+  void LoadRemoteDefaults();
 
   Options options_;
   engine::Engine engine_;
