@@ -556,7 +556,8 @@ def build_scene(levels):
             groups.append(obj("Group%d" % lv.index, gid, active=False, children=cps))
         comp = {"type": "CheckPointManger", "checkpoints": entries, "checkPointBG": ("REF", strip_key)}
         # The HUD strip shows with its manager, on a canvas of its own.
-        strip_canvas = obj("StripCanvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+        strip_canvas = obj("StripCanvas", layer=5, comps=[
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
                                                           ui_rect(stretch=True)], children=[strip_obj])
         return mid_, obj(name, mid_, active=False, comps=[comp], children=[strip_canvas] + groups)
 
@@ -712,8 +713,12 @@ def build_scene(levels):
                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(("Job done", "Well done", "Perfect")[k], 32)])])
               for k in range(3)]
 
-    def setting_button(name, key, handler, pos, label, active=True):
-        return ui.button(name, handler, (0.5, 0.5), pos, label, key, active=active)
+    def setting_button(name, key, handler, pos, label, active=True, chosen=None):
+        b = ui.button(name, handler, (0.5, 0.5), pos, label, key, active=active)
+        if chosen is not None:  # one option of a choice, in the chosen or the idle look
+            image = next(c for c in b["components"] if c["type"] == "Image")
+            image.update(color=[1, 1, 1, 1], sprite="ChoiceOn" if chosen else "ChoiceOff")
+        return b
 
     panels = [
         ui.panel("Tutorial", "Tutorial", [ui.button("Close", "TurnOffTut", (0.5, 0.2), (0, 0), "OK")]),
@@ -730,10 +735,10 @@ def build_scene(levels):
             setting_button("MusicOFF", "MusicOFF", "gameSoundToON", (-200, 150), "Music: off", False),
             setting_button("VehicleON", "vehicleON", "vehicleSoundToOFF", (200, 150), "Sound: on"),
             setting_button("VehicleOFF", "vehicleOFF", "vehicleSoundToON", (200, 150), "Sound: off", False),
-            setting_button("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 0), "Wheel", False),
-            setting_button("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 0), "Wheel"),
-            setting_button("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 0), "Arrows"),
-            setting_button("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 0), "Arrows", False),
+            setting_button("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 0), "Wheel", False, True),
+            setting_button("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 0), "Wheel", chosen=False),
+            setting_button("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 0), "Arrows", chosen=True),
+            setting_button("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 0), "Arrows", False, False),
             ui.button("Close", "OptionMenu", (0.5, 0.2), (0, 0), "Close")]),
         ui.panel("LevelComplete", "levcomptObj", stars + finish_labels + captions + badges + [
             ui.button("Next", "NextLev", (0.5, 0.12), (300, 0), "Next", "NextBtnquickmode"),
@@ -791,7 +796,8 @@ def build_scene(levels):
         if p["name"] == "TapToMap":
             p["children"].append(ui.button("OK", "SetActive", (0.5, 0.3), (0, 0), "OK", target=R["taptoMAp"],
                                            arg=False))
-    canvas = obj("HUD", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+    canvas = obj("HUD", layer=5, comps=[
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
                                         ui_rect(stretch=True)], children=hud + panels)
     sc.objects.append(canvas)
 
