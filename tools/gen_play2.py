@@ -35,6 +35,8 @@ TIME_EXTRA = 20.0      # seconds for the start and the stop
 WATER_BLOCKS = [(1, 6), (6, 1)]  # blocks (ix, iz) that are lakes, not built on
 CAR_COUNT = 6
 CAR_Y = 0.1            # a car's root above the road top when placed (its tyres touch at 0)
+FINISH_DEPTH = 6.0     # the finish trigger's length along the road
+FINISH_SHORT = 2.5     # how far before the target a level's drive aims: inside the gate's trigger
 
 
 def line(i):
@@ -294,7 +296,22 @@ def make_levels():
 
 # Free-drive start points: road line x = line(ix), mid-block of row iz, heading +z (1) or -z (-1).
 # Entry 0 is never used by the game; it is kept so the list's indexes match the game's.
-FREE_POINTS = [(4, 3, 1), (1, 1, 1), (7, 1, -1), (1, 6, -1), (7, 6, 1), (4, 1, 1), (2, 4, -1), (6, 3, 1)]
+# No point lies on a gift (see free_gift_spots).
+FREE_POINTS = [(4, 3, 1), (1, 1, 1), (7, 3, -1), (1, 6, -1), (7, 6, 1), (4, 1, 1), (2, 5, -1), (6, 3, 1)]
+
+
+def free_gift_spots(count=16):
+    """Mid-block spots in the left-hand lanes for the free drive's gifts: each its own, none on a start point
+    (a gift drawn onto a taken spot moves on to the next block of its road)."""
+    taken = {(round(x, 1), round(z, 1)) for (x, _, z), _ in map(free_point, FREE_POINTS)}
+    spots, rng = [], Rng(99)
+    for _ in range(count):
+        ix, iz = int(rng.range(0, LINES - 0.01)), int(rng.range(0, LINES - 1.01))
+        while (line(ix) - 3, mid(iz)) in taken:
+            iz = (iz + 1) % (LINES - 1)
+        taken.add((line(ix) - 3, mid(iz)))
+        spots.append((line(ix) - 3, mid(iz)))
+    return spots
 
 
 def free_point(p):
@@ -462,7 +479,7 @@ def build_scene(levels):
                 "besttimeUITXT": ("REF", text_key), "_text": ("REF", text_key), "_text2": ("REF", milli_key)}
 
     def finish_obj(lv, name):
-        comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True),
+        comps = [box((ROAD_W, 4.0, FINISH_DEPTH), center=(0, 2.0, 0), trigger=True),
                  mesh((ROAD_W, 0.05, 1.5), (0.95, 0.95, 0.95, 1), center=(0, 0.03, 0)),
                  finish_line(float(lv.minutes), float(lv.seconds), "besttimeTXT", "milliTXT")]
         return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}])
@@ -570,10 +587,8 @@ def build_scene(levels):
 
     # -------- world odds and ends
     gifts = []
-    grng = Rng(99)
-    for k in range(16):
-        ix, iz = int(grng.range(0, LINES - 0.01)), int(grng.range(0, LINES - 1.01))
-        gifts.append(obj("Gift%d" % k, pos=(line(ix) - 3, 1.0, mid(iz)), tag="Gift", comps=[
+    for k, (gx, gz) in enumerate(free_gift_spots()):
+        gifts.append(obj("Gift%d" % k, pos=(gx, 1.0, gz), tag="Gift", comps=[
             {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
             mesh((1.0, 1.0, 1.0), (1.0, 0.8, 0.15, 1)),
             {"type": "MiniMapItem", "Icon": "Gift", "Size": 20},
@@ -720,7 +735,14 @@ def build_scene(levels):
             image.update(color=[1, 1, 1, 1], sprite="ChoiceOn" if chosen else "ChoiceOff")
         return b
 
+    # The water's fade: under every dialog that can open after it (the pause menu by the back key), with
+    # its own way out.
+    water_fade = ui.panel("LevelFailFade", "levelFailFade", [
+        ui.label("Title", "You drove into the water", (0.5, 0.65), (0, 0), "waterTitle", (1200, 120), 64),
+        ui.button("Retry", "RetryLev", (0.5, 0.4), (170, 0), "Retry"),
+        ui.button("Home", "BacktoHome", (0.5, 0.4), (-170, 0), "Home")], color=(0, 0.1, 0.3, 0.85))
     panels = [
+        water_fade,
         ui.panel("Tutorial", "Tutorial", [ui.button("Close", "TurnOffTut", (0.5, 0.2), (0, 0), "OK")]),
         help_panel("ArrivalHelp", "ArrivalHelp", "ArrowObjARR"),
         help_panel("CheckPTHelp", "CheckPTHelp", "ArrowObjCK"),
@@ -787,7 +809,6 @@ def build_scene(levels):
         ui.panel("LoadingMusic", "loadingMusicObj", []),
         ui.panel("Loading", "loadingObj", [ui.label("Text", "Loading...", (0.5, 0.5), (0, 0), "loadingText",
                                                      (600, 100))], color=(0, 0, 0, 1)),
-        ui.panel("LevelFailFade", "levelFailFade", [], color=(0, 0.1, 0.3, 0.6)),
     ]
     # The free-drive prompt closes itself as well.
     for p in panels:
@@ -1033,8 +1054,23 @@ def drive_scripts(levels, mode, index, car=0):
     drive = ["frames 3", "expect-near Cars/%s %.1f %.1f 2" % (CAR_MODELS[car][0], lv.start[0], lv.start[1])]
     if leg1 > 0:
         drive.append("drive-to %.1f %.1f %.0f" % (aim[0], aim[1], max(share, 5)))
-    drive.append("drive-to %.1f %.1f %.0f" % (tx, tz, max(limit - share, 5)))
+    # The finish stops the car as it drives into the gate, a little before the target itself: the drive
+    # aims a few metres short, then the result must open and the car stay stopped with the throttle on.
+    (ex, ez), _ = lv.point_along(1 - FINISH_SHORT / lv.length)
+    drive.append("drive-to %.1f %.1f %.0f" % (ex, ez, max(limit - share, 5)))
+    drive += ["wait 3", "expect-active HUD/LevelComplete true", "hold throttle 3",
+              "expect-near Cars/%s %.1f %.1f 4" % (CAR_MODELS[car][0], ex, ez)]
     return "\n".join(prefs) + "\n", "\n".join(drive) + "\n"
+
+
+def level_script(levels, mode, index):
+    """The committed e2e script of one career level."""
+    prefs, drive = drive_scripts(levels, mode, index)
+    head = ("# args: --scene Play2\n"
+            "# %s level %d: the car starts at the level's start and reaches its target by road within the level's "
+            "time limit;\n# the finish stops it and the result opens.\n"
+            "# Made by tools/gen_play2.py --level-scripts.\n" % (mode, index + 1))
+    return head + prefs + drive
 
 
 def main():
@@ -1042,6 +1078,7 @@ def main():
     ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
     ap.add_argument("--check", action="store_true", help="only check the written files")
     ap.add_argument("--layout", action="store_true", help="print the level layout")
+    ap.add_argument("--level-scripts", metavar="DIR", help="write the e2e script of every career level into DIR")
     ap.add_argument("--drive-script", nargs=3, metavar=("MODE", "ID", "OUT"),
                     help="write OUT.prefs and OUT.drive, game scripts that select and drive a level")
     args = ap.parse_args()
@@ -1050,6 +1087,13 @@ def main():
     levels = make_levels()
     if args.layout:
         print(layout_text(levels))
+        return 0
+    if args.level_scripts:
+        for mode, lvls in levels.items():
+            for lv in lvls:
+                name = "%s_level_%d.e2e" % (mode.lower(), lv.index + 1)
+                with open(os.path.join(args.level_scripts, name), "w", encoding="utf-8", newline="\n") as f:
+                    f.write(level_script(levels, mode, lv.index))
         return 0
     if args.drive_script:
         mode, index, out = args.drive_script
