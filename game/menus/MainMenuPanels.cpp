@@ -109,6 +109,7 @@ void MainMenu::CarrierToOffRoadGarage() {
 }
 
 void MainMenu::FreeModetoOffroadGarage() {
+  if (!SceneInBuild("GarageScene")) return;
   Show(ModeMenuObj, false);
   Prefs::SetString("MODE", "Free");
   Prefs::SetInt("CityMode", 5);
@@ -147,6 +148,7 @@ void MainMenu::FreeModetoHomeMenu() {
 // ---- Dinosaur panel ----
 
 void MainMenu::DinoModeToGarage(std::string mode) {
+  if (!SceneInBuild("Dino")) return;  // its level page and levels live there
   MenuMode target = MenuMode::DinoFriendly;
   int cityMode = 6;
   if (mode != "Friendly") {
@@ -252,6 +254,7 @@ void MainMenu::SelectDinoLevelToGarage() {
 }
 
 void MainMenu::LeveltoMountainDrive() {
+  if (!SceneInBuild("GarageScene")) return;
   Show(LevelPageObj, false);
   Prefs::SetString("MODE", "Challange");
   Prefs::SetInt("CityMode", 5);
