@@ -117,6 +117,13 @@ class HomeUi(city.Ui):
             children=[obj("Label", comps=[ui_rect((0.5, 0.5), (0, 55), (520, 50)), ui_text(label, 30)])])
 
 
+def picture(button, sprite, color=(0.2, 0.45, 0.85, 1)):
+    """A button drawn as an icon instead of a labelled face."""
+    image = next(c for c in button["components"] if c["type"] == "Image")
+    image.update(color=list(color), sprite=sprite)
+    return button
+
+
 def drawn_parts(node):
     """The parts of a prefab object that are drawn (its MeshRenderers and the objects holding them), or None."""
     children = [c for c in (drawn_parts(c) for c in node.get("children", [])) if c]
@@ -354,10 +361,10 @@ def build_scene(assets=ASSETS):
             ui.text("CarName", "", (0.5, 0.5), (0, -40), (600, 50), 36, key="playerName"),
             ui.text("BoughtName", "", (0.5, 0.5), (0, -40), (600, 50), 36, key="playerName2"),
             ui.coins("garageCoinText", (1, 0.5), (-200, 0))], key="TopGarage", color=BAR),
-        button("Prev", "PrevCar", (0, 0.5), (130, 0), "<", key="prev", size=(160, 160), target=cs,
-               component="CarSelect"),
-        button("Next", "NextCar", (1, 0.5), (-130, 0), ">", key="next", size=(160, 160), target=cs,
-               component="CarSelect"),
+        picture(button("Prev", "PrevCar", (0, 0.5), (130, 0), "", key="prev", size=(160, 160), target=cs,
+                       component="CarSelect"), "ArrowLeft"),
+        picture(button("Next", "NextCar", (1, 0.5), (-130, 0), "", key="next", size=(160, 160), target=cs,
+                       component="CarSelect"), "ArrowRight"),
         ui.box("Bottom", (0.5, 0), (0, 130), (1920, 260), [
             ui.text("OldPrice", "", (0.5, 0.5), (0, 108), (300, 40), 30, key="OldCarVlaue"),
             ui.text("Price", "", (0.5, 0.5), (0, 66), (300, 50), 40, key="CarValue"),

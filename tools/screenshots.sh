@@ -1,32 +1,24 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the game itself, off-screen: the home menu and an Arrival level.
-# usage: tools/screenshots.sh [GAME]   (default build/bin/game)
+# Makes the README's screenshots with the game itself, off-screen at 1280 x 720: the flows of
+# tests/e2e/screens/ that end on the home menu, the garage, a level with its finish gate ahead and the
+# result panel.
+# usage: tools/screenshots.sh [GAME] [FLOW...]   (default build/bin/game; home garage level result)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=${1:-build/bin/game}
-out=docs/screenshots
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+game=$(realpath "${1:-build/bin/game}")
+shift || true
+flows=("$@")
+[ ${#flows[@]} -gt 0 ] || flows=(home garage level result)
+out=$PWD/docs/screenshots
 mkdir -p "$out"
-
-cat >"$tmp/home.e2e" <<SCRIPT
-wait-until-scene Home 30
-wait 0.5
-screenshot "$PWD/$out/home.png"
-SCRIPT
-
-cat >"$tmp/city.e2e" <<SCRIPT
-set-pref int CityMode 1
-set-pref int ArrivalLevelID 0
-set-pref int ArrivalHelp 1
-set-pref float SuspenFront 0.3
-set-pref float SuspenRear 0.3
-frames 3
-hold throttle 3
-screenshot "$PWD/$out/city.png"
-SCRIPT
-
-"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/home" --log-level error --script "$tmp/home.e2e"
-"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/city" --log-level error --scene Play2 \
-  --script "$tmp/city.e2e"
-echo "wrote $out/home.png and $out/city.png"
+for flow in "${flows[@]}"; do
+  script=$PWD/tests/e2e/screens/$flow.e2e
+  tmp=$(mktemp -d)
+  args=$(sed -n 's/^# args: //p' "$script" | head -1)
+  # shellcheck disable=SC2086
+  (cd "$tmp" && "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp" --assets "$OLDPWD/assets" \
+     --log-level error --script "$script" $args)
+  cp "$tmp/$flow.png" "$out/$flow.png"
+  rm -rf "$tmp"
+  echo "wrote docs/screenshots/$flow.png"
+done

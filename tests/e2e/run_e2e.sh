@@ -2,6 +2,8 @@
 # Runs one end-to-end script (and its `.then*.e2e` follow-ups) through the headless game on a fresh data folder.
 # A script may say `# args: ...` on a line of its own to pass options to the game, and
 # `# expect-exit: N` to expect another exit code than 0 (with `# expect-stderr: TEXT`).
+# E2E_ARGS adds options to every run. The game runs in the data folder, so screenshots a script takes by a
+# relative name go there and are removed with it.
 # usage: run_e2e.sh GAME ASSETS SCRIPT [SCRIPT...]
 set -u
 game=$1; assets=$2; shift 2
@@ -13,7 +15,8 @@ for script in "$@"; do
   want_err=$(sed -n 's/^# expect-stderr: //p' "$script" | head -1)
   echo "== $(basename "$script") $args"
   # shellcheck disable=SC2086
-  "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" $args 2>"$data/stderr"
+  (cd "$data" && exec "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" \
+     $args ${E2E_ARGS:-} 2>"$data/stderr")
   rc=$?
   cat "$data/stderr" >&2
   if [ "$rc" -ne "${want:-0}" ]; then
