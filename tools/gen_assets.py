@@ -504,6 +504,15 @@ def target_icon():
     return p
 
 
+def player_car_icon():
+    """The player's mark on the minimap: an arrow pointing the way the car faces (up at heading 0)."""
+    p = Picture(128, 128)
+    tip = [(64, 8), (112, 116), (64, 90), (16, 116)]
+    p.fill(polygon(tip), SHADE)
+    p.fill(inset(polygon(tip), 10), WHITE)
+    return p
+
+
 def flag_icon():
     p = Picture(128, 128)
     p.fill(segment(30, 14, 30, 118, 10), SHADE)
@@ -741,11 +750,20 @@ SPRITES = {
     "SongPlay": lambda: song(False),
     "SongPause": lambda: song(True),
     "Target": target_icon,
+    "PlayerCar": player_car_icon,
     "CheckPoint": flag_icon,
     "JobDone0": lambda: job_done(0),
     "JobDone1": lambda: job_done(1),
     "JobDone2": lambda: job_done(2),
 }
+# The off-road scenes' names for the same pictures, and the pause box's switch looks.
+SPRITES.update({
+    "star_yellow": lambda: star(False), "star_dark": lambda: star(True), "lock": lock, "done": tick,
+    "next": lambda: arrow(False),
+    "button_select": lambda: choice(True), "button_unselect": lambda: choice(False),
+    "steering_select": lambda: choice(True), "steering_unselect": lambda: choice(False),
+    "on": lambda: choice(True), "off": lambda: choice(False),
+})
 for _k in range(5):
     SPRITES["ExitPicture%d" % _k] = (lambda k: lambda: exit_picture(k))(_k)
 

@@ -551,13 +551,12 @@ def build_scene(assets=ASSETS):
         obj("VehicleCustomization", customise, comps=[{"type": "VehicleCustomization"}]),
         obj("RewardedAds", rewarded, comps=[
             {"type": "RewardedAdController", "noAdstext": ref(R("noAdstext")), "mainmenuObj": ref(menu)}]),
-        obj("Music", music, comps=[{"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True,
-                                    "volume": 0.5}]),
+        city.music_object(music),
         # The scene loader's panel and the notice banner come with their templates.
         {"prefab": "SceneLoader", "name": "SceneLoader"},
         {"prefab": "UnLockModeChecker", "name": "UnLockModeChecker"},
         canvas,
-    ]
+    ] + city.shared_objects(ids)
     return {"objects": objects}
 
 

@@ -229,6 +229,8 @@ def car_prefab(model):
         box((w, h, l), center=(0, body_y, 0)),
         controller,
         {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.6},
+        # The player's mark on the minimap, turning with the car.
+        {"type": "MiniMapItem", "Icon": "PlayerCar", "Size": 34, "OffScreen": False},
     ], children=children)
     return {"objects": [car]}
 
@@ -261,6 +263,20 @@ class Level:
             return (x0, z0 + math.copysign(s, cz - z0)), (0.0 if cz > z0 else 180.0)
         s -= d1
         return (cx + math.copysign(s, x1 - cx), cz), (90.0 if x1 > cx else 270.0)
+
+
+def finish_gate():
+    """What marks the finish from afar: two posts beside the road and a chequered banner over it. Only the
+    stripe on the road goes when the car crosses; the gate stays."""
+    post_x = ROAD_W / 2 + 0.6
+    parts = [obj("Post%d" % k, pos=(sx * post_x, 3.5, 0), comps=[mesh((0.7, 7.0, 0.7), (0.9, 0.1, 0.1, 1))])
+             for k, sx in enumerate((-1, 1))]
+    squares = 8
+    w = (2 * post_x + 0.7) / squares
+    parts += [obj("Banner%d" % k, pos=(-post_x - 0.35 + w * (k + 0.5), 6.4, 0),
+                  comps=[mesh((w, 1.2, 0.3), (0.95, 0.95, 0.95, 1) if k % 2 == 0 else (0.08, 0.08, 0.08, 1))])
+              for k in range(squares)]
+    return obj("Gate", children=parts)
 
 
 def mid(i):
@@ -318,6 +334,35 @@ def free_gift_spots(count=16):
 def free_point(p):
     ix, iz, d = p
     return (line(ix) + 3.0 * d, ROAD_TOP + CAR_Y, mid(iz)), (0.0 if d > 0 else 180.0)
+
+
+# ---------------------------------------------------------------- objects every game scene holds
+
+
+UI_CLIPS = {"BtnSound": "click", "BackSound": "back", "EngineSound": "engine_start",
+            "LevComptSound": "level_complete", "HornSound": "horn", "CheckPointSound": "checkpoint"}
+
+
+def music_object(oid=None):
+    """The run's background music: the first scene's copy is kept across loads, later copies remove
+    themselves before they play. Its object is the "Music" the menus and the level pause and switch."""
+    return obj("Music", oid, comps=[
+        {"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "volume": 0.5},
+        {"type": "PlayBackGroundMusic"}])
+
+
+def shared_objects(ids):
+    """The UI sounds on their own source, the full-screen fade over everything, and the day or night sky."""
+    source, fade_img = ids(), ids()
+    sound = obj("SoundController", comps=[
+        dict({"type": "SoundController", "audioSources": [ref(source)]}, **UI_CLIPS),
+        {"type": "AudioSource", "id": source, "loop": False, "playOnAwake": False}])
+    fade = obj("FadeManager", comps=[
+        {"type": "FadeManager", "imgFade": ref(fade_img)},
+        {"type": "Canvas", "sortingOrder": 90, "referenceResolution": [1920, 1080]}, ui_rect(stretch=True)],
+        children=[obj("Fade", active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0), cid=fade_img)])])
+    sky = obj("CheckTimeSkyBox", comps=[{"type": "CheckTimeSkyBox"}])
+    return [sound, fade, sky]
 
 
 # ---------------------------------------------------------------- scene
@@ -483,7 +528,8 @@ def build_scene(levels):
         comps = [box((ROAD_W, 4.0, FINISH_DEPTH), center=(0, 2.0, 0), trigger=True),
                  mesh((ROAD_W, 0.05, 1.5), (0.95, 0.95, 0.95, 1), center=(0, 0.03, 0)),
                  finish_line(float(lv.minutes), float(lv.seconds), "besttimeTXT", "milliTXT")]
-        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}])
+        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}],
+                   children=[finish_gate()])
 
     level_lists = {}
     start_lists = {}
@@ -613,9 +659,11 @@ def build_scene(levels):
     rewarded = ids()
     sc.objects.append(obj("RewardedAds", rewarded, comps=[
         {"type": "RewardedAdController", "noAdstext": ("REF", "noAdstext")}]))
-    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "music_level", "loop": True,
-                                           "playOnAwake": True, "volume": 0.5}]))
-    sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
+    sc.objects.append(music_object())
+    # The level's own song, which the music panel plays instead of the background music.
+    sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "clip": "music_level", "loop": True,
+                                                    "playOnAwake": False}]))
+    sc.objects += shared_objects(ids)
     cam = ids()
     sc.objects.append(obj("VehicleCamera", cam, pos=(0, 5, -10), tag="MainCamera", comps=[
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1500},

@@ -465,6 +465,9 @@ void LevelManager::FixedUpdate() {
   const std::string speed = std::to_string(static_cast<int>(kmh));
   if (engine::Text* t = speedtxt.get()) t->SetText(speed);
   if (engine::Text* t = speedtxt2.get()) t->SetText(speed);
+  if (const FinishLine* finish = finishlineObj.get()) {
+    if (finishTXT.size() > 1 && finishTXT[1]) finishTXT[1]->SetText(FinishLine::TimeText(finish->bestMin, finish->bestSec));
+  }
   CullByDistance();
   SetPlayerCanControl(!Shown(musicCanvas));
 }

@@ -4,6 +4,7 @@
 #include "game/menus/AdSlot3dClickSR.h"
 #include "game/menus/ChoiceMark.h"
 #include "game/menus/CarSelect.h"
+#include "game/menus/GaragePage.h"
 #include "game/menus/ChangeMaterials.h"
 #include "game/menus/ExtraCoin.h"
 #include "game/menus/HideLoading.h"
@@ -27,6 +28,8 @@ void RegisterMenuComponents() {
   engine::RegisterComponent<HideLoading>("HideLoading");
   engine::RegisterComponent<RewardedAdController>("RewardedAdController");
   engine::RegisterComponent<CarSelect>("CarSelect");
+  engine::RegisterComponent<GaragePage>("GaragePage");
+  engine::RegisterComponent<GarageuiController>("GarageuiController");
   engine::RegisterComponent<ChangeMaterials>("ChangeMaterials");
   engine::RegisterComponent<VehicleCustomization>("VehicleCustomization");
   engine::RegisterComponent<StartPromp>("StartPromp");

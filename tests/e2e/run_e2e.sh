@@ -14,9 +14,11 @@ for script in "$@"; do
   want=$(sed -n 's/^# expect-exit: //p' "$script" | head -1)
   want_err=$(sed -n 's/^# expect-stderr: //p' "$script" | head -1)
   echo "== $(basename "$script") $args"
+  # The line is split as the shell would, so a scene name with a blank can be quoted.
+  eval "extra=($args)"
   # shellcheck disable=SC2086
   (cd "$data" && exec "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" \
-     $args ${E2E_ARGS:-} 2>"$data/stderr")
+     "${extra[@]}" ${E2E_ARGS:-} 2>"$data/stderr")
   rc=$?
   cat "$data/stderr" >&2
   if [ "$rc" -ne "${want:-0}" ]; then
