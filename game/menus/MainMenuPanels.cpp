@@ -148,7 +148,6 @@ void MainMenu::FreeModetoHomeMenu() {
 // ---- Dinosaur panel ----
 
 void MainMenu::DinoModeToGarage(std::string mode) {
-  if (!SceneInBuild("Dino")) return;  // its level page and levels live there
   MenuMode target = MenuMode::DinoFriendly;
   int cityMode = 6;
   if (mode != "Friendly") {
@@ -159,6 +158,7 @@ void MainMenu::DinoModeToGarage(std::string mode) {
     target = MenuMode::DinoHunting;
     cityMode = 7;
   }
+  if (!SceneInBuild("Dino")) return;  // its level page and levels live there
   HomeMode = target;
   BackSound();
   Show(DinoMenuObj, false);

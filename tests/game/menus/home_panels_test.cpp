@@ -244,7 +244,9 @@ TEST_P(MissingSceneEntryTest, ShowsTheNoticeAndChangesNothing) {
   EXPECT_TRUE(Active(menu->*c.from)) << "the panel it sits on stays open";
   for (PanelField p : {&MainMenu::MainMenuObj, &MainMenu::SelectionMenuObj, &MainMenu::LevelPageObj,
                        &MainMenu::ModeMenuObj, &MainMenu::DinoMenuObj, &MainMenu::CarrierMode})
-    if (p != c.from) EXPECT_FALSE(Active(menu->*p));
+    if (p != c.from) {
+      EXPECT_FALSE(Active(menu->*p));
+    }
   EXPECT_EQ(Prefs::GetInt("CityMode"), cityMode);
   EXPECT_EQ(Prefs::GetString("MODE"), "none");
   EXPECT_EQ(menu->HomeMode, before);
