@@ -9,6 +9,7 @@ namespace app {
 void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
+void RegisterDinoCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

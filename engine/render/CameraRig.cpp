@@ -97,7 +97,12 @@ void CameraAxis::Update(float dt) {
 }
 
 void FreeLookCamera::Reflect(TypeBuilder<FreeLookCamera>& t) {
-  t.Inherit<VirtualCamera>()
+  // The base camera's fields, listed again so scene tools see them on this type too.
+  t.Field("priority", &VirtualCamera::priority)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView)
       .Field("xAxis", &FreeLookCamera::xAxis)
       .Field("yAxis", &FreeLookCamera::yAxis)
       .Field("topRig", &FreeLookCamera::topRig)

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/CameraRig.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/VehicleCustomization.h"
@@ -35,6 +36,7 @@ void DinoGameManager::Reflect(engine::TypeBuilder<DinoGameManager>& t) {
       .Field("friendlyDinoParent", &DinoGameManager::friendlyDinoParent)
       .Field("dinoEnemys", &DinoGameManager::dinoEnemys)
       .Field("isFirstPersonView", &DinoGameManager::isFirstPersonView)
+      .Field("insideCarCam", &DinoGameManager::insideCarCam)
       .Field("timePassed", &DinoGameManager::timePassed)
       .Handler("FinishLevel", &DinoGameManager::FinishLevel)
       .Handler("CrashWithContinue", &DinoGameManager::CrashWithContinue)
@@ -114,6 +116,10 @@ void DinoGameManager::SetUpCar() {
   wheels.clear();
   for (engine::WheelCollider* w : car->GetComponentsInChildren<engine::WheelCollider>(true)) wheels.emplace_back(w);
   engine::PlayerVehicle::Set(car);
+  if (engine::VirtualCamera* inside = insideCarCam.get()) {
+    engine::Transform* hood = car->transform().Find("HoodCam");
+    inside->follow = engine::Ref<engine::Transform>(hood ? hood : &car->transform());
+  }
   engine::VehicleCustomization::SetFrontCamber(engine::Prefs::GetFloat("CamberF"));
   engine::VehicleCustomization::SetRearCamber(engine::Prefs::GetFloat("CamberR"));
   engine::VehicleCustomization::SetFrontSuspensionDistance(engine::Prefs::GetFloat("SuspenFront"));

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Rigidbody;
+class VirtualCamera;
 class Transform;
 class WheelCollider;
 }  // namespace engine
@@ -43,6 +44,8 @@ class DinoGameManager : public Singleton<DinoGameManager>, public IDinoVehicleTa
   std::vector<engine::Ref<BaseEnemyController>> dinoEnemys;
   bool isFirstPersonView = false;
   engine::Ref<FreeLookCamController> thirdPersonCam;
+  // The inside-car camera: it rides on the current car's hood anchor ("HoodCam", else the car).
+  engine::Ref<engine::VirtualCamera> insideCarCam;
   engine::Ref<engine::Rigidbody> currentCarRigid;
   engine::Ref<FinishPoint> currentFinishPoint;
   engine::Ref<Drivercharacter> driver;

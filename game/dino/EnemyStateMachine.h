@@ -1,11 +1,12 @@
 // A creature's state machine: patrol, chase and attack by the distance to the player's car.
 #pragma once
 #include "engine/core/Reflect.h"
+#include "game/dino/BaseEnemyController.h"
 #include "game/dino/StateMachine.h"
 
 enum class EEnemyState { Patroll = 0, Chasing = 1, Attack = 2 };
 
-class BaseEnemyController;
+
 
 class EnemyStateMachine : public StateMachine<EEnemyState> {
  public:
