@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the game itself, off-screen: the home menu and an Arrival level.
+# Makes the README's screenshots with the game itself, off-screen: the home menu, an Arrival level and a
+# Hunting level of the dinosaur mode.
 # usage: tools/screenshots.sh [GAME]   (default build/bin/game)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,19 @@ hold throttle 3
 screenshot "$PWD/$out/city.png"
 SCRIPT
 
+cat >"$tmp/dino.e2e" <<SCRIPT
+set-pref int IsInTutorial 0
+set-pref int CityMode 7
+set-pref int LevelDinoHunting 0
+frames 3
+hold throttle 2
+hold handbrake 1.5
+screenshot "$PWD/$out/dino.png"
+SCRIPT
+
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/home" --log-level error --script "$tmp/home.e2e"
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/city" --log-level error --scene Play2 \
   --script "$tmp/city.e2e"
-echo "wrote $out/home.png and $out/city.png"
+"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/dino" --log-level error --scene Dino \
+  --script "$tmp/dino.e2e"
+echo "wrote $out/home.png, $out/city.png and $out/dino.png"
