@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/RenderWindow.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/RemoteConfigService.h"
 
 namespace app {
 
@@ -78,6 +81,7 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   if (options_.width > 0 && options_.height > 0) engine::Screen::SetResolution(options_.width, options_.height);
   if ((!options_.headless || options_.render) && !OpenDisplay(error)) return false;
 
+  LoadRemoteDefaults();
   if (beforeScene && !beforeScene()) return false;
 
   engine::SceneManager::SetAssetsRoot(options_.assetsDir);
@@ -164,6 +168,22 @@ bool GameApp::WindowFrame() {
   return !engine_.quitRequested();
 }
 
+// The values the stand-in remote configuration serves, from config/remote_config.json: one JSON
+// object of key to value. A file that cannot be read is one error; the service then serves none.
+void GameApp::LoadRemoteDefaults() {
+  std::filesystem::path path = options_.assetsDir / "config" / "remote_config.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::ifstream in(path);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    engine::Log::Error("{}: not a JSON object of remote values; the remote configuration serves none", path.string());
+    return;
+  }
+  for (auto& [key, value] : j.items())
+    engine::RemoteConfigService::SetServerValue(key, value.is_string() ? value.get<std::string>() : value.dump());
+}
+
 double GameApp::simulatedSeconds() const { return const_cast<engine::Engine&>(engine_).time().realtime; }
 
 std::string GameApp::DumpPrefs() const {
@@ -191,6 +211,8 @@ int GameApp::Run() {
       return 1;
     }
   }
+  // With no script in a window, the player closes the stand-in full-screen ads.
+  if (!options_.headless && !script) engine::AdNetwork::SetAutoClose(false);
   int rc = 0;
   size_t prelude = script ? script->PreludeLength() : 0;
   bool started = Start(error, [&] {

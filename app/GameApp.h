@@ -52,6 +52,7 @@ class GameApp : public ScriptHost {
   struct Display;
   bool OpenDisplay(std::string& error);
   bool WindowFrame();
+  void LoadRemoteDefaults();
 
   Options options_;
   engine::Engine engine_;

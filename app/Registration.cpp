@@ -15,6 +15,7 @@
 #include "game/menus/MenuTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/shared/SharedTypes.h"
+#include "game/offroad/OffroadTypes.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ void RegisterAll() {
   RegisterDrivingComponents();
   RegisterMenuComponents();
   RegisterDinoComponents();
+  RegisterOffroadComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
   RegisterScreenshotCommand();

@@ -61,8 +61,9 @@ class Script {
   // game stopped the run before the last line (quit or time limit).
   CommandResult Run(ScriptHost& host, bool& stopped) const { return Run(host, stopped, 0, lines_.size()); }
   CommandResult Run(ScriptHost& host, bool& stopped, size_t from, size_t to) const;
-  // The leading `set-pref` lines: they run before the first scene loads, so a script can choose the mode
-  // and level that the scene reads at its start.
+  // The leading `set-pref`, `consent`, `dependency` and `remote` lines: they run before the first scene
+  // loads, so a script can choose the mode and level that the scene reads at its start, and what the
+  // start-up services answer.
   size_t PreludeLength() const;
 
   const std::vector<ScriptLine>& lines() const { return lines_; }

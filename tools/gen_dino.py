@@ -232,7 +232,7 @@ def build_scene(levels):
         cars.append({"prefab": m[0], "name": m[0], "id": cid, "active": False,
                      "position": r3((-20 + 6 * k, CAR_Y, -1300)),
                      "overrides": [{"component": "VehicleController", "field": "crashClips",
-                                    "value": ["car_crash_0", "car_crash_1"]}]})
+                                    "value": ["crash"]}]})
     sc.objects.append(obj("Cars", children=cars))
 
     # -------- start points and goals
@@ -427,7 +427,7 @@ def build_scene(levels):
                    "position": r3((cx, 0, cz))},
                   starts[-1], goal_parents[-1]]))
     sc.objects.append(obj("TutorialController", comps=[{"type": "TutorialController"}]))
-    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "dino_music", "loop": True,
+    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "clip": "music_level", "loop": True,
                                            "playOnAwake": True, "volume": 0.4}]))
 
     gmc = {"type": "DinoGameManager", "playerCar": [ref(c) for c in car_ids],
