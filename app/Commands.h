@@ -10,6 +10,7 @@ void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
 void RegisterDinoCommands();
+void RegisterServiceCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

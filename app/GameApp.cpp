@@ -20,6 +20,8 @@
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
+#include "engine/net/Network.h"
+#include "game/services/ServiceConfig.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/RenderWindow.h"
@@ -85,6 +87,7 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   if (beforeScene && !beforeScene()) return false;
 
   engine::SceneManager::SetAssetsRoot(options_.assetsDir);
+  ConfigureNetwork();
   if (!engine::SceneManager::LoadBuildList()) {
     error = "cannot read the build list under " + options_.assetsDir.string();
     return false;
@@ -95,6 +98,15 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
     return false;
   }
   return true;
+}
+
+// The services' hosts from assets/config, then the command line's; which network is used.
+void GameApp::ConfigureNetwork() {
+  std::string why;
+  if (!ServiceConfig::Load(options_.assetsDir / "config" / "services.json", why)) engine::Log::Error("{}", why);
+  if (!options_.timeHosts.empty()) ServiceConfig::SetTimeHosts(options_.timeHosts);
+  bool simulated = options_.network.empty() ? options_.headless : options_.network == "simulated";
+  engine::net::Network::SetSimulated(simulated);
 }
 
 bool GameApp::OpenDisplay(std::string& error) {
@@ -174,14 +186,9 @@ void GameApp::LoadRemoteDefaults() {
   std::filesystem::path path = options_.assetsDir / "config" / "remote_config.json";
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    engine::Log::Error("{}: not a JSON object of remote values; the remote configuration serves none", path.string());
-    return;
-  }
-  for (auto& [key, value] : j.items())
-    engine::RemoteConfigService::SetServerValue(key, value.is_string() ? value.get<std::string>() : value.dump());
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::RemoteConfigService::LoadServerValues(text, path.string());
 }
 
 double GameApp::simulatedSeconds() const { return const_cast<engine::Engine&>(engine_).time().realtime; }

@@ -42,6 +42,7 @@ void RegisterAll() {
   RegisterScreenshotCommand();
   RegisterAdCommands();
   RegisterDinoCommands();
+  RegisterServiceCommands();
 }
 
 }  // namespace app

@@ -800,6 +800,14 @@ SPRITES = {
     "JobDone1": lambda: job_done(1),
     "JobDone2": lambda: job_done(2),
 }
+# The off-road scenes' names for the same pictures, and the pause box's switch looks.
+SPRITES.update({
+    "star_yellow": lambda: star(False), "star_dark": lambda: star(True), "lock": lock, "done": tick,
+    "next": lambda: arrow(False),
+    "button_select": lambda: choice(True), "button_unselect": lambda: choice(False),
+    "steering_select": lambda: choice(True), "steering_unselect": lambda: choice(False),
+    "on": lambda: choice(True), "off": lambda: choice(False),
+})
 for _k in range(5):
     SPRITES["ExitPicture%d" % _k] = (lambda k: lambda: exit_picture(k))(_k)
 

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/VideoPlayer.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void RegisterRenderComponents() {
   RegisterComponent<VirtualCamera>("VirtualCamera");
   RegisterComponent<FreeLookCamera>("FreeLookCamera");
   RegisterComponent<CameraBrain>("CameraBrain");
+  RegisterComponent<VideoPlayer>("VideoPlayer");
 }
 
 }  // namespace engine

@@ -83,10 +83,11 @@ void Build() {
   e.DontDestroyOnLoad(root);
   s.root = root;
 
-  GameObject* banner = UiObject("Banner", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {960, 150});
+  // A phone banner's shape (320 x 50) at the canvas's scale, over the middle of the top edge.
+  GameObject* banner = UiObject("Banner", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {640, 100});
   banner->AddComponent<Image>()->color = Color(0.5f, 0.5f, 0.5f, 1);
-  s.bannerLabel = Label(banner, "Label", "", 40, {0, 0}, {900, 140});
-  CloseButton(banner, 60, [] { AdScreen::HideView(AdKind::Banner); });
+  s.bannerLabel = Label(banner, "Label", "", 28, {-20, 0}, {580, 96});
+  CloseButton(banner, 48, [] { AdScreen::HideView(AdKind::Banner); });
   banner->SetActive(false);
   s.banner = banner;
 

@@ -76,7 +76,7 @@ void AppServices::LogEvent(std::string_view name, const std::vector<AnalyticsPar
 void AppServices::SetAnalyticsCollectionEnabled(bool enabled) { State().collection = enabled; }
 bool AppServices::analyticsCollectionEnabled() { return State().collection; }
 
-void AppServices::SetUserId(std::string_view id) { EventLog::Write("user_id", {{"value", std::string(id)}}); }
+void AppServices::SetUserId(std::string_view id) { EventLog::Write("user_id", {{"name", "user_id"}, {"value", std::string(id)}}); }
 
 void AppServices::SetUserProperty(std::string_view name, std::string_view value) {
   EventLog::Write("user_property", {{"name", std::string(name)}, {"value", std::string(value)}});

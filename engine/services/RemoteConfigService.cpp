@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -202,6 +203,20 @@ int RemoteConfigService::fetches() { return State().fetches; }
 void RemoteConfigService::SetServerValue(std::string_view key, std::string_view text) {
   State().server[std::string(key)] = std::string(text);
 }
+bool RemoteConfigService::LoadServerValues(std::string_view text, std::string_view source) {
+  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Error("{}: not a JSON object of remote values; the remote configuration serves none from it", source);
+    return false;
+  }
+  for (auto& [key, value] : j.items()) {
+    if (value.is_string()) SetServerValue(key, value.get<std::string>());
+    else if (value.is_number() || value.is_boolean()) SetServerValue(key, value.dump());
+    else Log::Error("{}: the remote value of \"{}\" is not a text, number or boolean; it is left out", source, key);
+  }
+  return true;
+}
+
 void RemoteConfigService::RemoveServerValue(std::string_view key) {
   auto& server = State().server;
   if (auto it = server.find(key); it != server.end()) server.erase(it);

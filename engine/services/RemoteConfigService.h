@@ -73,6 +73,10 @@ class RemoteConfigService {
   static int fetches();
 
   static void SetServerValue(std::string_view key, std::string_view text);
+  // Server values from a JSON object of key to text, number or boolean (source names it in
+  // errors). Text that is not such an object is one error and sets nothing; a value of another
+  // kind is one error and is left out. Returns whether the text was such an object.
+  static bool LoadServerValues(std::string_view json, std::string_view source);
   static void RemoveServerValue(std::string_view key);
   static void ClearServer();
   static void SetFetchOutcome(FetchOutcome outcome);  // default Success

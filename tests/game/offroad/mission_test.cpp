@@ -155,8 +155,12 @@ TEST_F(Mission, EachReasonOffersOneContinueAndTheSecondTimeShowsTheFailBox) {
     EXPECT_FALSE(Shown(m->failContinue[c.box])) << c.name;
     EXPECT_FALSE(Frozen(vehicle)) << c.name;
     EXPECT_EQ(vehicle->transform().position(), engine::Vec3(5, 1, 7)) << c.name;
-    if (c.box == 0) EXPECT_EQ(m->TimeValue1, 30) << c.name;
-    if (c.box == 2) EXPECT_FLOAT_EQ(m->helthbar->fillAmount, 0.8f) << c.name;
+    if (c.box == 0) {
+      EXPECT_EQ(m->TimeValue1, 30) << c.name;
+    }
+    if (c.box == 2) {
+      EXPECT_FLOAT_EQ(m->helthbar->fillAmount, 0.8f) << c.name;
+    }
     t.Frames(2);
     EXPECT_FALSE(m->_LevelChk) << c.name;
     c.fail(*m);
