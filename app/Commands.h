@@ -11,6 +11,7 @@ void RegisterVehicleCommands();
 void RegisterAdCommands();
 void RegisterDinoCommands();
 void RegisterServiceCommands();
+void RegisterPlatformCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

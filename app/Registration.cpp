@@ -43,6 +43,7 @@ void RegisterAll() {
   RegisterAdCommands();
   RegisterDinoCommands();
   RegisterServiceCommands();
+  RegisterPlatformCommands();
 }
 
 }  // namespace app
