@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the game itself, off-screen at 1280 x 720: the flows of
 # tests/e2e/screens/ that end on the home menu, the garage, a level with its finish gate ahead and the
-# result panel, and an off-road mission at its passenger gate.
-# usage: tools/screenshots.sh [GAME] [FLOW...]   (default build/bin/game; home garage level result offroad)
+# result panel, an off-road mission at its passenger gate and a Hunting level of the dinosaur mode.
+# usage: tools/screenshots.sh [GAME] [FLOW...]   (default build/bin/game; home garage level result offroad dino)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/bin/game}")
 shift || true
 flows=("$@")
-[ ${#flows[@]} -gt 0 ] || flows=(home garage level result offroad)
+[ ${#flows[@]} -gt 0 ] || flows=(home garage level result offroad dino)
 out=$PWD/docs/screenshots
 mkdir -p "$out"
 tmp=$(mktemp -d)
@@ -27,6 +27,17 @@ drive-to -855.0 -287.3 110
 hold brake 2
 wait 1.6
 screenshot offroad.png
+SCRIPT
+
+cat >"$tmp/dino.e2e" <<SCRIPT
+# args: --scene Dino
+set-pref int IsInTutorial 0
+set-pref int CityMode 7
+set-pref int LevelDinoHunting 0
+frames 3
+hold throttle 2
+hold handbrake 1.5
+screenshot dino.png
 SCRIPT
 
 for flow in "${flows[@]}"; do
