@@ -325,7 +325,7 @@ TEST_P(CityFlow, ButtonsAnswerATapAtTheirCentreInAWindow) {
   std::string cmd = "cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() +
                     " SDL_AUDIODRIVER=dummy '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" +
                     SHIPPED_ASSETS + "' --log-level error --width " + std::to_string(c.width) + " --height " +
-                    std::to_string(c.height) + " --script '" + script.string() + "' " + args + " 2>'" + err.string() +
+                    std::to_string(c.height) + " --network simulated --script '" + script.string() + "' " + args + " 2>'" + err.string() +
                     "' >/dev/null";
   int status = std::system(cmd.c_str());
   std::ifstream errIn(err);
