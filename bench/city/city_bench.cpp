@@ -1,12 +1,16 @@
 // The city scene: how long "Play2" takes to load, how much faster than real time a running Arrival
-// level simulates headless on one core, and how many frames a second it draws at 1280 x 720 in the
-// software renderer, off-screen (the whole frame: simulation, world, minimap and HUD).
+// level and a free drive round the city simulate headless (run it pinned to one core: taskset -c N),
+// and how many frames a second it draws at 1280 x 720 in the software renderer, off-screen (the
+// whole frame: simulation, world, minimap and HUD). Figures are the median of the iterations.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/Registration.h"
 #include "engine/core/Engine.h"
@@ -22,7 +26,23 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double g_loadMs = 0, g_speedup = 0, g_fps = 0;
+double g_loadMs = 0, g_speedup = 0, g_freeSpeedup = 0, g_freeKm = 0, g_fps = 0;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void ChooseFreeDrive() {
+  engine::Prefs::DeleteAll();
+  engine::Prefs::SetInt("FirstRun", 3);
+  engine::Prefs::SetInt("CityMode", 4);
+  engine::Prefs::SetInt("CityFreePrompt", 1);
+  engine::Prefs::SetFloat("SuspenFront", 0.3f);
+  engine::Prefs::SetFloat("SuspenRear", 0.3f);
+}
 
 void ChooseArrivalLevel() {
   engine::Prefs::DeleteAll();
@@ -42,6 +62,7 @@ bool Prepare(engine::Engine&) {
 
 void BM_LoadPlay2(benchmark::State& state) {
   ChooseArrivalLevel();
+  std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
     if (!Prepare(e)) {
@@ -56,8 +77,9 @@ void BM_LoadPlay2(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(ms / 1000.0);
-    g_loadMs = ms;
+    runs.push_back(ms);
   }
+  g_loadMs = Median(runs);
   state.counters["load_ms"] = g_loadMs;
 }
 BENCHMARK(BM_LoadPlay2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -66,6 +88,7 @@ BENCHMARK(BM_LoadPlay2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 void BM_SimulateArrivalLevel(benchmark::State& state) {
   ChooseArrivalLevel();
   constexpr int kFrames = 20 * 60;
+  std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
     if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
@@ -80,11 +103,87 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
-    g_speedup = (kFrames / 60.0) / seconds;
+    runs.push_back((kFrames / 60.0) / seconds);
   }
+  g_speedup = Median(runs);
   state.counters["times_real_time"] = g_speedup;
 }
-BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The way a driver steers to a point: aim at it, ease off near it and in sharp turns.
+void SteerTowards(engine::CarController& car, engine::Vec3 target) {
+  engine::VehicleControl c;
+  engine::Vec3 local = car.transform().InverseTransformPoint(target);
+  float angle = std::atan2(local.x, local.z) * engine::kRad2Deg;
+  c.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
+  engine::Vec3 p = car.transform().position();
+  float distance = std::hypot(p.x - target.x, p.z - target.z);
+  float wanted = std::min(45.0f, 8.0f + distance * 2.0f);
+  if (std::fabs(angle) > 45.0f) wanted = std::min(wanted, 15.0f);
+  if (car.speed < wanted) c.throttle = 1;
+  else if (car.speed > wanted + 8.0f) c.brake = 1;
+  car.control = c;
+}
+
+// 600 simulated seconds of a free drive, driven along the roads round the ring of crossings at 300 m
+// from the centre: first along the car's own road to the ring, then corner to corner.
+void BM_FreeDriveRoundTheCity(benchmark::State& state) {
+  constexpr int kFrames = 600 * 60;
+  constexpr float kRing = 300;
+  std::vector<double> runs;
+  for (auto _ : state) {
+    ChooseFreeDrive();
+    engine::Engine e;
+    if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(1.0f / 60.0f);
+    engine::CarController* car = engine::PlayerVehicle::Get();
+    if (!car) {
+      state.SkipWithError("no player car in the free drive");
+      return;
+    }
+    engine::Vec3 p = car->transform().position();
+    float roadX = std::round(p.x / 100) * 100;
+    float heading = car->transform().forward().z >= 0 ? 1.0f : -1.0f;
+    float cornerX = roadX >= 0 ? kRing : -kRing;
+    std::vector<engine::Vec3> route{{roadX, 0, heading * kRing}, {cornerX, 0, heading * kRing}};
+    // Round the ring from that corner, turning off the road the car came along (never back on it).
+    const engine::Vec3 ring[4] = {{kRing, 0, kRing}, {kRing, 0, -kRing}, {-kRing, 0, -kRing}, {-kRing, 0, kRing}};
+    int at = 0;
+    while (ring[at].x != cornerX || ring[at].z != heading * kRing) ++at;
+    bool cameAlongX = roadX == cornerX;  // along the road x = cornerX, else along z = its z
+    bool forwardSharesX = ring[(at + 1) % 4].x == cornerX;
+    int step = forwardSharesX != cameAlongX ? 1 : 3;
+    size_t next = 0;
+    engine::Vec3 last = p;
+    double meters = 0;
+    auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      car = engine::PlayerVehicle::Get();
+      if (!car) break;
+      engine::Vec3 here = car->transform().position();
+      meters += std::hypot(here.x - last.x, here.z - last.z);
+      last = here;
+      engine::Vec3 target = next < route.size() ? route[next] : ring[at];
+      if (std::hypot(here.x - target.x, here.z - target.z) < 4) {
+        if (next < route.size()) ++next;
+        else at = (at + step) % 4;
+      }
+      SteerTowards(*car, target);
+      e.Tick(1.0f / 60.0f);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    runs.push_back((kFrames / 60.0) / seconds);
+    g_freeKm = meters / 1000;
+  }
+  g_freeSpeedup = Median(runs);
+  state.counters["times_real_time"] = g_freeSpeedup;
+  state.counters["km_driven"] = g_freeKm;
+}
+BENCHMARK(BM_FreeDriveRoundTheCity)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DrawArrivalLevel(benchmark::State& state) {
   constexpr int kWidth = 1280, kHeight = 720;
@@ -128,7 +227,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("Play2 load: %.1f ms (target under 500 ms)\n", g_loadMs);
-  std::printf("Arrival level simulation: %.0f times faster than real time (target at least 50)\n", g_speedup);
+  std::printf("Arrival level simulation: %.0f times faster than real time (target at least 800)\n", g_speedup);
+  std::printf("Free drive round the city, 600 s: %.0f times faster than real time, %.1f km driven (target at least 700)\n",
+              g_freeSpeedup, g_freeKm);
   std::printf("Arrival level drawn at 1280 x 720 in software: %.0f frames a second (target at least 60)\n", g_fps);
   return 0;
 }

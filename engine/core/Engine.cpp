@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -51,11 +52,22 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.clear();
   // Modules go in reverse order of creation: later ones may lean on earlier ones.
-  for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+  // One a module's teardown brings back is torn down as well.
+  while (!moduleOrder_.empty()) {
+    size_t slot = moduleOrder_.back();
+    moduleOrder_.pop_back();
+    std::shared_ptr<void> module = std::move(modules_[slot]);
+    module.reset();
+  }
   g_current = previous_;
 }
 
 Engine& Engine::Current() { return *g_current; }
+
+size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 // ---------------------------------------------------------------- objects
@@ -181,6 +193,7 @@ void Engine::RunDestroy(GameObject* obj) {
   };
   Collect::Go(obj, subtree);
   for (GameObject* o : subtree) o->destroyed_ = true;
+  Transform::BumpHierarchyVersion();
   if (obj->activeInHierarchy_) Deactivate(*obj);
   for (GameObject* o : subtree) {
     std::vector<Component*> comps;
@@ -226,6 +239,7 @@ void Engine::ReleaseObject(GameObject* obj) {
 void Engine::RunDestroy(Component* c) {
   GameObject* o = c->gameObject_;
   c->destroyed_ = true;
+  Transform::BumpHierarchyVersion();
   if (c->onEnabled_) {
     c->onEnabled_ = false;
     c->OnDisable();
