@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "bench/common/CityDrive.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -110,26 +111,20 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The way a driver steers to a point: aim at it, ease off near it and in sharp turns.
-void SteerTowards(engine::CarController& car, engine::Vec3 target) {
-  engine::VehicleControl c;
-  engine::Vec3 local = car.transform().InverseTransformPoint(target);
-  float angle = std::atan2(local.x, local.z) * engine::kRad2Deg;
-  c.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
+void Steer(engine::CarController& car, engine::Vec3 target) {
   engine::Vec3 p = car.transform().position();
-  float distance = std::hypot(p.x - target.x, p.z - target.z);
-  float wanted = std::min(45.0f, 8.0f + distance * 2.0f);
-  if (std::fabs(angle) > 45.0f) wanted = std::min(wanted, 15.0f);
-  if (car.speed < wanted) c.throttle = 1;
-  else if (car.speed > wanted + 8.0f) c.brake = 1;
-  car.control = c;
+  bench::Steering s = bench::SteerTowards(car.transform().InverseTransformPoint(target),
+                                          std::hypot(p.x - target.x, p.z - target.z), car.speed);
+  car.control = engine::VehicleControl{};
+  car.control.steer = s.steer;
+  car.control.throttle = s.throttle;
+  car.control.brake = s.brake;
 }
 
 // 600 simulated seconds of a free drive, driven along the roads round the ring of crossings at 300 m
 // from the centre: first along the car's own road to the ring, then corner to corner.
 void BM_FreeDriveRoundTheCity(benchmark::State& state) {
   constexpr int kFrames = 600 * 60;
-  constexpr float kRing = 300;
   std::vector<double> runs;
   for (auto _ : state) {
     ChooseFreeDrive();
@@ -145,18 +140,7 @@ void BM_FreeDriveRoundTheCity(benchmark::State& state) {
       return;
     }
     engine::Vec3 p = car->transform().position();
-    float roadX = std::round(p.x / 100) * 100;
-    float heading = car->transform().forward().z >= 0 ? 1.0f : -1.0f;
-    float cornerX = roadX >= 0 ? kRing : -kRing;
-    std::vector<engine::Vec3> route{{roadX, 0, heading * kRing}, {cornerX, 0, heading * kRing}};
-    // Round the ring from that corner, turning off the road the car came along (never back on it).
-    const engine::Vec3 ring[4] = {{kRing, 0, kRing}, {kRing, 0, -kRing}, {-kRing, 0, -kRing}, {-kRing, 0, kRing}};
-    int at = 0;
-    while (ring[at].x != cornerX || ring[at].z != heading * kRing) ++at;
-    bool cameAlongX = roadX == cornerX;  // along the road x = cornerX, else along z = its z
-    bool forwardSharesX = ring[(at + 1) % 4].x == cornerX;
-    int step = forwardSharesX != cameAlongX ? 1 : 3;
-    size_t next = 0;
+    bench::CityRoute route(p, car->transform().forward().z >= 0);
     engine::Vec3 last = p;
     double meters = 0;
     auto start = Clock::now();
@@ -166,12 +150,7 @@ void BM_FreeDriveRoundTheCity(benchmark::State& state) {
       engine::Vec3 here = car->transform().position();
       meters += std::hypot(here.x - last.x, here.z - last.z);
       last = here;
-      engine::Vec3 target = next < route.size() ? route[next] : ring[at];
-      if (std::hypot(here.x - target.x, here.z - target.z) < 4) {
-        if (next < route.size()) ++next;
-        else at = (at + step) % 4;
-      }
-      SteerTowards(*car, target);
+      Steer(*car, route.Target(here));
       e.Tick(1.0f / 60.0f);
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
