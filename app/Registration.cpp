@@ -39,6 +39,7 @@ void RegisterAll() {
   RegisterVehicleCommands();
   RegisterScreenshotCommand();
   RegisterAdCommands();
+  RegisterServiceCommands();
 }
 
 }  // namespace app

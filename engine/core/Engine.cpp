@@ -806,7 +806,7 @@ void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   ForEachLiveComponent(*this, [paused](Component& c) { c.OnApplicationPause(paused); });
-  if (paused) RunHooks(Hook::Pause);
+  RunHooks(paused ? Hook::Pause : Hook::Resume);
 }
 
 void Engine::SetFocus(bool focused) {

@@ -34,6 +34,7 @@ enum class Hook {
   FrameEnd,       // after destroys and scene switches: commit settings
   Pause,          // the app goes to the background (also before quit)
   Quit,
+  Resume,         // the app is back from the background
   SceneLoaded,    // after a scene's creation callbacks
   Count
 };

@@ -134,6 +134,7 @@ void LevelManager::NextLev() {
   engine::Time::SetTimeScale(1);
   Show(levcomptObj, false);
   BackSound();
+  ShowLoadingPanel();
   LoadActiveSceneAgain();
 }
 
@@ -144,6 +145,7 @@ void LevelManager::RetryLev() {
     lm.PayRewardPoint();
     BackSound();
     Prefs::SetInt("ParkingLevelID", engine::Random::Range(0, 10));
+    lm.ShowLoadingPanel();
     LoadActiveSceneAgain();
   });
 }
@@ -158,11 +160,14 @@ void LevelManager::AddPlayStatistics() {
   if (Shown(levFailedObj2)) add();
 }
 
+void LevelManager::ShowLoadingPanel() { Show(loadingObj, true); }
+
 void LevelManager::BacktoHome() {
   ShowInterstitialThen("backtohome", [](LevelManager& lm) {
     engine::Time::SetTimeScale(1);
     BackSound();
     lm.AddPlayStatistics();
+    lm.ShowLoadingPanel();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSceneHome();
     lm.PayRewardPoint();
   });
@@ -173,6 +178,7 @@ void LevelManager::LevComptBacktoHome() {
     engine::Time::SetTimeScale(1);
     BackSound();
     lm.AddPlayStatistics();
+    lm.ShowLoadingPanel();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSceneHome();
   });
 }

@@ -159,7 +159,7 @@ void level::Gift() {
 }
 
 void level::Yes() {
-  if (ao) return;  // the mission is already loading
+  if (loading_) return;  // the mission is already loading
   SetTransparent(false);
   GiftTween(false);
   Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins") + 500);
@@ -176,7 +176,8 @@ void level::NO() {
 void level::back() { engine::SceneManager::LoadScene("GarageScene"); }
 
 void level::LoadAsynchronously(std::string levelName) {
-  if (ao) return;  // one load at a time: a second press must not load (or pay) twice
+  if (loading_) return;
+  loading_ = true;
   ao = engine::SceneManager::LoadSceneAsync(levelName);
   offroad::Show(_loadingScreen, true);
   if (levelnoShow) levelnoShow->SetText(offroad::LevelNumberText(levelno));

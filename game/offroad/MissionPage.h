@@ -71,4 +71,5 @@ class level : public engine::Component, public IMissionPageRewards {
  private:
   void SetTransparent(bool on);
   void GiftTween(bool show);
+  bool loading_ = false;  // one load at a time: a second press must not load (or pay) again
 };

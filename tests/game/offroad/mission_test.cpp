@@ -155,8 +155,12 @@ TEST_F(Mission, EachReasonOffersOneContinueAndTheSecondTimeShowsTheFailBox) {
     EXPECT_FALSE(Shown(m->failContinue[c.box])) << c.name;
     EXPECT_FALSE(Frozen(vehicle)) << c.name;
     EXPECT_EQ(vehicle->transform().position(), engine::Vec3(5, 1, 7)) << c.name;
-    if (c.box == 0) EXPECT_EQ(m->TimeValue1, 30) << c.name;
-    if (c.box == 2) EXPECT_FLOAT_EQ(m->helthbar->fillAmount, 0.8f) << c.name;
+    if (c.box == 0) {
+      EXPECT_EQ(m->TimeValue1, 30) << c.name;
+    }
+    if (c.box == 2) {
+      EXPECT_FLOAT_EQ(m->helthbar->fillAmount, 0.8f) << c.name;
+    }
     t.Frames(2);
     EXPECT_FALSE(m->_LevelChk) << c.name;
     c.fail(*m);
@@ -221,6 +225,15 @@ TEST_F(Mission, StoredValuesOutsideTheirRangesAreClampedWithOneError) {
   EXPECT_EQ(Prefs::GetInt("MISSION"), 19);
   EXPECT_EQ(engine::Log::Count("\"SELECTED_BUS\" 9 is outside"), 1u);
   EXPECT_EQ(engine::Log::Count("\"MISSION\" 42 is outside"), 1u);
+}
+
+TEST_F(Mission, TheControllerAndItsRewardTargetReadEmptyOnceItsObjectIsGone) {
+  CreateMission(2, 1);
+  EXPECT_EQ(MountainLevelManager::_levelManagerInstance.get(), m);
+  EXPECT_EQ(RewardTargets::mission, m);
+  t.engine.DestroyImmediate(root);
+  EXPECT_FALSE(MountainLevelManager::_levelManagerInstance);
+  EXPECT_EQ(RewardTargets::mission, nullptr);
 }
 
 TEST_F(Mission, WithoutAMissionNumberTheSceneStaysUsable) {
