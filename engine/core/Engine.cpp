@@ -427,10 +427,15 @@ void Engine::FlushStarts() {
 
 void Engine::RunPhase(std::vector<Component*>& list, void (Component::*fn)()) {
   // Components added while the phase runs are not started yet, so they wait for the next frame.
+  // onEnabled_ stands for "enabled and its object active" (both change only through the enable and
+  // disable callbacks), so the walk reads the component alone and never its object. The components
+  // lie apart in memory: ask for the ones a few places ahead while this one runs.
+  constexpr size_t kAhead = 8;
   ++phaseDepth_;
   for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c->onEnabled_ || !c->started_ || c->destroyed_) continue;
     (c->*fn)();
   }
   if (--phaseDepth_ > 0) return;
