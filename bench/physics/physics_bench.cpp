@@ -81,14 +81,30 @@ class BareWorld {
     for (auto& v : vehicles_) world_.removeAction(v.get());
     for (auto& b : bodies_) world_.removeRigidBody(b.get());
     for (auto& o : statics_) world_.removeRigidBody(o.get());
+    for (auto& o : objects_) world_.removeCollisionObject(o.get());
   }
 
   void AddStaticBox(Vec3 position, Quat rotation, Vec3 half, bool trigger) {
     AddStatic(std::make_unique<btBoxShape>(Bt(half)), position, rotation, trigger);
   }
-  // A static body of mass 0, as Bullet's own examples make them (the vehicle's ray casts only
-  // see rigid bodies).
+  // A plain collision object for a world without vehicles; otherwise a static body of mass 0, as
+  // Bullet's own examples make them (a vehicle's ray casts only see rigid bodies).
   void AddStatic(std::unique_ptr<btCollisionShape> shape, Vec3 position, Quat rotation, bool trigger) {
+    if (plainStatics) {
+      auto o = std::make_unique<btCollisionObject>();
+      o->setWorldTransform(btTransform(Bt(rotation), Bt(position)));
+      o->setCollisionShape(shape.get());
+      o->setFriction(0.6f);
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+      o->setActivationState(ISLAND_SLEEPING);
+      if (trigger) triggers_.insert(o.get());
+      world_.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      shapes_.push_back(std::move(shape));
+      objects_.push_back(std::move(o));
+      return;
+    }
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape.get());
     ci.m_startWorldTransform = btTransform(Bt(rotation), Bt(position));
     ci.m_friction = 0.6f;
@@ -154,6 +170,7 @@ class BareWorld {
   }
 
   btRaycastVehicle& vehicle(size_t i) { return *vehicles_[i]; }
+  bool plainStatics = false;
   // Mean speed of the cars, km/h.
   float CarSpeed() const {
     double sum = 0;
@@ -188,6 +205,7 @@ class BareWorld {
   btDefaultVehicleRaycaster raycaster_{&world_};
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btRigidBody>> statics_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
   std::set<const btCollisionObject*> triggers_;
@@ -319,6 +337,7 @@ void BM_StaticBoxes(benchmark::State& state) {
   EngineUnderTest e;
   e.engine.CreateScene("Boxes");
   BareWorld bare;
+  bare.plainStatics = true;
   long side = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(n))));
   for (long i = 0; i < n; ++i) {
     Vec3 pos{static_cast<float>(i % side) * 3, 0.5f * static_cast<float>(i % 3), static_cast<float>(i / side) * 3};
