@@ -85,7 +85,7 @@ bool FieldCodec<AudioClipPtr>::Read(const nlohmann::json& j, AudioClipPtr& v, Fi
     return true;
   }
   if (!j.is_string() || j.get<std::string>().empty())
-    return ctx.Fail("expected a clip name or null, got " + j.dump());
+    return ctx.Fail("expected a clip name or null, got " + Excerpt(j));
   v = AudioClip::Load(j.get<std::string>());
   return true;
 }

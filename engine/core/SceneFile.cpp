@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,22 +36,87 @@ void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
 }  // namespace
 
 namespace {
+constexpr std::size_t kMaxNesting = SceneData::kMaxNesting;
+
+// Builds the document like the library's own parser, but stops at kMaxNesting levels (deeper values
+// would overflow the stack of every recursive walk after it) and reports every error, whatever its
+// kind, with the byte where it happened instead of throwing.
+class BoundedSax {
+ public:
+  using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+  explicit BoundedSax(json& root) : dom_(root, false) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+  bool string(json::string_t& v) { return dom_.string(v); }
+  bool binary(json::binary_t& v) { return dom_.binary(v); }
+  bool key(json::string_t& v) { return dom_.key(v); }
+  bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  template <typename Exception>
+  bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
+    if (message.empty()) {
+      this->byte = byte;
+      std::string what = e.what();
+      // "[json.exception.parse_error.101] parse error at line 1, ...": the bracket says nothing to a reader.
+      auto close = what.find("] ");
+      message = close == std::string::npos ? what : what.substr(close + 2);
+    }
+    return false;
+  }
+
+  std::size_t byte = 0;
+  std::string message;
+  bool tooDeep = false;
+
+ private:
+  bool Enter() {
+    if (++depth_ <= kMaxNesting) return true;
+    tooDeep = true;
+    return false;
+  }
+  Dom dom_;
+  std::size_t depth_ = 0;
+};
+
 // Parse and ReadFile without the logging: on failure error says why.
 std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, std::string name, std::string& error) {
   auto d = std::make_shared<SceneData>();
   d->file = std::move(file);
   d->name = std::move(name);
+  auto doc = std::make_shared<json>();
+  bool ok = false;
+  BoundedSax sax(*doc);
   try {
-    d->json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.begin(), text.end()));
-  } catch (const json::parse_error& e) {
+    ok = json::sax_parse(text.begin(), text.end(), &sax);
+  } catch (const json::exception& e) {
+    // The handler above throws nothing; this is only a safety net for the library's own checks.
+    sax.message = e.what();
+  }
+  if (!ok || sax.tooDeep || !sax.message.empty()) {
     size_t line, col;
-    LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
-    std::string what = e.what();
-    auto pos = what.find("parse error");
-    error = fmt::format("{}:{}:{}: JSON syntax error: {}", d->file, line, col,
-                        pos == std::string::npos ? what : what.substr(pos));
+    LineColumn(text, sax.byte > 0 ? sax.byte - 1 : 0, line, col);
+    if (sax.tooDeep)
+      error = fmt::format("{}: values are nested deeper than {} levels", d->file, kMaxNesting);
+    else if (sax.message.starts_with("parse error"))
+      error = fmt::format("{}:{}:{}: JSON syntax error: {}", d->file, line, col, sax.message);
+    else
+      error = fmt::format("{}:{}:{}: bad JSON value: {}", d->file, line, col,
+                          sax.message.empty() ? std::string("unreadable") : sax.message);
     return nullptr;
   }
+  d->json = std::move(doc);
   if (!d->json->is_object() || !d->json->contains("objects") || !(*d->json)["objects"].is_array()) {
     error = fmt::format("{}: expected an object with an \"objects\" array", d->file);
     return nullptr;
@@ -59,6 +125,13 @@ std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, st
 }
 
 std::shared_ptr<SceneData> ReadText(const std::filesystem::path& path, std::string name, std::string& error) {
+  // Opening a named pipe would block until someone writes to it.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = fmt::format("{}: {}", path.string(),
+                        std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = fmt::format("{}: cannot open the file", path.string());
@@ -88,6 +161,54 @@ std::shared_ptr<SceneData> SceneData::ReadFile(const std::filesystem::path& path
 
 // ---------------------------------------------------------------- field context helpers
 
+namespace {
+// Appends a bounded rendering of j to out; false once out is full. Recursion ends at the limit,
+// since every level adds at least one character.
+bool AppendExcerpt(const json& j, std::string& out, size_t limit) {
+  if (out.size() >= limit) return false;
+  if (j.is_array() || j.is_object()) {
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out += ", ";
+      first = false;
+      if (j.is_object()) {
+        if (!AppendExcerpt(json(it.key()), out, limit)) return false;
+        out += ": ";
+      }
+      if (!AppendExcerpt(*it, out, limit)) return false;
+    }
+    out += j.is_array() ? ']' : '}';
+    return out.size() < limit;
+  }
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    const size_t room = limit - out.size();
+    if (s.size() + 2 > room) {
+      // Cut at a character boundary so the excerpt stays valid text.
+      size_t cut = std::min(s.size(), room);
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xc0) == 0x80) --cut;
+      out += json(s.substr(0, cut)).dump(-1, ' ', false, json::error_handler_t::replace);
+      return false;
+    }
+  }
+  out += j.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out.size() < limit;
+}
+}  // namespace
+
+std::string Excerpt(const json& j) {
+  constexpr size_t kLimit = 60;
+  std::string out;
+  if (!AppendExcerpt(j, out, kLimit) || out.size() > kLimit) {
+    if (out.size() > kLimit) out.resize(kLimit);
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0x80) out.pop_back();
+    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0xc0) out.pop_back();
+    out += "...";
+  }
+  return out;
+}
+
 std::string FieldContext::Where() const {
   std::string s = file;
   if (!object.empty()) s += ": object '" + object + "'";
@@ -103,13 +224,13 @@ bool FieldContext::Fail(const std::string& message) {
 
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, FieldContext& ctx) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-    return ctx.Fail(minCount == maxCount ? fmt::format("expected an array of {} numbers, got {}", minCount, j.dump())
+    return ctx.Fail(minCount == maxCount ? fmt::format("expected an array of {} numbers, got {}", minCount, Excerpt(j))
                                          : fmt::format("expected an array of {} to {} numbers, got {}", minCount,
-                                                       maxCount, j.dump()));
+                                                       maxCount, Excerpt(j)));
   }
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return ctx.Fail("expected numbers, got " + j.dump());
-    out[i] = j[i].get<float>();
+    if (!j[i].is_number()) return ctx.Fail("expected numbers, got " + Excerpt(j));
+    if (!NumberFits(j[i], out[i])) return ctx.Fail(Excerpt(j[i]) + " is out of range of a 32-bit float");
   }
   return true;
 }
@@ -125,7 +246,7 @@ bool FieldCodec<Color>::Read(const json& j, Color& v, FieldContext& ctx) {
       } catch (...) {
       }
     }
-    return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+    return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Excerpt(j));
   }
   float f[4] = {1, 1, 1, 1};
   if (!ReadFloats(j, f, 3, 4, ctx)) return false;
@@ -176,10 +297,12 @@ void SceneEvent::Invoke(const Arg& dynamicArg) const {
 }
 
 static bool ReadConstantArg(const json& j, Arg& out) {
+  int i = 0;
+  float f = 0;
   if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
+  else if (j.is_number_integer() && WholeNumberFits(j, i)) out = i;
+  else if (j.is_number_float() && NumberFits(j, f)) out = f;
+  else if (j.is_string() && j.get_ref<const std::string&>().find('\0') == std::string::npos) out = j.get<std::string>();
   else return false;
   return true;
 }
@@ -199,7 +322,7 @@ bool FieldCodec<SceneEvent>::Read(const json& j, SceneEvent& v, FieldContext& ct
     ctx.field = fmt::format("{}[{}]", base, i);
     const json& c = j[i];
     if (!c.is_object() || !c.contains("target") || !c.contains("handler") || !c["handler"].is_string())
-      return ctx.Fail("expected {\"target\": {\"ref\": id}, \"handler\": name}, got " + c.dump());
+      return ctx.Fail("expected {\"target\": {\"ref\": id}, \"handler\": name}, got " + Excerpt(c));
     PersistentCall* call = &v.calls[i];
     call->handler = c["handler"].get<std::string>();
     if (c.contains("component")) {
@@ -219,7 +342,8 @@ bool FieldCodec<SceneEvent>::Read(const json& j, SceneEvent& v, FieldContext& ct
       } else if (ReadConstantArg(a, call->arg)) {
         given = KindOf(call->arg);
       } else {
-        return ctx.Fail("an argument must be a number, a string, true/false or {\"ref\": id}");
+        return ctx.Fail("an argument must be a 32-bit number, a string without NUL, true/false or {\"ref\": id}, got " +
+                        Excerpt(a));
       }
     }
     const json& target = c["target"];
@@ -275,6 +399,8 @@ struct SceneManagerState {
   std::vector<std::string> buildList;
   std::map<std::string, GameObject*, std::less<>> prefabs;
   std::vector<std::string> prefabsBeingBuilt;  // outermost first: catches a prefab inside itself
+  // Object levels being built, prefabs within prefabs included: each level is a frame of recursion.
+  size_t buildDepth = 0;
 };
 SceneManagerState& SM() { return Engine::Current().Module<SceneManagerState>(); }
 
@@ -383,14 +509,25 @@ class SceneBuilderImpl {
   }
 
   static GameObject* Build(BuildState& st, const json& spec, Transform* parent, const std::string& prefix) {
+    struct DepthGuard {
+      size_t& depth;
+      explicit DepthGuard(size_t& d) : depth(++d) {}
+      ~DepthGuard() { --depth; }
+    } guard(SM().buildDepth);
+    if (guard.depth > kMaxNesting) {
+      st.Fail(st.data.file + ": object under '" + prefix + "'",
+              fmt::format("objects (with the prefabs they hold) are nested deeper than {} levels", kMaxNesting));
+      return nullptr;
+    }
     if (!spec.is_object()) {
-      st.Fail(st.data.file, "an object must be a JSON object, got " + spec.dump());
+      st.Fail(st.data.file, "an object must be a JSON object, got " + Excerpt(spec));
       return nullptr;
     }
     std::string name = "GameObject";
     if (spec.contains("name")) {
-      if (!spec["name"].is_string()) {
-        st.Fail(st.data.file + ": object under '" + prefix + "'", "\"name\" must be a string");
+      const json& n = spec["name"];
+      if (!n.is_string() || n.get_ref<const std::string&>().find('\0') != std::string::npos) {
+        st.Fail(st.data.file + ": object under '" + prefix + "'", "\"name\" must be a string without NUL bytes");
         return nullptr;
       }
       name = spec["name"].get<std::string>();
@@ -418,9 +555,9 @@ class SceneBuilderImpl {
     GameObject* o = nullptr;
     st.trackReads = spec.contains("prefab");
     if (st.trackReads) {
-      if (!spec["prefab"].is_string()) {
+      if (!spec["prefab"].is_string() || spec["prefab"].get_ref<const std::string&>().find('\0') != std::string::npos) {
         ctx.field = "prefab";
-        ctx.Fail("expected a prefab name");
+        ctx.Fail("expected a prefab name, got " + Excerpt(spec["prefab"]));
         return fail();
       }
       std::string prefab = spec["prefab"].get<std::string>();
@@ -480,7 +617,7 @@ class SceneBuilderImpl {
         ctx.component.clear();
         ctx.field.clear();
         if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
-          ctx.Fail("a component must be {\"type\": name, ...}, got " + cs.dump());
+          ctx.Fail("a component must be {\"type\": name, ...}, got " + Excerpt(cs));
           return fail();
         }
         std::string type = cs["type"].get<std::string>();
@@ -599,20 +736,38 @@ class SceneBuilderImpl {
   }
 };
 
+namespace {
+// A component's reader that lets a library error escape still fails the load with one message.
+template <typename F>
+bool Guarded(const SceneData& data, std::string& error, F&& f) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    if (error.empty()) error = fmt::format("{}: unreadable value ({})", data.file, e.what());
+    return false;
+  }
+}
+}  // namespace
+
 bool SceneBuilder::Build(const SceneData& data, Scene* scene, std::vector<GameObject*>& roots) {
   BuildState st{data, Engine::Current(), scene, false, {}, {}, {}, {}, {}, {}, false};
-  for (const json& spec : (*data.json)["objects"]) {
-    GameObject* o = SceneBuilderImpl::Build(st, spec, nullptr, "");
-    if (!o) {
-      // Keep what was built so the caller can throw it away.
-      for (Transform* t : scene->roots)
-        if (std::find(roots.begin(), roots.end(), &t->gameObject()) == roots.end()) roots.push_back(&t->gameObject());
-      Log::Error("{}", st.error);
-      return false;
+  const bool built = Guarded(data, st.error, [&] {
+    for (const json& spec : (*data.json)["objects"]) {
+      GameObject* o = SceneBuilderImpl::Build(st, spec, nullptr, "");
+      if (!o) return false;
+      roots.push_back(o);
     }
-    roots.push_back(o);
+    return true;
+  });
+  if (!built) {
+    // Keep what was built so the caller can throw it away.
+    std::unordered_set<GameObject*> known(roots.begin(), roots.end());
+    for (Transform* t : scene->roots)
+      if (known.insert(&t->gameObject()).second) roots.push_back(&t->gameObject());
+    Log::Error("{}", st.error);
+    return false;
   }
-  if (!SceneBuilderImpl::Resolve(st)) {
+  if (!Guarded(data, st.error, [&] { return SceneBuilderImpl::Resolve(st); })) {
     Log::Error("{}", st.error);
     return false;
   }
@@ -632,8 +787,12 @@ GameObject* BuildTemplateQuietly(const SceneData& data, std::string& error) {
     error = data.file + ": a prefab holds exactly one root object";
     return nullptr;
   }
-  GameObject* o = SceneBuilderImpl::Build(st, objs[0], nullptr, "");
-  if (o && SceneBuilderImpl::Resolve(st)) return o;
+  GameObject* o = nullptr;
+  const bool built = Guarded(data, st.error, [&] {
+    o = SceneBuilderImpl::Build(st, objs[0], nullptr, "");
+    return o && SceneBuilderImpl::Resolve(st);
+  });
+  if (built) return o;
   error = st.error;
   if (o) Engine::Current().DestroyImmediate(o);
   return nullptr;
