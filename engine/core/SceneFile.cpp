@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -806,7 +807,8 @@ GameObject* LoadPrefab(std::string_view name, std::string& error) {
     error = "a prefab cannot contain itself";
     return nullptr;
   }
-  auto path = st.assets / "prefabs" / (std::string(name) + ".json");
+  auto path = ConfinedPath(st.assets / "prefabs", name, ".json", error);
+  if (path.empty()) return nullptr;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return nullptr;
   auto d = ReadText(path, std::string(name), error);
@@ -836,7 +838,13 @@ bool SceneManager::LoadBuildList() {
     json j = json::parse(in);
     if (!j.is_array()) throw std::runtime_error("got " + std::string(j.type_name()));
     std::vector<std::string> names;
-    for (auto& n : j) names.push_back(n.get<std::string>());
+    for (auto& n : j) {
+      std::string why;
+      if (!n.is_string()) throw std::runtime_error("got " + Excerpt(n));
+      if (ConfinedPath(SM().assets / "scenes", n.get_ref<const std::string&>(), ".json", why).empty())
+        throw std::runtime_error(why);
+      names.push_back(n.get<std::string>());
+    }
     SM().buildList = std::move(names);
     return true;
   } catch (const std::exception& e) {
@@ -865,7 +873,13 @@ std::shared_ptr<const SceneData> SceneManager::Read(std::string_view name) {
     Log::Error("Scene '{}' couldn't be loaded because it is not in the build list", name);
     return nullptr;
   }
-  auto d = SceneData::ReadFile(SM().assets / "scenes" / (std::string(name) + ".json"), std::string(name));
+  std::string why;
+  const auto path = ConfinedPath(SM().assets / "scenes", name, ".json", why);
+  if (path.empty()) {
+    Log::Error("Scene '{}' couldn't be loaded: {}", name, why);
+    return nullptr;
+  }
+  auto d = SceneData::ReadFile(path, std::string(name));
   if (d) d->buildIndex = index;
   return d;
 }
