@@ -9,6 +9,7 @@ namespace app {
 void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
+void RegisterServiceCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

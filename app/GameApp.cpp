@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -20,10 +21,14 @@
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
+#include "engine/net/Network.h"
+#include "game/services/ServiceConfig.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/RenderWindow.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/RemoteConfigService.h"
 
 namespace app {
 
@@ -79,9 +84,11 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   if (options_.width > 0 && options_.height > 0) engine::Screen::SetResolution(options_.width, options_.height);
   if ((!options_.headless || options_.render) && !OpenDisplay(error)) return false;
 
+  LoadRemoteDefaults();
   if (beforeScene && !beforeScene()) return false;
 
   engine::SceneManager::SetAssetsRoot(options_.assetsDir);
+  ConfigureNetwork();
   if (!engine::SceneManager::LoadBuildList()) {
     error = "cannot read the build list under " + options_.assetsDir.string();
     return false;
@@ -92,6 +99,15 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
     return false;
   }
   return true;
+}
+
+// The services' hosts from assets/config, then the command line's; which network is used.
+void GameApp::ConfigureNetwork() {
+  std::string why;
+  if (!ServiceConfig::Load(options_.assetsDir / "config" / "services.json", why)) engine::Log::Error("{}", why);
+  if (!options_.timeHosts.empty()) ServiceConfig::SetTimeHosts(options_.timeHosts);
+  bool simulated = options_.network.empty() ? options_.headless : options_.network == "simulated";
+  engine::net::Network::SetSimulated(simulated);
 }
 
 bool GameApp::OpenDisplay(std::string& error) {
@@ -163,6 +179,17 @@ bool GameApp::WindowFrame() {
   int fps = engine::Application::targetFrameRate();
   std::this_thread::sleep_until(d.pacer.NextSlot(SteadyClock::now(), fps, kDefaultFrameRate));
   return !engine_.quitRequested();
+}
+
+// The values the stand-in remote configuration serves, from config/remote_config.json: one JSON
+// object of key to value. A file that cannot be read is one error; the service then serves none.
+void GameApp::LoadRemoteDefaults() {
+  std::filesystem::path path = options_.assetsDir / "config" / "remote_config.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::RemoteConfigService::LoadServerValues(text, path.string());
 }
 
 double GameApp::simulatedSeconds() const { return const_cast<engine::Engine&>(engine_).time().realtime; }
@@ -240,6 +267,8 @@ int GameApp::Run() {
       return 1;
     }
   }
+  // With no script in a window, the player closes the stand-in full-screen ads.
+  if (!options_.headless && !script) engine::AdNetwork::SetAutoClose(false);
   int rc = 0;
   size_t prelude = script ? script->PreludeLength() : 0;
   bool started = Start(error, [&] {

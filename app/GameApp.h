@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,8 @@ struct Options {
   std::optional<double> seconds;
   std::string logLevel = "info";
   bool dumpPrefs = false;
+  std::string network;                 // "real" or "simulated"; empty: real in a window, simulated headless
+  std::vector<std::string> timeHosts;  // replaces the configured trusted-time hosts
 };
 
 std::filesystem::path DefaultDataDir();
@@ -55,7 +58,9 @@ class GameApp : public ScriptHost {
  private:
   struct Display;
   bool OpenDisplay(std::string& error);
+  void ConfigureNetwork();
   bool WindowFrame();
+  void LoadRemoteDefaults();
 
   Options options_;
   engine::Engine engine_;

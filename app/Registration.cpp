@@ -2,8 +2,10 @@
 
 #include "app/Commands.h"
 #include "app/ScreenshotCommand.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/vehicle/VehicleTypes.h"
@@ -12,6 +14,7 @@
 #include "game/menus/MenuTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/shared/SharedTypes.h"
+#include "game/offroad/OffroadTypes.h"
 
 namespace app {
 
@@ -22,17 +25,21 @@ void RegisterAll() {
   engine::RegisterCoreComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterAnimComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterNavComponents();
   engine::RegisterRenderComponents();
   engine::RegisterVehicleComponents();
   RegisterServiceComponents();
   RegisterSharedComponents();
   RegisterDrivingComponents();
   RegisterMenuComponents();
+  RegisterOffroadComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
   RegisterScreenshotCommand();
   RegisterAdCommands();
+  RegisterServiceCommands();
 }
 
 }  // namespace app

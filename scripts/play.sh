@@ -3,6 +3,6 @@
 # simulated seconds. Extra arguments go to the game instead (see `build/bin/game --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh game  # the game alone; scripts/test.sh builds the rest
 if [ "$#" -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then set -- --headless --seconds 10; fi
 exec build/bin/game "$@"

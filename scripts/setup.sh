@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and builds into build/.
+# Installs the Debian packages the build needs (only those missing), then configures and builds into build/:
+# everything, or only the targets named (scripts/setup.sh game builds just the game).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev nlohmann-json3-dev
-          libfmt-dev libspdlog-dev libcli11-dev libbullet-dev python3
+          libfmt-dev libspdlog-dev libcli11-dev libbullet-dev librecast-dev libcurl4-openssl-dev python3
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libgl1-mesa-dri libegl-mesa0
           fonts-dejavu-core xvfb xauth
           clang libclang-rt-14-dev libfuzzer-14-dev)
@@ -22,4 +23,6 @@ fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_ARGS:-} >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -48,6 +48,7 @@ BUTTON = (0.2, 0.45, 0.85, 1)
 TILE = (0.12, 0.2, 0.4, 1)
 GOLD = (1, 0.8, 0.2, 1)
 DARK = (0, 0, 0, 0.6)
+WHITE = (1, 1, 1, 1)  # pictures drawn in their own colours
 
 
 def ladder_names(slot):
@@ -104,7 +105,7 @@ class HomeUi(city.Ui):
         if not interactable:
             button["interactable"] = False
         return obj(name, comps=[ui_rect((0.5, 1), pos, (240, 80)),
-                                ui_image(TILE, "TabWhite", cid=self.id(key)), button],
+                                ui_image(WHITE, "TabWhite", cid=self.id(key)), button],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 30)])])
 
     def slider(self, name, label, pos, lo, hi, value, handler, target):
@@ -217,7 +218,7 @@ def build_scene(assets=ASSETS):
         highlights.append(obj(name + "Highlight", R("highlight%d" % k), active=k == 0, comps=[
             ui_rect((0.5, 0.5), pos, (344, 344)), ui_image(GOLD, "ModeHighlight", raycastTarget=False)]))
         tiles.append(obj(name, comps=[
-            ui_rect((0.5, 0.5), pos, (320, 320)), ui_image(TILE, "Mode" + name),
+            ui_rect((0.5, 0.5), pos, (320, 320)), ui_image(WHITE, "Mode" + name),
             {"type": "Button", "onClick": [call(menu, select)]}], children=[
             obj("Label", comps=[ui_rect((0.5, 0), (0, 50), (300, 80)), ui_text(label, 40)])]))
     home = ui.panel("HomePanel", "MainMenuObj", [
@@ -450,7 +451,7 @@ def build_scene(assets=ASSETS):
     ], color=(0.04, 0.06, 0.12, 0.95))
     exit_dialog = ui.panel("ExitDialog", "ExitMenuObj", [
         obj("Picture", comps=[ui_rect((0.5, 0.5), (0, 120), (900, 400)),
-                              ui_image((0.3, 0.4, 0.6, 1), "ExitPicture0", cid=R("exitBg"), raycastTarget=False)]),
+                              ui_image(WHITE, "ExitPicture0", cid=R("exitBg"), raycastTarget=False)]),
         ui.text("Text", "Leave the game?", (0.5, 0.5), (0, -150), (900, 90), 56),
         button("Yes", "quietgame", (0.5, 0.5), (-220, -300), "Quit", size=(320, 100)),
         button("No", "cancelMenu", (0.5, 0.5), (220, -300), "Stay", size=(320, 100)),
@@ -530,12 +531,12 @@ def build_scene(assets=ASSETS):
         obj("VehicleCustomization", customise, comps=[{"type": "VehicleCustomization"}]),
         obj("RewardedAds", rewarded, comps=[
             {"type": "RewardedAdController", "noAdstext": ref(R("noAdstext")), "mainmenuObj": ref(menu)}]),
-        obj("Music", music, comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]),
+        city.music_object(music),
         # The scene loader's panel and the notice banner come with their templates.
         {"prefab": "SceneLoader", "name": "SceneLoader"},
         {"prefab": "UnLockModeChecker", "name": "UnLockModeChecker"},
         canvas,
-    ]
+    ] + city.shared_objects(ids)
     return {"objects": objects}
 
 

@@ -35,6 +35,8 @@ TIME_EXTRA = 20.0      # seconds for the start and the stop
 WATER_BLOCKS = [(1, 6), (6, 1)]  # blocks (ix, iz) that are lakes, not built on
 CAR_COUNT = 6
 CAR_Y = 0.1            # a car's root above the road top when placed (its tyres touch at 0)
+FINISH_DEPTH = 6.0     # the finish trigger's length along the road
+FINISH_SHORT = 2.5     # how far before the target a level's drive aims: inside the gate's trigger
 
 
 def line(i):
@@ -193,8 +195,10 @@ def car_prefab(model):
         "rearLeftMesh": ref(mesh_ids["RL"]), "rearRightMesh": ref(mesh_ids["RR"]),
         "driveType": drive, "engineTorque": torque, "maxSpeed": top, "maxReverseSpeed": 25,
         "brakeTorque": 2500, "handbrakeTorque": 5000, "steerAngle": 35, "highSpeedSteerAngle": 10,
-        "highSpeedSteerAngleAtSpeed": 100, "contactSparkle": ref(sparkle),
+        "highSpeedSteerAngleAtSpeed": 100, "contactSparkle": ref(sparkle), "crashClips": ["crash"],
     }
+    # The engine's note: loops the car mixes by speed (km/h at which each is loudest).
+    engine_loops = [(ids(), "engine_" + k, v) for k, v in (("idle", 0), ("low", 30), ("mid", 60), ("high", 100))]
     body_y = wheel_y + 0.1 + h / 2
     children = [
         obj("Body", body, tag="playercollider", comps=[
@@ -210,6 +214,11 @@ def car_prefab(model):
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False,
                                         "playOnAwake": False}]),
+        obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
+                                   "speeds": [v for _, _, v in engine_loops], "volume": 0.6}],
+            children=[obj("Loop" + clip[7:].capitalize(), i, comps=[
+                {"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": 0}])
+                for i, clip, _ in engine_loops]),
     ]
     # The body's collider sits on the root, tagged "Player": pick-ups, people and the finish test the
     # collider that touches them.
@@ -219,6 +228,8 @@ def car_prefab(model):
         box((w, h, l), center=(0, body_y, 0)),
         controller,
         {"type": "AudioSource", "loop": True, "playOnAwake": False, "volume": 0.6},
+        # The player's mark on the minimap, turning with the car.
+        {"type": "MiniMapItem", "Icon": "PlayerCar", "Size": 34, "OffScreen": False},
     ], children=children)
     return {"objects": [car]}
 
@@ -251,6 +262,20 @@ class Level:
             return (x0, z0 + math.copysign(s, cz - z0)), (0.0 if cz > z0 else 180.0)
         s -= d1
         return (cx + math.copysign(s, x1 - cx), cz), (90.0 if x1 > cx else 270.0)
+
+
+def finish_gate():
+    """What marks the finish from afar: two posts beside the road and a chequered banner over it. Only the
+    stripe on the road goes when the car crosses; the gate stays."""
+    post_x = ROAD_W / 2 + 0.6
+    parts = [obj("Post%d" % k, pos=(sx * post_x, 3.5, 0), comps=[mesh((0.7, 7.0, 0.7), (0.9, 0.1, 0.1, 1))])
+             for k, sx in enumerate((-1, 1))]
+    squares = 8
+    w = (2 * post_x + 0.7) / squares
+    parts += [obj("Banner%d" % k, pos=(-post_x - 0.35 + w * (k + 0.5), 6.4, 0),
+                  comps=[mesh((w, 1.2, 0.3), (0.95, 0.95, 0.95, 1) if k % 2 == 0 else (0.08, 0.08, 0.08, 1))])
+              for k in range(squares)]
+    return obj("Gate", children=parts)
 
 
 def mid(i):
@@ -287,12 +312,56 @@ def make_levels():
 
 # Free-drive start points: road line x = line(ix), mid-block of row iz, heading +z (1) or -z (-1).
 # Entry 0 is never used by the game; it is kept so the list's indexes match the game's.
-FREE_POINTS = [(4, 3, 1), (1, 1, 1), (7, 1, -1), (1, 6, -1), (7, 6, 1), (4, 1, 1), (2, 4, -1), (6, 3, 1)]
+# No point lies on a gift (see free_gift_spots).
+FREE_POINTS = [(4, 3, 1), (1, 1, 1), (7, 3, -1), (1, 6, -1), (7, 6, 1), (4, 1, 1), (2, 5, -1), (6, 3, 1)]
+
+
+def free_gift_spots(count=16):
+    """Mid-block spots in the left-hand lanes for the free drive's gifts: each its own, none on a start point
+    (a gift drawn onto a taken spot moves on to the next block of its road)."""
+    taken = {(round(x, 1), round(z, 1)) for (x, _, z), _ in map(free_point, FREE_POINTS)}
+    spots, rng = [], Rng(99)
+    for _ in range(count):
+        ix, iz = int(rng.range(0, LINES - 0.01)), int(rng.range(0, LINES - 1.01))
+        while (line(ix) - 3, mid(iz)) in taken:
+            iz = (iz + 1) % (LINES - 1)
+        taken.add((line(ix) - 3, mid(iz)))
+        spots.append((line(ix) - 3, mid(iz)))
+    return spots
 
 
 def free_point(p):
     ix, iz, d = p
     return (line(ix) + 3.0 * d, ROAD_TOP + CAR_Y, mid(iz)), (0.0 if d > 0 else 180.0)
+
+
+# ---------------------------------------------------------------- objects every game scene holds
+
+
+UI_CLIPS = {"BtnSound": "click", "BackSound": "back", "EngineSound": "engine_start",
+            "LevComptSound": "level_complete", "HornSound": "horn", "CheckPointSound": "checkpoint"}
+
+
+def music_object(oid=None):
+    """The run's background music: the first scene's copy is kept across loads, later copies remove
+    themselves before they play. Its object is the "Music" the menus and the level pause and switch."""
+    return obj("Music", oid, comps=[
+        {"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "volume": 0.5},
+        {"type": "PlayBackGroundMusic"}])
+
+
+def shared_objects(ids):
+    """The UI sounds on their own source, the full-screen fade over everything, and the day or night sky."""
+    source, fade_img = ids(), ids()
+    sound = obj("SoundController", comps=[
+        dict({"type": "SoundController", "audioSources": [ref(source)]}, **UI_CLIPS),
+        {"type": "AudioSource", "id": source, "loop": False, "playOnAwake": False}])
+    fade = obj("FadeManager", comps=[
+        {"type": "FadeManager", "imgFade": ref(fade_img)},
+        {"type": "Canvas", "sortingOrder": 90, "referenceResolution": [1920, 1080]}, ui_rect(stretch=True)],
+        children=[obj("Fade", active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0), cid=fade_img)])])
+    sky = obj("CheckTimeSkyBox", comps=[{"type": "CheckTimeSkyBox"}])
+    return [sound, fade, sky]
 
 
 # ---------------------------------------------------------------- scene
@@ -406,7 +475,7 @@ class Ui:
         calls = [call(target if target is not None else self.lm, handler, arg, component)] if handler else []
         calls += list(extra_calls)
         return obj(name, oid, active=active, comps=[
-            ui_rect(anchor, pos, size), ui_image((0.2, 0.45, 0.85, 1)),
+            ui_rect(anchor, pos, size), ui_image((0.2, 0.45, 0.85, 1), "Button"),
             {"type": "Button", "onClick": calls}],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
 
@@ -455,10 +524,11 @@ def build_scene(levels):
                 "besttimeUITXT": ("REF", text_key), "_text": ("REF", text_key), "_text2": ("REF", milli_key)}
 
     def finish_obj(lv, name):
-        comps = [box((ROAD_W, 4.0, 6.0), center=(0, 2.0, 0), trigger=True),
+        comps = [box((ROAD_W, 4.0, FINISH_DEPTH), center=(0, 2.0, 0), trigger=True),
                  mesh((ROAD_W, 0.05, 1.5), (0.95, 0.95, 0.95, 1), center=(0, 0.03, 0)),
                  finish_line(float(lv.minutes), float(lv.seconds), "besttimeTXT", "milliTXT")]
-        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}])
+        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}],
+                   children=[finish_gate()])
 
     level_lists = {}
     start_lists = {}
@@ -562,10 +632,8 @@ def build_scene(levels):
 
     # -------- world odds and ends
     gifts = []
-    grng = Rng(99)
-    for k in range(16):
-        ix, iz = int(grng.range(0, LINES - 0.01)), int(grng.range(0, LINES - 1.01))
-        gifts.append(obj("Gift%d" % k, pos=(line(ix) - 3, 1.0, mid(iz)), tag="Gift", comps=[
+    for k, (gx, gz) in enumerate(free_gift_spots()):
+        gifts.append(obj("Gift%d" % k, pos=(gx, 1.0, gz), tag="Gift", comps=[
             {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
             mesh((1.0, 1.0, 1.0), (1.0, 0.8, 0.15, 1)),
             {"type": "MiniMapItem", "Icon": "Gift", "Size": 20},
@@ -589,8 +657,11 @@ def build_scene(levels):
     rewarded = ids()
     sc.objects.append(obj("RewardedAds", rewarded, comps=[
         {"type": "RewardedAdController", "noAdstext": ("REF", "noAdstext")}]))
-    sc.objects.append(obj("Music", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": True, "volume": 0.5}]))
-    sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "loop": True, "playOnAwake": False}]))
+    sc.objects.append(music_object())
+    # The level's own song, which the music panel plays instead of the background music.
+    sc.objects.append(obj("MusicSelection", comps=[{"type": "AudioSource", "clip": "music_level", "loop": True,
+                                                    "playOnAwake": False}]))
+    sc.objects += shared_objects(ids)
     cam = ids()
     sc.objects.append(obj("VehicleCamera", cam, pos=(0, 5, -10), tag="MainCamera", comps=[
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1500},
@@ -605,8 +676,8 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
+    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
+        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
                                      {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
@@ -616,10 +687,11 @@ def build_scene(levels):
         "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrows),
         "wheelControls": ref(wheelset)}], children=[
         obj("ArrowControls", arrows, comps=[ui_rect(stretch=True)], children=[
-            touch("Left", left, (0, 0), (140, 140), "<"), touch("Right", right, (0, 0), (360, 140), ">")]),
+            touch("Left", left, (0, 0), (140, 140), "", "ArrowLeft"),
+            touch("Right", right, (0, 0), (360, 140), "", "ArrowRight")]),
         obj("WheelControls", wheelset, active=False, comps=[ui_rect(stretch=True)], children=[
-            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), ui_image((1, 1, 1, 0.5)),
-                                               {"type": "SteeringWheel"}])]),
+            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)),
+                                               ui_image((1, 1, 1, 0.7), "SteeringWheel"), {"type": "SteeringWheel"}])]),
         touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
         touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
 
@@ -706,7 +778,14 @@ def build_scene(levels):
     def setting_button(name, key, handler, pos, label, active=True):
         return ui.button(name, handler, (0.5, 0.5), pos, label, key, active=active)
 
+    # The water's fade: under every dialog that can open after it (the pause menu by the back key), with
+    # its own way out.
+    water_fade = ui.panel("LevelFailFade", "levelFailFade", [
+        ui.label("Title", "You drove into the water", (0.5, 0.65), (0, 0), "waterTitle", (1200, 120), 64),
+        ui.button("Retry", "RetryLev", (0.5, 0.4), (170, 0), "Retry"),
+        ui.button("Home", "BacktoHome", (0.5, 0.4), (-170, 0), "Home")], color=(0, 0.1, 0.3, 0.85))
     panels = [
+        water_fade,
         ui.panel("Tutorial", "Tutorial", [ui.button("Close", "TurnOffTut", (0.5, 0.2), (0, 0), "OK")]),
         help_panel("ArrivalHelp", "ArrivalHelp", "ArrowObjARR"),
         help_panel("CheckPTHelp", "CheckPTHelp", "ArrowObjCK"),
@@ -773,7 +852,6 @@ def build_scene(levels):
         ui.panel("LoadingMusic", "loadingMusicObj", []),
         ui.panel("Loading", "loadingObj", [ui.label("Text", "Loading...", (0.5, 0.5), (0, 0), "loadingText",
                                                      (600, 100))], color=(0, 0, 0, 1)),
-        ui.panel("LevelFailFade", "levelFailFade", [], color=(0, 0.1, 0.3, 0.6)),
     ]
     # The free-drive prompt closes itself as well.
     for p in panels:
@@ -1018,8 +1096,23 @@ def drive_scripts(levels, mode, index, car=0):
     drive = ["frames 3", "expect-near Cars/%s %.1f %.1f 2" % (CAR_MODELS[car][0], lv.start[0], lv.start[1])]
     if leg1 > 0:
         drive.append("drive-to %.1f %.1f %.0f" % (aim[0], aim[1], max(share, 5)))
-    drive.append("drive-to %.1f %.1f %.0f" % (tx, tz, max(limit - share, 5)))
+    # The finish stops the car as it drives into the gate, a little before the target itself: the drive
+    # aims a few metres short, then the result must open and the car stay stopped with the throttle on.
+    (ex, ez), _ = lv.point_along(1 - FINISH_SHORT / lv.length)
+    drive.append("drive-to %.1f %.1f %.0f" % (ex, ez, max(limit - share, 5)))
+    drive += ["wait 3", "expect-active HUD/LevelComplete true", "hold throttle 3",
+              "expect-near Cars/%s %.1f %.1f 4" % (CAR_MODELS[car][0], ex, ez)]
     return "\n".join(prefs) + "\n", "\n".join(drive) + "\n"
+
+
+def level_script(levels, mode, index):
+    """The committed e2e script of one career level."""
+    prefs, drive = drive_scripts(levels, mode, index)
+    head = ("# args: --scene Play2\n"
+            "# %s level %d: the car starts at the level's start and reaches its target by road within the level's "
+            "time limit;\n# the finish stops it and the result opens.\n"
+            "# Made by tools/gen_play2.py --level-scripts.\n" % (mode, index + 1))
+    return head + prefs + drive
 
 
 def main():
@@ -1027,6 +1120,7 @@ def main():
     ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
     ap.add_argument("--check", action="store_true", help="only check the written files")
     ap.add_argument("--layout", action="store_true", help="print the level layout")
+    ap.add_argument("--level-scripts", metavar="DIR", help="write the e2e script of every career level into DIR")
     ap.add_argument("--drive-script", nargs=3, metavar=("MODE", "ID", "OUT"),
                     help="write OUT.prefs and OUT.drive, game scripts that select and drive a level")
     args = ap.parse_args()
@@ -1035,6 +1129,13 @@ def main():
     levels = make_levels()
     if args.layout:
         print(layout_text(levels))
+        return 0
+    if args.level_scripts:
+        for mode, lvls in levels.items():
+            for lv in lvls:
+                name = "%s_level_%d.e2e" % (mode.lower(), lv.index + 1)
+                with open(os.path.join(args.level_scripts, name), "w", encoding="utf-8", newline="\n") as f:
+                    f.write(level_script(levels, mode, lv.index))
         return 0
     if args.drive_script:
         mode, index, out = args.drive_script

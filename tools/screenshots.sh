@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the game itself, off-screen: the home menu and an Arrival level.
+# Makes the README's screenshots with the game itself, off-screen: the home menu, an Arrival level and an
+# off-road mission at its passenger gate.
 # usage: tools/screenshots.sh [GAME]   (default build/bin/game)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,23 @@ hold throttle 3
 screenshot "$PWD/$out/city.png"
 SCRIPT
 
+cat >"$tmp/offroad.e2e" <<SCRIPT
+set-pref string MODE Challange
+set-pref int CityMode 5
+set-pref int Levelno 1
+set-pref int SELECTED_BUS 2
+set-pref float SuspenFront 0.3
+set-pref float SuspenRear 0.3
+frames 3
+drive-to -855.0 -287.3 110
+hold brake 2
+wait 1.6
+screenshot "$PWD/$out/offroad.png"
+SCRIPT
+
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/home" --log-level error --script "$tmp/home.e2e"
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/city" --log-level error --scene Play2 \
   --script "$tmp/city.e2e"
-echo "wrote $out/home.png and $out/city.png"
+"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/offroad" --log-level error --scene "level all" \
+  --script "$tmp/offroad.e2e"
+echo "wrote $out/home.png, $out/city.png and $out/offroad.png"

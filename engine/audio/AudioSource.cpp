@@ -92,9 +92,8 @@ void AudioSource::SetTime(float seconds) {
   play_.time = std::isfinite(seconds) ? Clamp(seconds, 0.0f, length) : 0.0;
 }
 
+// A source switched off and on again (a music toggle) starts over, as on its first enable.
 void AudioSource::OnEnable() {
-  if (play_.enabledOnce) return;
-  play_.enabledOnce = true;
   if (playOnAwake) Play();
 }
 

@@ -17,7 +17,7 @@ class AudioSource : public Component {
   float volume = 1;
   float pitch = 1;  // playback speed; the clip takes length / pitch seconds
   bool loop = false;
-  bool playOnAwake = true;  // plays when first enabled
+  bool playOnAwake = true;  // plays each time it is enabled
   bool mute = false;        // keeps playing, unheard
   bool ignoreListenerPause = false;
 
@@ -62,7 +62,7 @@ class AudioSource : public Component {
   };
   // Playback state: a copy of the source (Instantiate) starts silent.
   struct Playback {
-    bool playing = false, paused = false, enabledOnce = false;
+    bool playing = false, paused = false;
     double time = 0;
     long startFrame = -1;
     std::vector<Shot> shots;

@@ -201,7 +201,18 @@ void Engine::RunDestroy(GameObject* obj) {
   listsDirty_ = true;
 }
 
+void Engine::QueueChangedTransform(Transform& t) {
+  t.changeSlot_ = static_cast<uint32_t>(changedTransforms_.size());
+  changedTransforms_.push_back(&t);
+}
+
+void Engine::UnqueueChangedTransform(Transform& t) {
+  if (t.changeSlot_ < changedTransforms_.size() && changedTransforms_[t.changeSlot_] == &t)
+    changedTransforms_[t.changeSlot_] = nullptr;
+}
+
 void Engine::ReleaseObject(GameObject* obj) {
+  obj->transform_->DiscardPendingChanges();
   size_t i = obj->poolIndex_;
   if (i >= pool_.size() || pool_[i].get() != obj) return;
   graveyard_.push_back(std::move(pool_[i]));
@@ -787,7 +798,7 @@ void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   ForEachLiveComponent(*this, [paused](Component& c) { c.OnApplicationPause(paused); });
-  if (paused) RunHooks(Hook::Pause);
+  RunHooks(paused ? Hook::Pause : Hook::Resume);
 }
 
 void Engine::SetFocus(bool focused) {

@@ -34,6 +34,7 @@ enum class Hook {
   FrameEnd,       // after destroys and scene switches: commit settings
   Pause,          // the app goes to the background (also before quit)
   Quit,
+  Resume,         // the app is back from the background
   SceneLoaded,    // after a scene's creation callbacks
   Count
 };
@@ -120,6 +121,13 @@ class Engine {
   void OnComponentAdded(Component& c);
   void OnParentChanged(GameObject& obj, bool wasActiveInHierarchy);
 
+  // Hands every transform whose local pose or parent changed since the last call to f(transform,
+  // changes) once, in the order they first changed, and clears their marks. Destroyed ones are left out.
+  template <typename F>
+  void TakeChangedTransforms(F&& f);
+  void QueueChangedTransform(Transform& t);
+  void UnqueueChangedTransform(Transform& t);
+
   // Runs creation and enable callbacks for the subtree under roots that is now active.
   void Activate(const std::vector<GameObject*>& roots);
   void FlushStarts();
@@ -167,6 +175,9 @@ class Engine {
   Scene* keptScene_ = nullptr;
   int nextSceneHandle_ = 1;
 
+  std::vector<Transform*> changedTransforms_;  // null where one was destroyed or discarded
+  std::vector<Transform*> changedScratch_;
+
   std::vector<Component*> updateList_, lateList_, fixedList_, pendingStart_;
   bool listsDirty_ = false;
   // Components added while a phase walks the lists join them when it is over.
@@ -203,6 +214,19 @@ class Engine {
   bool tearingDown_ = false;
   Engine* previous_ = nullptr;
 };
+
+template <typename F>
+void Engine::TakeChangedTransforms(F&& f) {
+  changedScratch_.clear();
+  changedScratch_.swap(changedTransforms_);
+  for (Transform* t : changedScratch_) {
+    if (!t) continue;
+    uint8_t changes = t->changes_;
+    t->changes_ = 0;
+    f(*t, changes);
+  }
+  changedScratch_.clear();
+}
 
 template <typename F>
 void Engine::ForEachObject(F&& f, bool includeInactive) const {

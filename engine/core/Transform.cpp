@@ -38,14 +38,14 @@ Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(loca
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  ++version_;
+  Changed(kPoseChanged);
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
-  ++version_;
+  Changed(kPoseChanged);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -131,6 +131,20 @@ void Transform::SetSiblingIndex(int index) {
   list->insert(list->begin() + index, this);
 }
 
+void Transform::NoteChange(uint8_t what) {
+  if (changes_ == 0) {
+    if (!Engine::HasCurrent()) return;
+    Engine::Current().QueueChangedTransform(*this);
+  }
+  changes_ |= what;
+}
+
+void Transform::DiscardPendingChanges() {
+  if (changes_ == 0) return;
+  if (Engine::HasCurrent()) Engine::Current().UnqueueChangedTransform(*this);
+  changes_ = 0;
+}
+
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -162,7 +176,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     localScale_ = SafeInverseScale(worldScale, ps);
   }
-  ++version_;
+  Changed(kPoseChanged | kParentChanged);
   if (Engine::HasCurrent()) Engine::Current().OnParentChanged(obj, wasActive);
 }
 

@@ -1,5 +1,6 @@
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,13 +14,13 @@ enum class Space { World, Self };
 class Transform : public Component {
  public:
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(kPoseChanged); }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); ++version_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Changed(kPoseChanged); }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Changed(kPoseChanged); }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -67,6 +68,14 @@ class Transform : public Component {
   // Bumped on every change of the local pose; lets physics notice teleports.
   unsigned version() const { return version_; }
 
+  // What changed since the engine last handed this transform to its change walk (see
+  // Engine::TakeChangedTransforms): the local pose, the parent, or both. Descendants are not marked:
+  // a consumer walks the subtree of each changed transform.
+  static constexpr uint8_t kPoseChanged = 1, kParentChanged = 2;
+  uint8_t pendingChanges() const { return changes_; }
+  // Forgets the pending changes, for a module that wrote the pose itself and needs no notice of it.
+  void DiscardPendingChanges();
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -77,6 +86,14 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned version_ = 0;
+  uint8_t changes_ = 0;
+  uint32_t changeSlot_ = 0;  // index in the engine's list while changes_ is set
+
+  void Changed(uint8_t what) {
+    ++version_;
+    if ((changes_ & what) != what) NoteChange(what);
+  }
+  void NoteChange(uint8_t what);
 };
 
 }  // namespace engine

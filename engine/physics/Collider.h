@@ -6,6 +6,9 @@
 // switched on again while still touching, it gets a new enter.
 // Collision layers come from GameObject::layer; a compound body uses its body object's layer for
 // contacts, ray masks test each collider's own layer.
+// The world follows what changes: a static collider is brought up to date when it (or an ancestor)
+// moves, changes parent or is switched on; an edit of its fields or layer alone waits for one of
+// those or for Physics::SyncTransforms(). A body's colliders are read at every step.
 #pragma once
 #include <cstdint>
 

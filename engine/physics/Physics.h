@@ -33,7 +33,8 @@ class Physics {
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
-  // Brings colliders added, changed or moved by code into the world now; queries do it themselves.
+  // Brings colliders added, changed or moved by code into the world now, the field edits of static
+  // colliders included; steps and queries bring in what was added, moved or switched on themselves.
   static void SyncTransforms();
 };
 

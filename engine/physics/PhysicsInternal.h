@@ -86,8 +86,11 @@ struct ColliderEntry {
   bool wheel = false;
   int kind = 0;  // ShapeKey::kind, fixed by the component type
   BodyEntry* body = nullptr;
-  uint64_t attachKey = ~0ull;  // pose key when the body was last looked up
-  uint64_t currentKey = 0;
+  const Transform* tr = nullptr;
+  ColliderEntry* nextOnTransform = nullptr;  // the other colliders of the same object
+  bool dead = false;          // removed; freed at the next compaction
+  bool attachQueued = false;  // which body holds it is to be looked up again
+  bool staticQueued = false;  // its own simulation object is to be brought up to date
   bool trigger = false;
   int layer = 0;
   // Own simulation object: static colliders and triggers.
@@ -111,6 +114,7 @@ struct BodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> members;  // every collider it holds, in registration order
   std::vector<ColliderEntry*> parts, triggers, wheels;
   std::vector<ColliderEntry*> shapeParts;  // the parts with a shape, in compound child order
   struct Settings {
@@ -123,6 +127,9 @@ struct BodyEntry {
   } settings;
   std::vector<ShapeKey> partKeys;
   std::vector<Pose> partPoses;
+  std::vector<ColliderEntry*> oldParts;  // scratch of the sync
+  std::vector<ShapeKey> newKeys;
+  std::vector<Pose> newPoses;
   bool dirty = true;
   bool noParts = true;
   int layer = 0;
@@ -188,10 +195,15 @@ struct World::Impl {
   Vec3 gravity{0, -9.81f, 0};
   uint32_t ignore[32] = {};
   bool readdAll = false;
-  bool structureDirty = true;
+  bool structureDirty = true;  // colliders or bodies came or went since the last sync
   uint64_t nextSerial = 1;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order; dead ones until compaction
+  size_t deadColliders = 0;
+  // Only what changed is synced: colliders whose body is to be looked up, static colliders and
+  // free triggers to bring up to date, and the colliders of each object for the transform walk.
+  std::vector<ColliderEntry*> attachQueue, staticQueue;
+  std::unordered_map<const Transform*, ColliderEntry*> onTransform;
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
   std::map<PairKey, PairInfo> triggerPairs, contactPairs;
@@ -210,7 +222,7 @@ struct World::Impl {
 
   static int KindOf(const Collider* c);
 
-  // Runs for every collider on every step: no casts that search the hierarchy.
+  // Runs for every part of every body on every step: no casts that search the hierarchy.
   static ShapeKey KeyOf(const ColliderEntry& e, Vec3 scale);
 
   void AddObject(ColliderEntry& e);
@@ -233,7 +245,14 @@ struct World::Impl {
 
   void ReadVehicle(BodyEntry& b, float dt);
 
-  ColliderEntry* ColliderEntryOf(const Collider* c) const;
+  void QueueAttach(ColliderEntry& e);
+  void QueueStatic(ColliderEntry& e);
+  // The colliders under a transform that moved (or changed parent) since the last sync.
+  void MarkSubtree(const Transform& t, bool reparented);
+  void Attach(ColliderEntry& e);
+  void SyncBody(BodyEntry& b);
+  void SyncQueuedStatic(ColliderEntry& e);
+  void Compact();
 
   void SyncAll();
 
@@ -244,11 +263,6 @@ struct World::Impl {
   void PlaceOnBody(ColliderEntry& e, BodyEntry& b);
 
   void SyncStatic(ColliderEntry& e);
-
-  struct OldLists {
-    std::vector<ColliderEntry*> parts, triggers, wheels;
-  };
-  std::unordered_map<BodyEntry*, OldLists> oldLists_;
 
   void ApplyPending(BodyEntry& b, float dt);
 

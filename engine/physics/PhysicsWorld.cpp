@@ -179,111 +179,173 @@ void World::Impl::ApplySettings(BodyEntry& b) {
                                      c & RigidbodyConstraints::FreezeRotationZ ? 0 : 1));
 }
 
-ColliderEntry* World::Impl::ColliderEntryOf(const Collider* c) const {
-  auto it = colliderOf.find(c);
-  return it == colliderOf.end() ? nullptr : it->second;
+void World::Impl::QueueAttach(ColliderEntry& e) {
+  if (e.attachQueued || e.dead) return;
+  e.attachQueued = true;
+  attachQueue.push_back(&e);
+}
+
+void World::Impl::QueueStatic(ColliderEntry& e) {
+  if (e.staticQueued || e.dead) return;
+  e.staticQueued = true;
+  staticQueue.push_back(&e);
+}
+
+void World::Impl::MarkSubtree(const Transform& t, bool reparented) {
+  auto it = onTransform.find(&t);
+  if (it != onTransform.end())
+    for (ColliderEntry* e = it->second; e; e = e->nextOnTransform) {
+      if (reparented) QueueAttach(*e);
+      else if (!e->body) QueueStatic(*e);
+    }
+  for (const Transform* c : t.children()) MarkSubtree(*c, reparented);
+}
+
+namespace {
+bool BySerial(const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; }
+}  // namespace
+
+void World::Impl::Attach(ColliderEntry& e) {
+  Rigidbody* found = e.c->GetComponentInParent<Rigidbody>();
+  auto it = found ? bodyOf.find(found) : bodyOf.end();
+  BodyEntry* body = it == bodyOf.end() ? nullptr : it->second;
+  if (body != e.body) {
+    DropObject(e);
+    if (BodyEntry* old = e.body) std::erase(old->members, &e);
+    e.body = body;
+    if (body) body->members.insert(std::upper_bound(body->members.begin(), body->members.end(), &e, BySerial), &e);
+  }
+  if (!body) QueueStatic(e);
+}
+
+void World::Impl::SyncBody(BodyEntry& b) {
+  Rigidbody* rb = b.rb;
+  int layer = rb->gameObject().layer;
+  if (layer != b.layer) b.dirty = true;  // pairs are filtered when they form
+  b.layer = layer;
+  b.oldParts.swap(b.parts);
+  b.parts.clear();
+  b.triggers.clear();
+  b.wheels.clear();
+  const Transform& bodyTransform = rb->transform();
+  for (ColliderEntry* e : b.members) {
+    bool trigger = !e->wheel && e->c->isTrigger;
+    int l = e->c->gameObject().layer;
+    if (trigger != e->trigger || (l != e->layer && trigger)) DropObject(*e);
+    e->trigger = trigger;
+    e->layer = l;
+    e->rel = ChainPose(e->c->transform(), &bodyTransform);
+    if (e->wheel) b.wheels.push_back(e);
+    else if (trigger) b.triggers.push_back(e);
+    else b.parts.push_back(e);
+  }
+  BodyEntry::Settings st{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
+                         rb->centerOfMass, rb->constraints, bodyTransform.lossyScale()};
+  auto& keys = b.newKeys;
+  auto& poses = b.newPoses;
+  keys.clear();
+  poses.clear();
+  for (ColliderEntry* p : b.parts) {
+    Pose pose = p->rel;
+    pose.scale = Vec3::Scale(st.scale, pose.scale);
+    pose.pos = Vec3::Scale(st.scale, pose.pos);
+    p->rel = pose;
+    keys.push_back(KeyOf(*p, pose.scale));
+    poses.push_back(pose);
+  }
+  for (ColliderEntry* p : b.triggers) {
+    p->rel.scale = Vec3::Scale(st.scale, p->rel.scale);
+    p->rel.pos = Vec3::Scale(st.scale, p->rel.pos);
+  }
+  for (ColliderEntry* p : b.wheels) {
+    p->rel.scale = Vec3::Scale(st.scale, p->rel.scale);
+    p->rel.pos = Vec3::Scale(st.scale, p->rel.pos);
+  }
+  bool partsChanged = b.oldParts != b.parts || keys != b.partKeys || poses != b.partPoses;
+  bool settingsChanged = !(st == b.settings);
+  if (partsChanged || b.dirty || !b.body || st.isKinematic != b.settings.isKinematic || st.mass != b.settings.mass ||
+      st.com != b.settings.com || st.scale != b.settings.scale) {
+    b.settings = st;
+    b.partKeys.swap(keys);
+    b.partPoses.swap(poses);
+    RebuildBody(b);
+  } else if (settingsChanged) {
+    b.settings = st;
+    ApplySettings(b);
+    ApplyGravity(b);
+  }
+  if (b.body->getBroadphaseHandle() == nullptr) {
+    world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyGravity(b);
+  }
+  // Code moved the transform: jump there.
+  uint64_t key = PoseKey(bodyTransform);
+  if (key != b.poseKey) {
+    b.poseKey = key;
+    b.body->setWorldTransform(BodyFrame(b));
+    if (!st.isKinematic) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.body->activate(true);
+    world->updateSingleAabb(b.body.get());
+  }
+  SyncVehicle(b);
+  for (ColliderEntry* t : b.triggers) SyncTrigger(*t, b);
+}
+
+void World::Impl::SyncQueuedStatic(ColliderEntry& e) {
+  bool trigger = !e.wheel && e.c->isTrigger;
+  int layer = e.c->gameObject().layer;
+  if (trigger != e.trigger || layer != e.layer) DropObject(e);
+  e.trigger = trigger;
+  e.layer = layer;
+  if (e.wheel) {
+    DropObject(e);  // a wheel does nothing without a body
+    return;
+  }
+  SyncStatic(e);
+}
+
+void World::Impl::Compact() {
+  // Now and then, so that switching one collider on and off does not walk them all.
+  if (deadColliders == 0 || deadColliders * 4 < colliders.size()) return;
+  std::erase_if(colliders, [](const auto& c) { return c->dead; });
+  deadColliders = 0;
 }
 
 void World::Impl::SyncAll() {
   if (readdAll) {
     readdAll = false;
     for (auto& b : bodies) b->dirty = true;
-    for (auto& c : colliders) RemoveObject(*c);
+    for (auto& c : colliders) {
+      if (c->dead) continue;
+      RemoveObject(*c);
+      if (!c->body) QueueStatic(*c);
+    }
   }
-  bool full = structureDirty;
   structureDirty = false;
-  // Which body each collider belongs to, in registration order.
-  for (auto& b : bodies) {
-    int layer = b->rb->gameObject().layer;
-    if (layer != b->layer) b->dirty = true;  // pairs are filtered when they form
-    b->layer = layer;
-    oldLists_[b.get()] = {std::move(b->parts), std::move(b->triggers), std::move(b->wheels)};
-    b->parts.clear();
-    b->triggers.clear();
-    b->wheels.clear();
+  // Moves and re-parentings since the last sync; the simulation's own write-back is not among them.
+  if (Engine::HasCurrent())
+    Engine::Current().TakeChangedTransforms([this](Transform& t, uint8_t changes) {
+      if (!onTransform.empty()) MarkSubtree(t, (changes & Transform::kParentChanged) != 0);
+    });
+  if (!attachQueue.empty()) {
+    std::sort(attachQueue.begin(), attachQueue.end(), BySerial);
+    for (ColliderEntry* e : attachQueue) {
+      e->attachQueued = false;
+      if (!e->dead) Attach(*e);
+    }
+    attachQueue.clear();
   }
-  for (auto& ce : colliders) {
-    ColliderEntry& e = *ce;
-    e.currentKey = PoseKey(e.c->transform());
-    BodyEntry* body = e.body;
-    // Only a new or lost body, or a move in the hierarchy, can change which body holds it.
-    if (full || e.currentKey != e.attachKey) {
-      Rigidbody* found = e.c->GetComponentInParent<Rigidbody>();
-      auto it = found ? bodyOf.find(found) : bodyOf.end();
-      body = it == bodyOf.end() ? nullptr : it->second;
-      e.attachKey = e.currentKey;
+  for (auto& b : bodies) SyncBody(*b);
+  if (!staticQueue.empty()) {
+    // Registration order, as they were first added: the broadphase keeps the order it is given.
+    std::sort(staticQueue.begin(), staticQueue.end(), BySerial);
+    for (ColliderEntry* e : staticQueue) {
+      e->staticQueued = false;
+      if (!e->dead && !e->body) SyncQueuedStatic(*e);
     }
-    bool trigger = !e.wheel && e.c->isTrigger;
-    int layer = e.c->gameObject().layer;
-    if (body != e.body || trigger != e.trigger || (layer != e.layer && (!body || trigger))) DropObject(e);
-    e.body = body;
-    e.trigger = trigger;
-    e.layer = layer;
-    if (body) {
-      e.rel = ChainPose(e.c->transform(), &body->rb->transform());
-      if (e.wheel) body->wheels.push_back(&e);
-      else if (trigger) body->triggers.push_back(&e);
-      else body->parts.push_back(&e);
-    } else if (e.wheel) {
-      DropObject(e);
-    }
+    staticQueue.clear();
   }
-  for (auto& bp : bodies) {
-    BodyEntry& b = *bp;
-    Rigidbody* rb = b.rb;
-    auto& old = oldLists_[&b];
-    BodyEntry::Settings st{rb->mass, rb->drag, rb->angularDrag, rb->useGravity, rb->isKinematic,
-                           rb->centerOfMass, rb->constraints, rb->transform().lossyScale()};
-    std::vector<ShapeKey> keys;
-    std::vector<Pose> poses;
-    for (ColliderEntry* p : b.parts) {
-      Pose pose = p->rel;
-      pose.scale = Vec3::Scale(st.scale, pose.scale);
-      pose.pos = Vec3::Scale(st.scale, pose.pos);
-      p->rel = pose;
-      keys.push_back(KeyOf(*p, pose.scale));
-      poses.push_back(pose);
-    }
-    for (ColliderEntry* p : b.triggers) {
-      p->rel.scale = Vec3::Scale(st.scale, p->rel.scale);
-      p->rel.pos = Vec3::Scale(st.scale, p->rel.pos);
-    }
-    for (ColliderEntry* p : b.wheels) {
-      p->rel.scale = Vec3::Scale(st.scale, p->rel.scale);
-      p->rel.pos = Vec3::Scale(st.scale, p->rel.pos);
-    }
-    bool partsChanged = old.parts != b.parts || keys != b.partKeys || poses != b.partPoses;
-    bool settingsChanged = !(st == b.settings);
-    if (partsChanged || b.dirty || !b.body || st.isKinematic != b.settings.isKinematic || st.mass != b.settings.mass ||
-        st.com != b.settings.com || st.scale != b.settings.scale) {
-      b.settings = st;
-      b.partKeys = keys;
-      b.partPoses = poses;
-      RebuildBody(b);
-    } else if (settingsChanged) {
-      b.settings = st;
-      ApplySettings(b);
-      ApplyGravity(b);
-    }
-    if (b.body->getBroadphaseHandle() == nullptr) {
-      world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-      ApplyGravity(b);
-    }
-    // Code moved the transform: jump there.
-    uint64_t key = PoseKey(rb->transform());
-    if (key != b.poseKey) {
-      b.poseKey = key;
-      b.body->setWorldTransform(BodyFrame(b));
-      if (!st.isKinematic) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-      b.body->activate(true);
-      world->updateSingleAabb(b.body.get());
-    }
-    SyncVehicle(b);
-    for (ColliderEntry* t : b.triggers) SyncTrigger(*t, b);
-  }
-  oldLists_.clear();
-  for (auto& ce : colliders)
-    if (!ce->body && !ce->wheel) SyncStatic(*ce);
+  Compact();
 }
 
 void World::Impl::EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyEntry* body) {
@@ -313,7 +375,6 @@ void World::Impl::EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyE
   e.obj->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   e.obj->setCollisionFlags(flags);
   SetTag(e.obj.get(), kind, body, &e);
-  e.poseKey = ~0ull;
 }
 
 void World::Impl::SyncTrigger(ColliderEntry& e, BodyEntry& b) {
@@ -333,20 +394,15 @@ void World::Impl::PlaceOnBody(ColliderEntry& e, BodyEntry& b) {
 
 void World::Impl::SyncStatic(ColliderEntry& e) {
   Transform& t = e.c->transform();
-  // A scale change bumps the pose key, so an unmoved collider keeps its scale.
-  Vec3 scale = e.obj && e.currentKey == e.poseKey ? e.key.scale : t.lossyScale();
-  EnsureOwnObject(e, scale, e.trigger ? Kind::Trigger : Kind::Static, nullptr);
+  EnsureOwnObject(e, t.lossyScale(), e.trigger ? Kind::Trigger : Kind::Static, nullptr);
   if (!e.obj) return;
-  uint64_t key = e.currentKey;
-  if (key != e.poseKey || !e.inWorld) {
-    e.poseKey = key;
-    btTransform x;
-    x.setOrigin(Bt(t.position()));
-    x.setRotation(Bt(t.rotation()));
-    e.obj->setWorldTransform(x * e.offset);
-    AddObject(e);
-    world->updateSingleAabb(e.obj.get());
-  }
+  btTransform x;
+  x.setOrigin(Bt(t.position()));
+  x.setRotation(Bt(t.rotation()));
+  e.obj->setWorldTransform(x * e.offset);
+  // Entering the world computes the bounds once; only a collider already in it needs them refreshed.
+  if (e.inWorld) world->updateSingleAabb(e.obj.get());
+  else AddObject(e);
 }
 
 void World::Impl::ApplyPending(BodyEntry& b, float dt) {
@@ -414,8 +470,12 @@ void World::Impl::WriteBack(BodyEntry& b) {
     const btTransform& x = body->getWorldTransform();
     Quat r = ToQuat(x.getRotation());
     Vec3 p = ToVec(x.getOrigin()) - r * b.comOffset;
-    rb->transform().SetPositionAndRotation(p, r);
-    b.poseKey = PoseKey(rb->transform());
+    Transform& t = rb->transform();
+    // The body's own colliders move with it; what it carries needs no notice of this move.
+    bool noticed = t.pendingChanges() != 0;
+    t.SetPositionAndRotation(p, r);
+    if (!noticed) t.DiscardPendingChanges();
+    b.poseKey = PoseKey(t);
   }
   rb->velocity_ = ToVec(body->getLinearVelocity());
   rb->angularVelocity_ = ToVec(body->getAngularVelocity());
@@ -470,6 +530,8 @@ void World::Add(Rigidbody* rb) {
   impl_->bodyOf[rb] = b.get();
   impl_->bodies.push_back(std::move(b));
   impl_->structureDirty = true;
+  // The colliders below may belong to it now.
+  if (!impl_->onTransform.empty()) impl_->MarkSubtree(rb->transform(), true);
 }
 
 void World::Remove(Rigidbody* rb) {
@@ -477,12 +539,12 @@ void World::Remove(Rigidbody* rb) {
   if (it == impl_->bodyOf.end()) return;
   BodyEntry* b = it->second;
   impl_->RemoveBody(*b);
-  for (auto& c : impl_->colliders)
-    if (c->body == b) {
-      impl_->DropObject(*c);
-      c->body = nullptr;
-      impl_->ForgetPairs(c->serial);
-    }
+  for (ColliderEntry* c : b->members) {
+    impl_->DropObject(*c);
+    c->body = nullptr;
+    impl_->ForgetPairs(c->serial);
+    impl_->QueueAttach(*c);
+  }
   if (b->body) impl_->tags.erase(b->body.get());
   impl_->bodyOf.erase(it);
   std::erase_if(impl_->bodies, [b](auto& p) { return p.get() == b; });
@@ -497,8 +559,13 @@ void World::Add(Collider* c) {
   e->serial = impl_->nextSerial++;
   e->wheel = dynamic_cast<WheelCollider*>(c) != nullptr;
   e->kind = Impl::KindOf(c);
+  e->tr = &c->transform();
   c->serial_ = e->serial;
+  ColliderEntry*& first = impl_->onTransform[e->tr];
+  e->nextOnTransform = first;
+  first = e.get();
   impl_->colliderOf[c] = e.get();
+  impl_->QueueAttach(*e);
   impl_->colliders.push_back(std::move(e));
   impl_->structureDirty = true;
 }
@@ -509,8 +576,9 @@ void World::Remove(Collider* c) {
   ColliderEntry* e = it->second;
   impl_->DropObject(*e);
   impl_->ForgetPairs(e->serial);
-  for (auto& b : impl_->bodies) {
+  if (BodyEntry* b = e->body) {
     if (std::find(b->parts.begin(), b->parts.end(), e) != b->parts.end()) b->dirty = true;
+    std::erase(b->members, e);
     std::erase(b->parts, e);
     std::erase(b->shapeParts, e);
     std::erase(b->triggers, e);
@@ -519,8 +587,17 @@ void World::Remove(Collider* c) {
       impl_->RemoveVehicle(*b);
     }
   }
+  auto on = impl_->onTransform.find(e->tr);
+  if (on != impl_->onTransform.end()) {
+    ColliderEntry** link = &on->second;
+    while (*link && *link != e) link = &(*link)->nextOnTransform;
+    if (*link) *link = e->nextOnTransform;
+    if (!on->second) impl_->onTransform.erase(on);
+  }
   impl_->colliderOf.erase(it);
-  std::erase_if(impl_->colliders, [e](auto& p) { return p.get() == e; });
+  e->dead = true;
+  e->body = nullptr;
+  ++impl_->deadColliders;
   impl_->structureDirty = true;
 }
 
@@ -559,7 +636,13 @@ bool World::IsIgnored(int a, int b) const {
   return (impl_->ignore[a] >> b) & 1u;
 }
 
-void World::Sync() { impl_->SyncAll(); }
+void World::Sync() {
+  // An explicit sync also reads again what only a step that sees it change would: every collider's
+  // fields and which body holds it.
+  for (auto& c : impl_->colliders)
+    if (!c->dead) impl_->QueueAttach(*c);
+  impl_->SyncAll();
+}
 
 void World::Step(float dt) { impl_->Step(dt); }
 

@@ -33,7 +33,8 @@ class World {
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool IsIgnored(int a, int b) const;
 
-  // Brings every change of components and transforms into the simulation.
+  // Brings every change of components and transforms into the simulation, field edits of static
+  // colliders included (a step sees those only with a move of the collider or its switching on).
   void Sync();
   std::vector<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                   bool hitTriggers, bool nearestOnly);

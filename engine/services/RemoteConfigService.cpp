@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,8 +16,13 @@ namespace engine {
 
 namespace {
 
+using Values = std::map<std::string, std::string, std::less<>>;
 struct RemoteConfigState {
-  std::map<std::string, std::string, std::less<>> values;
+  Values values, server, fetched;
+  bool hasFetched = false, activateFails = false;
+  FetchOutcome outcome = FetchOutcome::Success;
+  FetchInfo info;
+  int fetches = 0;
 };
 
 RemoteConfigState& State() { return Engine::Current().Module<RemoteConfigState>(); }
@@ -114,5 +120,109 @@ void RemoteConfigService::Remove(std::string_view key) {
 }
 
 void RemoteConfigService::Clear() { State().values.clear(); }
+
+bool ParseFetchOutcome(std::string_view word, FetchOutcome& out) {
+  static const std::pair<const char*, FetchOutcome> kWords[] = {{"success", FetchOutcome::Success},
+                                                                {"throttled", FetchOutcome::Throttled},
+                                                                {"error", FetchOutcome::Error},
+                                                                {"pending", FetchOutcome::Pending},
+                                                                {"canceled", FetchOutcome::Canceled}};
+  for (auto& [w, o] : kWords)
+    if (word == w) {
+      out = o;
+      return true;
+    }
+  return false;
+}
+
+std::string LastFetchStatusName(LastFetchStatus s) {
+  switch (s) {
+    case LastFetchStatus::Success: return "Success";
+    case LastFetchStatus::Failure: return "Failure";
+    case LastFetchStatus::Pending: return "Pending";
+  }
+  return "Pending";
+}
+
+void RemoteConfigService::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTaskState)> onDone) {
+  RemoteConfigState& s = State();
+  ++s.fetches;
+  FetchOutcome outcome = s.outcome;
+  Engine::Current().Post([onDone = std::move(onDone), outcome] {
+    RemoteConfigState& st = State();
+    FetchTaskState task = FetchTaskState::Completed;
+    switch (outcome) {
+      case FetchOutcome::Success:
+        st.fetched = st.server;
+        st.hasFetched = true;
+        st.info.lastFetchStatus = LastFetchStatus::Success;
+        st.info.lastFetchFailureReason = FetchFailureReason::Invalid;
+        break;
+      case FetchOutcome::Throttled:
+        st.info.lastFetchStatus = LastFetchStatus::Failure;
+        st.info.lastFetchFailureReason = FetchFailureReason::Throttled;
+        st.info.throttledEndTime = "12/28/2026 09:00:00";
+        task = FetchTaskState::Faulted;
+        break;
+      case FetchOutcome::Error:
+        st.info.lastFetchStatus = LastFetchStatus::Failure;
+        st.info.lastFetchFailureReason = FetchFailureReason::Error;
+        task = FetchTaskState::Faulted;
+        break;
+      case FetchOutcome::Pending:
+        st.info.lastFetchStatus = LastFetchStatus::Pending;
+        break;
+      case FetchOutcome::Canceled:
+        st.info.lastFetchStatus = LastFetchStatus::Failure;
+        st.info.lastFetchFailureReason = FetchFailureReason::Error;
+        task = FetchTaskState::Canceled;
+        break;
+    }
+    if (onDone) onDone(task);
+  });
+}
+
+void RemoteConfigService::ActivateAsync(std::function<void(bool)> onDone) {
+  Engine::Current().Post([onDone = std::move(onDone)] {
+    RemoteConfigState& st = State();
+    if (st.activateFails) {
+      if (onDone) onDone(false);
+      return;
+    }
+    if (st.hasFetched) {
+      st.values = st.fetched;
+      st.hasFetched = false;
+    }
+    if (onDone) onDone(true);
+  });
+}
+
+FetchInfo RemoteConfigService::Info() { return State().info; }
+int RemoteConfigService::fetches() { return State().fetches; }
+
+void RemoteConfigService::SetServerValue(std::string_view key, std::string_view text) {
+  State().server[std::string(key)] = std::string(text);
+}
+bool RemoteConfigService::LoadServerValues(std::string_view text, std::string_view source) {
+  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Error("{}: not a JSON object of remote values; the remote configuration serves none from it", source);
+    return false;
+  }
+  for (auto& [key, value] : j.items()) {
+    if (value.is_string()) SetServerValue(key, value.get<std::string>());
+    else if (value.is_number() || value.is_boolean()) SetServerValue(key, value.dump());
+    else Log::Error("{}: the remote value of \"{}\" is not a text, number or boolean; it is left out", source, key);
+  }
+  return true;
+}
+
+void RemoteConfigService::RemoveServerValue(std::string_view key) {
+  auto& server = State().server;
+  if (auto it = server.find(key); it != server.end()) server.erase(it);
+}
+void RemoteConfigService::ClearServer() { State().server.clear(); }
+void RemoteConfigService::SetFetchOutcome(FetchOutcome outcome) { State().outcome = outcome; }
+void RemoteConfigService::SetActivateFails(bool fails) { State().activateFails = fails; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // will fill them the same way.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +43,44 @@ class ConfigValue {
   bool defined_ = false;
 };
 
-// Values live per engine, so each test and each run starts with an empty configuration.
+enum class LastFetchStatus { Success, Failure, Pending };
+enum class FetchFailureReason { Invalid, Throttled, Error };
+// How a fetch task ended.
+enum class FetchTaskState { Completed, Faulted, Canceled };
+// What the next fetches do (the runner's `remote fetch` words).
+enum class FetchOutcome { Success, Throttled, Error, Pending, Canceled };
+bool ParseFetchOutcome(std::string_view word, FetchOutcome& out);
+
+struct FetchInfo {
+  LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
+  FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+  std::string throttledEndTime;  // the default date-time text of the throttle's end
+};
+std::string LastFetchStatusName(LastFetchStatus s);
+
+// Values live per engine, so each test and each run starts with an empty configuration. The
+// active values (GetValue) change only through an activation of fetched values, or directly in
+// tests (SetValue). The server's values are what a fetch brings.
 class RemoteConfigService {
  public:
+  // A fetch answers on a later frame; a successful one holds the server's values for activation.
+  static void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchTaskState)> onDone);
+  // Makes the fetched values the active ones; answers on a later frame whether the activation
+  // task succeeded (it succeeds with nothing new to activate, too).
+  static void ActivateAsync(std::function<void(bool)> onDone);
+  static void SetActivateFails(bool fails);  // default false
+  static FetchInfo Info();
+  static int fetches();
+
+  static void SetServerValue(std::string_view key, std::string_view text);
+  // Server values from a JSON object of key to text, number or boolean (source names it in
+  // errors). Text that is not such an object is one error and sets nothing; a value of another
+  // kind is one error and is left out. Returns whether the text was such an object.
+  static bool LoadServerValues(std::string_view json, std::string_view source);
+  static void RemoveServerValue(std::string_view key);
+  static void ClearServer();
+  static void SetFetchOutcome(FetchOutcome outcome);  // default Success
+
   static ConfigValue GetValue(std::string_view key);
   static bool IsDefined(std::string_view key);
   static std::vector<std::string> Keys();  // sorted

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTweener.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ void RegisterUiComponents() {
   RegisterComponent<Button>("Button");
   RegisterComponent<Slider>("Slider");
   RegisterComponent<Toggle>("Toggle");
+  RegisterComponent<TweenPosition>("TweenPosition");
+  RegisterComponent<TweenRotation>("TweenRotation");
 }
 
 }  // namespace engine

@@ -119,6 +119,8 @@ void CarController::EngineStep() {
       motor = -engineTorque * c.brake * TorqueCurve(std::max(-fwd, 0.0f) * kMsToKmh, maxReverseSpeed);
     }
   }
+  if (IsEngineStopped()) motor = 0;
+  brake = std::max(brake, heldBrakeTorque_);
   if (motor == 0 && brake == 0) brake = rollingBrakeTorque;
 
   float frontMotor = 0, rearMotor = 0;
@@ -137,6 +139,11 @@ void CarController::EngineStep() {
   float angle = (steerAngle + (highSpeedSteerAngle - steerAngle) * blend) * c.steer;
   if (frontLeftWheel) frontLeftWheel->steerAngle = angle;
   if (frontRightWheel) frontRightWheel->steerAngle = angle;
+}
+
+void CarController::HoldBrakes(float torque) {
+  heldBrakeTorque_ = std::isfinite(torque) ? std::max(torque, 0.0f) : 0.0f;
+  for (WheelCollider* w : wheels()) w->brakeTorque = std::max(w->brakeTorque, heldBrakeTorque_);
 }
 
 void CarController::LateUpdate() {

@@ -89,6 +89,12 @@ class CarController : public Component {
   // when the clip ends. Null (one error) without clips.
   AudioSource* PlayCrashSound();
 
+  // A brake that game code puts on every wheel and that stays on, whatever the control says, until
+  // game code releases it; the kit's own braking only adds to it. Applied to the wheels at once.
+  void HoldBrakes(float torque);
+  void ReleaseBrakes() { heldBrakeTorque_ = 0; }
+  float heldBrakeTorque() const { return heldBrakeTorque_; }
+
   // Kit callbacks; a derived controller uses the On... hooks instead.
   void Awake() final;
   void Start() final;
@@ -108,6 +114,8 @@ class CarController : public Component {
   virtual void OnContactBegin(Collision& /*collision*/) {}
   // When the car enters a trigger.
   virtual void OnTriggerEntered(Collider& /*other*/) {}
+  // True while the game has stopped the engine: the wheels get no motor torque, whatever the control.
+  virtual bool IsEngineStopped() const { return false; }
 
   // The kit's own engine code and crash response, run by the callbacks above after the hooks.
   void EngineStep();
@@ -116,6 +124,7 @@ class CarController : public Component {
  private:
   Vec3 lastPosition_;
   bool hasLastPosition_ = false;
+  float heldBrakeTorque_ = 0;
 };
 
 template <typename T>

@@ -22,7 +22,8 @@ void MiniMapController::Reflect(TypeBuilder<MiniMapController>& t) {
       .Field("iconMultiplier", &MiniMapController::iconMultiplier)
       .Field("compassMode", &MiniMapController::compassMode)
       .Field("compassSize", &MiniMapController::compassSize)
-      .Field("iconsUpright", &MiniMapController::iconsUpright);
+      .Field("iconsUpright", &MiniMapController::iconsUpright)
+      .Field("followTarget", &MiniMapController::followTarget);
 }
 
 Vec2 MiniMapController::halfSize() const {
@@ -53,6 +54,13 @@ void MiniMapController::Awake() {
   int i = source();
   if (i >= 0 && i < static_cast<int>(AllCars.size()) && AllCars[static_cast<size_t>(i)])
     m_Target = Ref<Transform>(&AllCars[static_cast<size_t>(i)]->transform());
+}
+
+void MiniMapController::Update() {
+  if (!followTarget || !m_Target || !mapCamera) return;
+  Transform& cam = mapCamera->transform();
+  Vec3 at = m_Target->position();
+  cam.SetPosition({at.x, cam.position().y, at.z});
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class Transform;
 
 class MiniMapController : public Component {
  public:
+  // Its frame comes before the items' so they place their icons on this frame's map.
+  static constexpr int kExecutionOrder = -50;
+
   Ref<Transform> m_Target;            // what the map follows
   std::vector<Ref<GameObject>> AllCars;  // candidates for the default target
   Ref<Camera> mapCamera;
@@ -26,6 +29,7 @@ class MiniMapController : public Component {
   bool compassMode = false;           // icons pinned on a circle of compassSize around the target
   float compassSize = 100;
   bool iconsUpright = false;          // true: icons never turn with the map
+  bool followTarget = true;           // the map camera stays over m_Target (north stays up)
 
   static void Reflect(TypeBuilder<MiniMapController>& t);
 
@@ -43,6 +47,8 @@ class MiniMapController : public Component {
   static void SetDefaultTargetIndexSource(std::function<int()> source);
 
   void Awake() override;
+  // Moves the map camera over the target before the items place their icons.
+  void Update() override;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/EngineSound.h"
 #include "engine/vehicle/MiniMapController.h"
 #include "engine/vehicle/MiniMapItem.h"
 #include "engine/vehicle/ParticleEffect.h"
@@ -23,6 +24,7 @@ void RegisterVehicleComponents() {
   RegisterComponent<MiniMapController>("MiniMapController");
   RegisterComponent<MiniMapItem>("MiniMapItem");
   RegisterComponent<ParticleEffect>("ParticleEffect");
+  RegisterComponent<EngineSound>("EngineSound");
 }
 
 }  // namespace engine

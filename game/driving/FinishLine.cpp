@@ -34,6 +34,8 @@ using driving::Shown;
 
 namespace {
 
+constexpr float kStopBrakeTorque = 100000;
+
 // The city free drive runs the elapsed clock and its crash watch instead of the countdown.
 bool FreeDrive(const LevelManager& level) { return level.playmode == PlayMode::FreeMode; }
 
@@ -203,6 +205,8 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
   if (Shown(finishtext) || Shown(levelcomptobj)) return;
   LevelManager* level = LevelManager::StaticInstance.get();
   if (!level || !FinishCounts(*level)) return;
+  // The water stopped the clocks: a finish now would pay for a clock that stood still.
+  if (Shown(level->levelFailFade)) return;
   if (engine::MeshRenderer* r = meshRenderer.get()) r->SetEnabled(false);
   Show(finishtext, true);
   StopCar();
@@ -215,9 +219,11 @@ void FinishLine::StopCar() {
   for (const auto& ref : wheels) {
     if (engine::WheelCollider* w = ref.get()) {
       w->motorTorque = 0;
-      w->brakeTorque = 100000;
+      w->brakeTorque = kStopBrakeTorque;
     }
   }
+  // The kit writes the wheels again every step: the stop holds through it.
+  car->HoldBrakes(kStopBrakeTorque);
   Invoke([this] { ShowMenu(); }, 2.f, "ShowMenu");
 }
 

@@ -26,6 +26,7 @@
 #include "game/shared/SceneLoader.h"
 #include "game/driving/FinishLine.h"
 #include "game/driving/SceneSwitches.h"
+#include "game/shared/PlayBackGroundMusic.h"
 #include "game/shared/SoundController.h"
 
 using engine::GameObject;
@@ -465,6 +466,9 @@ void LevelManager::FixedUpdate() {
   const std::string speed = std::to_string(engine::SaturatingInt(kmh));
   if (engine::Text* t = speedtxt.get()) t->SetText(speed);
   if (engine::Text* t = speedtxt2.get()) t->SetText(speed);
+  if (const FinishLine* finish = finishlineObj.get()) {
+    if (finishTXT.size() > 1 && finishTXT[1]) finishTXT[1]->SetText(FinishLine::TimeText(finish->bestMin, finish->bestSec));
+  }
   CullByDistance();
   SetPlayerCanControl(!Shown(musicCanvas));
 }
@@ -522,14 +526,16 @@ void LevelManager::PausetoHome() {
     }
     engine::Time::SetTimeScale(1);
     Prefs::SetInt("pauseLevel", 1);
+    lm.ShowLoadingPanel();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSceneHome();
   });
 }
 
 void LevelManager::ToLevelPage() {
-  ShowInterstitialThen("tolevelpage", [](LevelManager&) {
+  ShowInterstitialThen("tolevelpage", [](LevelManager& lm) {
     engine::Time::SetTimeScale(1);
     BackSound();
+    lm.ShowLoadingPanel();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSceneHome();
     Prefs::SetInt("pauseLevel", 1);
   });
@@ -594,6 +600,7 @@ void LevelManager::gameSoundToOFF() {
   Show(MusicON, false);
   Show(MusicOFF, true);
   Prefs::SetInt("GMusic", 1);
+  SwitchBackGroundMusic(false);
   ApplyVehicleSoundSetting();
   ClickSound();
 }
@@ -602,8 +609,15 @@ void LevelManager::gameSoundToON() {
   Show(MusicON, true);
   Show(MusicOFF, false);
   Prefs::SetInt("GMusic", 0);
+  SwitchBackGroundMusic(true);
   ApplyVehicleSoundSetting();
   ClickSound();
+}
+
+// The music of the run belongs to the background-music player, which follows "GMusic"; the
+// vehicle sound switch leaves it alone.
+void LevelManager::SwitchBackGroundMusic(bool on) {
+  if (PlayBackGroundMusic* music = PlayBackGroundMusic::playBackGroundMusic()) music->SetBackGroundMusic(on);
 }
 
 void LevelManager::vehicleSoundToOFF() {

@@ -225,6 +225,10 @@ class LevelManager : public engine::Component {
   engine::Routine ShowFailButtonsLater();
   // Statistics of a finished or failed level, added when leaving for the home scene.
   void AddPlayStatistics();
+  static void WireCameraViews(engine::VehicleCamera& camera, engine::Transform& car);
+  void SwitchBackGroundMusic(bool on);
+  // Shown from the moment an exit starts its scene load: the back key then leaves the level alone.
+  void ShowLoadingPanel();
   void PayRewardPoint();
   // The level reward of the result panel: stars x 500 + unlocked count x 100, or 1500 in Parking.
   int LevelReward(int stars) const;

@@ -135,6 +135,7 @@ void LevelManager::NextLev() {
   engine::Time::SetTimeScale(1);
   Show(levcomptObj, false);
   BackSound();
+  ShowLoadingPanel();
   LoadActiveSceneAgain();
 }
 
@@ -145,6 +146,7 @@ void LevelManager::RetryLev() {
     lm.PayRewardPoint();
     BackSound();
     Prefs::SetInt("ParkingLevelID", engine::Random::Range(0, 10));
+    lm.ShowLoadingPanel();
     LoadActiveSceneAgain();
   });
 }
@@ -159,11 +161,14 @@ void LevelManager::AddPlayStatistics() {
   if (Shown(levFailedObj2)) add();
 }
 
+void LevelManager::ShowLoadingPanel() { Show(loadingObj, true); }
+
 void LevelManager::BacktoHome() {
   ShowInterstitialThen("backtohome", [](LevelManager& lm) {
     engine::Time::SetTimeScale(1);
     BackSound();
     lm.AddPlayStatistics();
+    lm.ShowLoadingPanel();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSceneHome();
     lm.PayRewardPoint();
   });
@@ -174,6 +179,7 @@ void LevelManager::LevComptBacktoHome() {
     engine::Time::SetTimeScale(1);
     BackSound();
     lm.AddPlayStatistics();
+    lm.ShowLoadingPanel();
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadSceneHome();
   });
 }

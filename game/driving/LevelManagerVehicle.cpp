@@ -6,6 +6,7 @@
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleCustomization.h"
+#include "game/driving/Drivercharacter.h"
 #include "game/driving/LevelManager.h"
 #include "game/driving/VehicleController.h"
 
@@ -19,6 +20,7 @@ void LevelManager::HandCarToVehicleKit() {
   engine::CarController* driven = nullptr;
   if (engine::VehicleCamera* camera = vehicleCamObj.get()) {
     camera->SetTarget(&car->gameObject());
+    WireCameraViews(*camera, *car);
     driven = camera->playerCar();
   } else {
     Log::Error("LevelManager: vehicleCamObj is not set; the camera does not follow the car");
@@ -33,6 +35,14 @@ void LevelManager::HandCarToVehicleKit() {
   VehicleCustomization::SetRearCamber(Prefs::GetFloat("CamberR"));
   VehicleCustomization::SetFrontSuspensionDistance(Prefs::GetFloat("SuspenFront"));
   VehicleCustomization::SetRearSuspensionDistance(Prefs::GetFloat("SuspenRear"));
+}
+
+// The wheel and hood views and the driver hidden in the hood view belong to the chosen car.
+void LevelManager::WireCameraViews(engine::VehicleCamera& camera, engine::Transform& car) {
+  camera.wheelCam = car.Find("WheelCam");
+  camera.hoodCam = car.Find("HoodCam");
+  Drivercharacter* driver = car.gameObject().GetComponentInChildren<Drivercharacter>(true);
+  camera.driverModel = driver ? &driver->gameObject() : nullptr;
 }
 
 void LevelManager::BindPlayerController() {

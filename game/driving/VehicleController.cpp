@@ -120,9 +120,13 @@ void VehicleController::UpdateDistance() {
   engine::Vec3 position = transform().position();
   if (odometer) {
     float step = engine::Vec3::Distance(lastPosition, position) / 1000.0f;
-    if (canGoReverseNow && forwardSpeed() > 1.0f)
+    // The reverse permission is withdrawn by any brake touch at speed and comes back only near a
+    // stop, so it cannot tell forward driving from reversing: the car's own motion does. Near a stop
+    // in forward gear nothing is counted (the first step, from the origin, among them).
+    const float forward = forwardSpeed();
+    if (forward > 1.0f)
       distanceTravelled += step;
-    else
+    else if (forward < -1.0f || isReversing())
       distanceTravelled = std::max(0.0f, distanceTravelled - step);
     lastPosition = position;
     return;

@@ -61,6 +61,7 @@ class VehicleController : public engine::CarController, public IPlayer {
   void OnEngineStep() override;
   void OnContactBegin(engine::Collision& collision) override;
   void OnTriggerEntered(engine::Collider& other) override;
+  bool IsEngineStopped() const override { return isEngineStop; }
 
  private:
   void UpdateDistance();

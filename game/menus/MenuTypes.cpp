@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "game/menus/AdSlot3dClickSR.h"
 #include "game/menus/CarSelect.h"
+#include "game/menus/GaragePage.h"
 #include "game/menus/ChangeMaterials.h"
 #include "game/menus/ExtraCoin.h"
 #include "game/menus/HideLoading.h"
@@ -25,6 +26,8 @@ void RegisterMenuComponents() {
   engine::RegisterComponent<HideLoading>("HideLoading");
   engine::RegisterComponent<RewardedAdController>("RewardedAdController");
   engine::RegisterComponent<CarSelect>("CarSelect");
+  engine::RegisterComponent<GaragePage>("GaragePage");
+  engine::RegisterComponent<GarageuiController>("GarageuiController");
   engine::RegisterComponent<ChangeMaterials>("ChangeMaterials");
   engine::RegisterComponent<VehicleCustomization>("VehicleCustomization");
   engine::RegisterComponent<StartPromp>("StartPromp");

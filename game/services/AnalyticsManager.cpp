@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/AppServices.h"
 #include "engine/services/RemoteConfigService.h"
 #include "game/services/BridgeController.h"
 
@@ -94,8 +95,16 @@ void AnalyticsManager::ClearSent() {
   sentProperties_.clear();
 }
 
-void AnalyticsManager::SendEvent(AnalyticsEvent event) { sentEvents_.push_back(std::move(event)); }
+void AnalyticsManager::SendEvent(AnalyticsEvent event) {
+  std::vector<engine::AnalyticsParam> params;
+  for (const AnalyticsParameter& p : event.parameters)
+    params.push_back({p.name, std::visit([](const auto& v) -> decltype(engine::AnalyticsParam::value) { return v; },
+                                         p.value)});
+  engine::AppServices::LogEvent(event.name, params);
+  sentEvents_.push_back(std::move(event));
+}
 
 void AnalyticsManager::SendUserProperty(std::string name, std::string value) {
+  engine::AppServices::SetUserProperty(name, value);
   sentProperties_.emplace_back(std::move(name), std::move(value));
 }

@@ -1,7 +1,7 @@
 // The analytics wrapper: turns ad life-cycle steps into event names, sends game events with typed
 // parameters and sets user properties. Every call is dropped, without a log line, until the
-// facade's app-services check has passed. What it sends is kept in memory (sentEvents,
-// sentUserProperties); the Send hooks are where a real sink goes.
+// facade's app-services check has passed. What it sends goes to the analytics SDK and is also
+// kept in memory (sentEvents, sentUserProperties).
 #pragma once
 #include <map>
 #include <optional>

@@ -1,21 +1,234 @@
 #include "game/services/MediationManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/services/AppServices.h"
+#include "engine/services/AttributionSdk.h"
 #include "game/services/BridgeController.h"
 #include "game/services/MobileAdsController.h"
 
+using engine::AdKind;
 using Orbelt::Bridge::AdsEvent;
 using Orbelt::Bridge::BridgeController;
 
 namespace {
 BridgeController* Facade() { return BridgeController::instance.get(); }
+constexpr const char* kPlatformName = "StandInMediation";
+constexpr const char* kProductName = "StandInMediationSdk";
+
+int AdTypeCode(std::string_view adType) {
+  static const std::pair<const char*, int> kCodes[] = {{"Reward", 1}, {"AOA", 2},    {"Inter", 3},
+                                                       {"Banner", 5}, {"Native", 6}, {"MREC", 10}};
+  for (auto& [name, code] : kCodes)
+    if (adType == name) return code;
+  return 0;
+}
 }  // namespace
 
-void MediationManager::Reflect(engine::TypeBuilder<MediationManager>& t) { t.Field("isDebugger", &MediationManager::isDebugger); }
+void MediationManager::Reflect(engine::TypeBuilder<MediationManager>& t) {
+  t.Field("MediationSdkKey", &MediationManager::MediationSdkKey)
+      .Field("isDebugger", &MediationManager::isDebugger)
+      .Handler("InitializedMediation", &MediationManager::InitializedMediation);
+}
+
+void MediationManager::Awake() { engine::MediationSdk::SetListener(this); }
+
+void MediationManager::OnDestroy() {
+  // A later controller may have taken the SDK's events over already.
+  if (engine::MediationSdk::Listener() == this) engine::MediationSdk::SetListener(nullptr);
+}
+
+float MediationManager::RetryDelay(int attempt) { return std::pow(2.0f, static_cast<float>(std::min(6, attempt))); }
+
+// ---- Start ----
+
+void MediationManager::InitializedMediation() {
+  engine::MediationSdk::SetListener(this);
+  engine::MediationSdk::SetSdkKey(MediationSdkKey);
+  engine::MediationSdk::InitializeSdk();
+}
+
+void MediationManager::OnSdkInitialized() {
+  engine::Log::Info("Mediation SDK is initialized");
+  if (!BannerAdUnitId.empty()) SetUpBanner();
+  if (!MrecAdUnitId.empty()) SetUpMREC();
+  if (!InterstitialAdUnitId.empty()) LoadInterstitial();
+  if (!RewardedAdUnitId.empty()) LoadRewardedAd();
+  if (isDebugger) {
+    engine::Log::Info("Mediation debugger opens");
+    engine::MediationSdk::ShowMediationDebugger();
+    engine::MediationSdk::ShowCreativeDebugger();
+  }
+  initialized = true;
+  // The banner's retry clocks start now, not at creation.
+  lastTimeLoadbanner = lastTimeShowbanner = engine::Time::time();
+}
+
+// ---- SDK hooks ----
+
+bool MediationManager::IsInterstitialAvailable() { return engine::MediationSdk::IsReady(AdKind::Interstitial); }
+bool MediationManager::IsRewardVideoAvailable() { return engine::MediationSdk::IsReady(AdKind::Rewarded); }
+
+void MediationManager::LoadInterstitial() {
+  engine::MediationSdk::Load(AdKind::Interstitial, InterstitialAdUnitId);
+  if (IsFirstLoadInter) {
+    IsFirstLoadInter = false;
+    if (BridgeController* f = Facade()) f->LogEvent("load_inter_first");
+  }
+}
+
+void MediationManager::LoadRewardedAd() {
+  engine::MediationSdk::Load(AdKind::Rewarded, RewardedAdUnitId);
+  if (IsFirstLoadReward) {
+    IsFirstLoadReward = false;
+    if (BridgeController* f = Facade()) f->LogEvent("load_reward_first");
+  }
+}
+
+void MediationManager::LoadBanner() { engine::MediationSdk::CreateView(AdKind::Banner, BannerAdUnitId); }
+
+void MediationManager::PresentInterstitial(std::string_view placement) {
+  engine::MediationSdk::Show(AdKind::Interstitial, InterstitialAdUnitId, placement);
+}
+void MediationManager::PresentRewarded(std::string_view placement) {
+  engine::MediationSdk::Show(AdKind::Rewarded, RewardedAdUnitId, placement);
+}
+void MediationManager::PresentBanner(bool visible) {
+  if (visible) engine::MediationSdk::ShowView(AdKind::Banner);
+  else engine::MediationSdk::HideView(AdKind::Banner);
+}
+void MediationManager::PresentMREC(bool visible) {
+  if (visible) engine::MediationSdk::ShowView(AdKind::MREC);
+  else engine::MediationSdk::HideView(AdKind::MREC);
+}
+
+void MediationManager::SetUpBanner() { LoadBanner(); }
+void MediationManager::SetUpMREC() { engine::MediationSdk::CreateView(AdKind::MREC, MrecAdUnitId); }
+
+// ---- SDK events ----
+
+void MediationManager::OnAdLoaded(AdKind kind, const engine::MediationAdInfo&) {
+  BridgeController* facade = Facade();
+  switch (kind) {
+    case AdKind::Banner:
+      engine::Log::Info("banner loaded");
+      isBannerAdsReady = true;
+      if (facade) {
+        facade->LogAdsEvent(AdsEvent::BannerLoaded, std::string("placement"), "");
+        if (facade->canShowBanner) {
+          if (!isFirstShowBanner) {
+            isFirstShowBanner = true;
+            facade->LogEvent("load_banner_first");
+          }
+          facade->ShowBanner();
+        }
+      }
+      break;
+    case AdKind::MREC: isMRECsAdsReady = true; break;
+    case AdKind::Interstitial:
+      engine::Log::Info("Inter Loaded");
+      retryAttemptInter = 0;
+      if (facade) facade->LogAdsEvent(AdsEvent::InterLoad, std::nullopt, "");
+      break;
+    case AdKind::Rewarded:
+      engine::Log::Info("Rewarded ad loaded");
+      retryAttemptReward = 0;
+      if (facade) facade->LogAdsEvent(AdsEvent::RewardLoad, std::nullopt, "");
+      break;
+    default: break;
+  }
+}
+
+void MediationManager::OnAdLoadFailed(AdKind kind, const engine::MediationErrorInfo& error) {
+  BridgeController* facade = Facade();
+  std::string code = "error_code_" + error.code;
+  switch (kind) {
+    case AdKind::Banner: engine::Log::Info("Error: " + error.message); break;
+    case AdKind::Interstitial:
+      if (facade) facade->LogAdsEvent(AdsEvent::InterFail, std::string(), code);
+      ++retryAttemptInter;
+      Invoke([this] { LoadInterstitial(); }, RetryDelay(retryAttemptInter), "LoadInterstitial");
+      break;
+    case AdKind::Rewarded:
+      ++retryAttemptReward;
+      if (facade) facade->LogAdsEvent(AdsEvent::RewardFail, std::string("placement"), code);
+      Invoke([this] { LoadRewardedAd(); }, RetryDelay(retryAttemptReward), "LoadRewardedAd");
+      break;
+    default: break;
+  }
+}
+
+void MediationManager::OnAdDisplayed(AdKind kind, const engine::MediationAdInfo&) {
+  BridgeController* facade = Facade();
+  if (!facade) return;
+  if (kind == AdKind::Interstitial) facade->LogAdsEvent(AdsEvent::InterShow, placementInter, "");
+  else if (kind == AdKind::Rewarded) facade->LogAdsEvent(AdsEvent::RewardShow, placementReward, "");
+}
+
+void MediationManager::OnAdDisplayFailed(AdKind kind, const engine::MediationErrorInfo& error) {
+  if (kind == AdKind::Interstitial) OnInterstitialDisplayFailed(error.code);
+  else if (kind == AdKind::Rewarded) OnRewardedDisplayFailed(error.code);
+}
+
+void MediationManager::OnAdClicked(AdKind kind, const engine::MediationAdInfo&) {
+  BridgeController* facade = Facade();
+  if (!facade) return;
+  if (kind == AdKind::Interstitial) facade->LogAdsEvent(AdsEvent::InterClick, std::string(), "");
+  else if (kind == AdKind::Rewarded) facade->LogAdsEvent(AdsEvent::RewardClick, std::string("placement"), "");
+}
+
+void MediationManager::OnAdHidden(AdKind kind, const engine::MediationAdInfo&) {
+  if (kind == AdKind::Interstitial) OnInterstitialHidden();
+  else if (kind == AdKind::Rewarded) OnRewardedHidden();
+}
+
+void MediationManager::OnAdRevenuePaid(AdKind kind, const engine::MediationAdInfo& info) {
+  switch (kind) {
+    case AdKind::Banner:
+      engine::Log::Info("Banner ad revenue paid");
+      TrackAdRevenue(info, "Banner");
+      break;
+    case AdKind::MREC:
+      engine::Log::Info("MRECs ad revenue paid");
+      TrackAdRevenue(info, "MREC");
+      break;
+    case AdKind::Interstitial:
+      engine::Log::Info("Interstitial revenue paid");
+      TrackAdRevenue(info, "Inter");
+      break;
+    case AdKind::Rewarded: TrackAdRevenue(info, "Reward"); break;
+    default: break;
+  }
+}
+
+void MediationManager::OnRewardReceived(const engine::MediationAdInfo&) { OnRewardReceived(); }
+
+void MediationManager::TrackAdRevenue(const engine::MediationAdInfo& info, std::string_view adType) {
+  std::vector<engine::AnalyticsParam> params = {{"ad_platform", std::string(kPlatformName)},
+                                                {"ad_source", info.networkName},
+                                                {"ad_unit_name", info.adUnitIdentifier},
+                                                {"ad_format", info.adFormat},
+                                                {"value", info.revenue},
+                                                {"currency", std::string("USD")}};
+  engine::AppServices::LogEvent("ad_impression", params);
+  engine::AppServices::LogEvent("ad_impression_mediation", params);
+  engine::AdImpressionRecord r;
+  r.adPlatform = kPlatformName;
+  r.mediationPlatform = kProductName;
+  r.adId = info.adUnitIdentifier;
+  r.adType = AdTypeCode(adType);
+  r.ecpm = info.revenue * 1000;
+  r.currencyType = "USD";
+  r.isRendered = true;
+  engine::AttributionSdk::TrackAdImpression(r);
+}
+
+// ---- Interstitial ----
 
 bool MediationManager::ShowInterstitial(std::string_view placement, engine::Callback onClose, engine::Callback onDone) {
   BridgeController* facade = Facade();
@@ -55,12 +268,16 @@ void MediationManager::OnInterstitialDisplayFailed(std::string_view errorCode) {
     facade->LogAdsEvent(AdsEvent::InterFail, std::string(), fmt::format("error_code_{}", errorCode));
 }
 
+void MediationManager::InvokeInterstitialCallbackOnMainThread() { StartCoroutine(InvokeAction()); }
+
 engine::Routine MediationManager::InvokeAction() {
   if (callbackInter) std::exchange(callbackInter, nullptr)->Invoke();
   co_await engine::Wait::Frame();
   LoadInterstitial();
   if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
 }
+
+// ---- Rewarded ----
 
 void MediationManager::ShowRewarded(std::string_view placement, engine::Callback earn, engine::Callback fail) {
   bool ready = IsRewardVideoAvailable();
@@ -81,11 +298,22 @@ void MediationManager::ShowRewarded(std::string_view placement, engine::Callback
 
 void MediationManager::OnRewardReceived() {
   engine::Log::Info("Ads Reward Earn");
-  if (BridgeController* facade = Facade()) facade->LogAdsEvent(AdsEvent::RewardComplete, "placement", "");
+  if (BridgeController* facade = Facade()) facade->LogAdsEvent(AdsEvent::RewardComplete, std::string("placement"), "");
+  InvokeRewardedVideoCallbackOnMainThread();
+}
+
+void MediationManager::InvokeRewardedVideoCallbackOnMainThread() {
   engine::Callback earn = std::move(callbackVideoEarn);
   callbackVideoEarn = nullptr;
   callbackVideoFail = nullptr;
   engine::InvokeCallback(earn);
+}
+
+void MediationManager::InvokeRewardedFailVideoCallbackOnMainThread() {
+  engine::Callback fail = std::move(callbackVideoFail);
+  callbackVideoEarn = nullptr;
+  callbackVideoFail = nullptr;
+  engine::InvokeCallback(fail);
 }
 
 void MediationManager::OnRewardedHidden() {
@@ -97,9 +325,37 @@ void MediationManager::OnRewardedHidden() {
 void MediationManager::OnRewardedDisplayFailed(std::string_view errorCode) {
   LoadRewardedAd();
   if (BridgeController* facade = Facade()) {
-    facade->LogAdsEvent(AdsEvent::RewardFail, "placement", fmt::format("error_code_{}", errorCode));
+    facade->LogAdsEvent(AdsEvent::RewardFail, std::string("placement"), fmt::format("error_code_{}", errorCode));
     facade->ShouldSkipAppOpenAd = false;
   }
+}
+
+// ---- Banner and MREC ----
+
+void MediationManager::Update() {
+  TryLoadBanner();
+  TryShowBanner();
+}
+
+void MediationManager::TryLoadBanner() {
+  BridgeController* facade = Facade();
+  if (!initialized || !facade || !BridgeController::CanShowAds() || facade->IsBannerShowing) return;
+  float now = engine::Time::time();
+  if (now < lastTimeLoadbanner + loadBannerInterval) return;
+  lastTimeLoadbanner = now;
+  engine::Log::Error("lastTimeLoadbanner : {}", lastTimeLoadbanner);
+  LoadBanner();
+}
+
+void MediationManager::TryShowBanner() {
+  BridgeController* facade = Facade();
+  if (!initialized || !facade || !BridgeController::CanShowAds() || facade->IsBannerShowing || !facade->canShowBanner)
+    return;
+  float now = engine::Time::time();
+  if (now < lastTimeShowbanner + showBannerInterval) return;
+  lastTimeShowbanner = now;
+  engine::Log::Error("lastTimeLoadbanner : {}", lastTimeShowbanner);
+  ShowBanner();
 }
 
 void MediationManager::ShowBanner() {

@@ -1,37 +1,55 @@
 // The ad-mediation controller: first choice for interstitials, the only source of rewarded ads,
-// and the banner and medium rectangle. The SDK side (what is loaded, putting an ad or a view on
-// screen) sits behind the virtual hooks below; until an SDK is attached nothing is ever loaded,
-// so interstitial requests close at once and rewarded requests do nothing. The SDK reports back
-// through the On... handlers, which run the close, reward and failure sequences the facade
-// relies on.
+// and the banner and medium rectangle. It loads each format once the SDK is ready, reloads after
+// every show, retries failed loads with growing delays, reports each ad step to the facade's
+// analytics and each paid impression to analytics and attribution. The SDK side (loading,
+// putting an ad or a view on screen) is behind the virtual hooks, which talk to the mediation
+// SDK; the SDK reports back through the On... handlers.
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/services/MediationSdk.h"
 
 namespace engine {
 template <typename T>
 class TypeBuilder;
 }
 
-class MediationManager : public engine::Component {
+class MediationManager : public engine::Component, public engine::MediationListener {
  public:
-  std::string placementInter, placementReward;
+  std::string MediationSdkKey;
+  std::string AoaAdUnitId;  // empty: the app-open part never starts
+  std::string MrecAdUnitId = "a1b2c3d4e5f60718";
+  std::string BannerAdUnitId = "0f1e2d3c4b5a6978";
+  std::string InterstitialAdUnitId = "1234abcd5678ef90";
+  std::string RewardedAdUnitId = "fedc0987ba654321";
   engine::Callback callbackVideoEarn, callbackVideoFail;
   engine::Callback callbackInter, callbackInterOnDone;
   bool isDebugger = false;
   bool initialized = false;
   bool isMRECsAdsReady = false;
   bool isBannerAdsReady = false;
+  int retryAttemptAOA = 0, retryAttemptInter = 0, retryAttemptReward = 0;
+  std::string placementInter, placementReward;
+  float lastTimeLoadbanner = 0, loadBannerInterval = 10;
+  float lastTimeShowbanner = 0, showBannerInterval = 10;
   bool isFirstShowBanner = false;
+  bool IsFirstLoadInter = true, IsFirstLoadReward = true;
 
   static void Reflect(engine::TypeBuilder<MediationManager>& t);
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  // Starts the SDK (the loading scene calls it once, after consent).
+  void InitializedMediation();
+  bool isDoneRequest() const { return isDoneRequest_; }
 
   // What the SDK holds.
-  virtual bool IsInterstitialAvailable() { return false; }
-  virtual bool IsRewardVideoAvailable() { return false; }
+  virtual bool IsInterstitialAvailable();
+  virtual bool IsRewardVideoAvailable();
   bool IsBannerAdsReady() const { return isBannerAdsReady; }
   bool IsMRECsAdsReady() const { return isMRECsAdsReady; }
   float GetHeightBanner() const { return 150.f; }
@@ -45,9 +63,19 @@ class MediationManager : public engine::Component {
   void ShowMRECsAds();
   void HideMRECsAds();
 
-  virtual void LoadInterstitial() {}
-  virtual void LoadRewardedAd() {}
-  virtual void LoadBanner() {}
+  virtual void LoadInterstitial();
+  virtual void LoadRewardedAd();
+  virtual void LoadBanner();
+
+  // One paid impression to analytics (straight, ungated) and attribution.
+  void TrackAdRevenue(const engine::MediationAdInfo& impressionData, std::string_view adType);
+  void InvokeInterstitialCallbackOnMainThread();
+  void InvokeRewardedVideoCallbackOnMainThread();
+  void InvokeRewardedFailVideoCallbackOnMainThread();
+
+  // The banner's per-frame re-creation and show retries (from the SDK's initialisation on).
+  void TryLoadBanner();
+  void TryShowBanner();
 
   // SDK events.
   void OnInterstitialHidden();
@@ -57,15 +85,32 @@ class MediationManager : public engine::Component {
   void OnRewardedDisplayFailed(std::string_view errorCode);
   void OnApplicationPause(bool paused) override;
 
+  // engine::MediationListener
+  void OnSdkInitialized() override;
+  void OnAdLoaded(engine::AdKind kind, const engine::MediationAdInfo& info) override;
+  void OnAdLoadFailed(engine::AdKind kind, const engine::MediationErrorInfo& error) override;
+  void OnAdDisplayed(engine::AdKind kind, const engine::MediationAdInfo& info) override;
+  void OnAdDisplayFailed(engine::AdKind kind, const engine::MediationErrorInfo& error) override;
+  void OnAdClicked(engine::AdKind kind, const engine::MediationAdInfo& info) override;
+  void OnAdHidden(engine::AdKind kind, const engine::MediationAdInfo& info) override;
+  void OnAdRevenuePaid(engine::AdKind kind, const engine::MediationAdInfo& info) override;
+  void OnRewardReceived(const engine::MediationAdInfo& info) override;
+
+  // Delay before the n-th consecutive failed load is retried: 2^min(6, n) seconds.
+  static float RetryDelay(int attempt);
+
  protected:
   // Put a loaded ad or view on screen, or take it off.
-  virtual void PresentInterstitial(std::string_view /*placement*/) {}
-  virtual void PresentRewarded(std::string_view /*placement*/) {}
-  virtual void PresentBanner(bool /*visible*/) {}
-  virtual void PresentMREC(bool /*visible*/) {}
+  virtual void PresentInterstitial(std::string_view placement);
+  virtual void PresentRewarded(std::string_view placement);
+  virtual void PresentBanner(bool visible);
+  virtual void PresentMREC(bool visible);
 
  private:
   // Spreads a close over two frames: the caller's close callback now, the reload and the
   // clearing of the app-open skip flag on the next frame.
   engine::Routine InvokeAction();
+  void SetUpBanner();
+  void SetUpMREC();
+  bool isDoneRequest_ = false;
 };

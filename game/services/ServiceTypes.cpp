@@ -10,7 +10,13 @@
 #include "game/services/LoadingManager.h"
 #include "game/services/MediationManager.h"
 #include "game/services/MobileAdsController.h"
-#include "game/services/NativeInterAds.h"
+#include "game/services/MyTime.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionManager.h"
+#include "game/services/NativeAds.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/CMP.h"
+#include "game/services/AttributionManager.h"
 #include "game/services/SocialShareController.h"
 #include "game/services/ToastUtils.h"
 
@@ -24,7 +30,18 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<NuskMobileAds::SocialShareController>("SocialShareController");
   engine::RegisterComponent<ToastUtils>("ToastUtils");
   engine::RegisterComponent<Orbelt::Native::NativeInterAds>("NativeInterAds");
+  engine::RegisterComponent<Orbelt::Native::NativeAds>("NativeAds");
+  engine::RegisterComponent<Orbelt::Native::NativeAdsManager>("NativeAdsManager");
+  engine::RegisterComponent<Orbelt::Native::NativeDontDestroy>("NativeDontDestroy");
+  engine::RegisterComponent<Orbelt::Native::CheckSizeCanvas>("CheckSizeCanvas");
+  engine::RegisterComponent<Orbelt::Native::TestClick>("TestClick");
+  engine::RegisterComponent<RemoteConfig>("RemoteConfig");
+  engine::RegisterComponent<Tiltil::CMP>("CMP");
+  engine::RegisterComponent<AttributionManager>("AttributionManager");
   engine::RegisterComponent<FPSDisplay>("FPSDisplay");
   engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
   engine::RegisterComponent<LoadingManager>("LoadingManager");
+  engine::RegisterComponent<MyTime>("MyTime");
+  engine::RegisterComponent<Orbelt::CrossPromotion::CrossPromotionManager>("CrossPromotionManager");
+  engine::RegisterComponent<Orbelt::CrossPromotion::CrossPromotionController>("CrossPromotionController");
 }

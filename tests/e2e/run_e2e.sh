@@ -12,8 +12,9 @@ for script in "$@"; do
   want=$(sed -n 's/^# expect-exit: //p' "$script" | head -1)
   want_err=$(sed -n 's/^# expect-stderr: //p' "$script" | head -1)
   echo "== $(basename "$script") $args"
-  # shellcheck disable=SC2086
-  "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" $args 2>"$data/stderr"
+  # The line is split as the shell would, so a scene name with a blank can be quoted.
+  eval "extra=($args)"
+  "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" "${extra[@]}" 2>"$data/stderr"
   rc=$?
   cat "$data/stderr" >&2
   if [ "$rc" -ne "${want:-0}" ]; then

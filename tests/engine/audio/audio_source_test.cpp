@@ -226,7 +226,7 @@ TEST_F(AudioSourceTest, ADisabledSourceCannotPlay) {
   EXPECT_TRUE(backend->calls.empty());
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakePlaysOnTheFirstEnableOnly) {
+TEST_F(AudioSourceTest, PlayOnAwakePlaysOnEveryEnable) {
   ASSERT_NE(t.LoadSceneText(R"({"objects": [
       {"name": "Music", "components": [{"type": "AudioSource", "clip": "theme", "loop": true, "volume": 0.5}]},
       {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "theme", "playOnAwake": false}]},
@@ -240,8 +240,15 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysOnTheFirstEnableOnly) {
   EXPECT_FALSE(quiet->isPlaying());
   EXPECT_NE(GameObject::Find("Ears")->GetComponent<AudioListener>(), nullptr);
   music->SetEnabled(false);
-  music->SetEnabled(true);
   EXPECT_FALSE(music->isPlaying());
+  music->SetEnabled(true);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->time(), 0);
+  // The same through its object, as a scene event switches it.
+  music->gameObject().SetActive(false);
+  music->gameObject().SetActive(true);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(quiet->isPlaying());
 }
 
 TEST_F(AudioSourceTest, ACopyOfAPlayingSourceStartsSilent) {

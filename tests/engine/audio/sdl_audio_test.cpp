@@ -172,5 +172,32 @@ TEST(SdlAudioDevice, NoneMeansOneWarningAndASilentGame) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
+
+// The game's own sound files: each one the mixer can read and play, at the length clips.json says.
+TEST(ShippedSounds, EveryClipLoadsAndPlaysOnTheMixer) {
+  RegisterAudioComponents();
+  TestEngine t;
+  SceneManager::SetAssetsRoot(SHIPPED_ASSETS);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto backend = SdlAudioBackend::Open();
+  ASSERT_TRUE(backend) << "SDL's dummy sound device did not open";
+  Audio::SetBackend(backend);
+  int clips = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(SHIPPED_ASSETS) / "audio")) {
+    if (e.path().extension() != ".wav") continue;
+    ++clips;
+    std::string name = e.path().stem().string();
+    auto* s = t.engine.CreateGameObject(name)->AddComponent<AudioSource>();
+    s->clip = AudioClip::Load(name);
+    EXPECT_EQ(s->clip->file(), e.path()) << name;
+    EXPECT_GT(s->clip->length(), 0.04f) << name << ": no length in clips.json";
+    s->Play();
+    EXPECT_EQ(backend->soundingChannels(*s), 1) << name << " does not play";
+    s->Stop();
+  }
+  EXPECT_GT(clips, 0) << "no sound files under " << SHIPPED_ASSETS;
+  Audio::SetBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace engine

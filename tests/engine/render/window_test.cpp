@@ -95,7 +95,7 @@ class GameRun : public ::testing::Test {
     std::ofstream(s) << script;
     fs::path err = dir_ / "stderr";
     std::string cmd = env + " '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" + assets +
-                      "' --log-level warning --script '" + s.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
+                      "' --network simulated --log-level warning --script '" + s.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
     Outcome r;
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -171,7 +171,7 @@ TEST_F(GameRun, WindowedPlayRunsOnRealTimeCappedAtTheFrameRate) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   fs::path err = dir_ / "stderr";
   std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy '" GAME_BINARY
-                    "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE "' --seconds 1 2>'" + err.string() + "'";
+                    "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE "' --network simulated --seconds 1 2>'" + err.string() + "'";
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -244,6 +244,18 @@ class ShippedScene : public GameRun {
           << what << " at " << fx << ", " << fy;
   }
 
+  // A button's face in its colour: the upper half as it is, the lower half a little darker, clear of
+  // the rounded corners and the rim.
+  static void ExpectButtonFace(const engine::RgbaImage& img, const engine::Rect& r, Color want, const char* what) {
+    Color lower{want.r * 0.86f, want.g * 0.86f, want.b * 0.86f, 1};
+    for (float fx : {0.15f, 0.5f, 0.85f}) {
+      EXPECT_TRUE(render_test::Near(At(img, r.x + fx * r.width, r.y + 0.72f * r.height), want, 0.04f))
+          << what << " at " << fx << ", upper half";
+      EXPECT_TRUE(render_test::Near(At(img, r.x + fx * r.width, r.y + 0.22f * r.height), lower, 0.04f))
+          << what << " at " << fx << ", lower half";
+    }
+  }
+
   // A white label's text: some near-white pixels inside its rectangle.
   static int WhitePixels(const engine::RgbaImage& img, const engine::Rect& r) {
     int n = 0;
@@ -265,7 +277,7 @@ TEST_F(ShippedScene, HomeMenuDrawsItsPlayButtonWhereItsRectSays) {
   testing_support::TestEngine t;
   Layout(img, "Home");
   const engine::Rect play = RectOf("Canvas/HomePanel/Next");
-  ExpectFilled(img, play, {0.2f, 0.45f, 0.85f}, "the play button");
+  ExpectButtonFace(img, play, {0.2f, 0.45f, 0.85f}, "the play button");
   EXPECT_GT(WhitePixels(img, play), 30) << "its label";
   EXPECT_FALSE(render_test::Near(At(img, play.x - 10, play.y + play.height / 2), {0.2f, 0.45f, 0.85f}, 0.04f))
       << "just left of the play button";

@@ -149,5 +149,47 @@ TEST_F(DriveTest, WheelMeshesFollowTheWheels) {
   EXPECT_LT(engine::Vec3::Distance(mesh->transform().position(), p), 1e-3f);
 }
 
+// A game's controller that stops the engine for good, as a finish line does.
+class StoppableCar : public CarController {
+ public:
+  bool stopped = false;
+
+ protected:
+  bool IsEngineStopped() const override { return stopped; }
+};
+
+TEST_F(VehicleTest, AStoppedEngineAndAHeldBrakeStopTheCarAgainstTheThrottle) {
+  MakeGround();
+  auto* car = MakeCar<StoppableCar>();
+  car->maxSpeed = 80;
+  t.Seconds(1);
+  car->control = {0, 1, 0, false};
+  t.Seconds(6);
+  ASSERT_GT(car->speed, 40.0f);
+
+  // The engine alone: the throttle no longer drives, the car only slows.
+  car->stopped = true;
+  float at = car->speed;
+  t.Seconds(1);
+  EXPECT_LT(car->speed, at);
+  for (engine::WheelCollider* w : car->wheels()) EXPECT_EQ(w->motorTorque, 0) << w->gameObject().name;
+
+  // With the brake held the car comes to rest and stays, whatever the control says, step after step.
+  car->HoldBrakes(100000);
+  EXPECT_TRUE(t.RunUntil([&] { return car->speed < 0.5f; }, 5 * 60));
+  engine::Vec3 rest = car->transform().position();
+  car->control = {0, 1, 0, false};
+  t.Seconds(3);
+  EXPECT_LT(car->speed, 0.5f);
+  EXPECT_LT(engine::Vec3::Distance(car->transform().position(), rest), 0.3f);
+  for (engine::WheelCollider* w : car->wheels()) EXPECT_GE(w->brakeTorque, 100000) << w->gameObject().name;
+
+  // Released, the car drives again.
+  car->ReleaseBrakes();
+  car->stopped = false;
+  t.Seconds(2);
+  EXPECT_GT(car->speed, 10.0f);
+}
+
 }  // namespace
 }  // namespace vehicle_test

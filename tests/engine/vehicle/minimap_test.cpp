@@ -45,6 +45,23 @@ class MiniMapTest : public VehicleTest {
   engine::MiniMapController* map = nullptr;
 };
 
+TEST_F(MiniMapTest, TheMapCameraStaysOverItsTarget) {
+  engine::GameObject* car = t.engine.CreateGameObject("Car");
+  car->transform().SetPosition({120, 1, -40});
+  map->m_Target = &car->transform();
+  t.Frames(1);
+  EXPECT_EQ(map->mapCamera->transform().position(), (Vec3{120, 100, -40}));
+  // An item over the car sits in the map's middle.
+  MiniMapItem* item = MakeItem({120, 0, -40});
+  t.Frames(1);
+  EXPECT_NEAR(item->iconPosition().x, 0, 1e-3f);
+  EXPECT_NEAR(item->iconPosition().y, 0, 1e-3f);
+  map->followTarget = false;
+  car->transform().SetPosition({0, 1, 0});
+  t.Frames(1);
+  EXPECT_EQ(map->mapCamera->transform().position(), (Vec3{120, 100, -40}));
+}
+
 struct PlaceCase {
   const char* name;
   Vec3 world;

@@ -56,6 +56,14 @@ TEST_F(LevelOutcome, StarsCoinsAndUnlockFromTheTimeLeft) {
   }
 }
 
+TEST_F(LevelOutcome, TheTimeLimitEntryOfTheResultIsWrittenEveryPhysicsStep) {
+  StartArrival(0, 1);
+  finish->bestMin = 2;
+  finish->bestSec = 5.4f;
+  lm->FixedUpdate();
+  EXPECT_EQ(lm->finishTXT[1]->text, "02:05");
+}
+
 TEST_F(LevelOutcome, OnlyTheLastUnlockedLevelRaisesTheCount) {
   struct Case {
     int id, unlocked, after;

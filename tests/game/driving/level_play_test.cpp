@@ -171,5 +171,33 @@ TEST_F(CityPlay, InterstitialStepsRunWithoutAFacade) {
   EXPECT_TRUE(engine::Log::Contains("no BridgeController for the interstitial \"resumemenu\""));
 }
 
+TEST_F(CityPlay, EveryExitShowsTheLoadingPanelSoTheBackKeyCannotPauseTheLoad) {
+  struct Case {
+    const char* exit;
+    std::function<void(LevelManager&)> leave;
+  };
+  const Case cases[] = {
+      {"next", [](LevelManager& l) { l.NextLev(); }},
+      {"retry", [](LevelManager& l) { l.RetryLev(); }},
+      {"home from a fail panel", [](LevelManager& l) { l.BacktoHome(); }},
+      {"home from the result", [](LevelManager& l) { l.LevComptBacktoHome(); }},
+      {"home from the pause menu", [](LevelManager& l) { l.PausetoHome(); }},
+      {"level page from the pause menu", [](LevelManager& l) { l.ToLevelPage(); }},
+  };
+  Create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exit);
+    for (GameObject* panel : {lm->loadingObj.get(), lm->pauseMenuObj.get(), lm->levcomptObj.get()})
+      panel->SetActive(false);
+    Time::SetTimeScale(1);
+    c.leave(*lm);
+    t.Frames(1);  // the test facade closes its interstitial at once
+    EXPECT_TRUE(Active(lm->loadingObj));
+    PressBack();
+    EXPECT_FALSE(Active(lm->pauseMenuObj));
+    EXPECT_EQ(Time::timeScale(), 1.f);
+  }
+}
+
 }  // namespace
 }  // namespace driving_test

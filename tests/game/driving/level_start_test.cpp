@@ -3,6 +3,7 @@
 #include <set>
 
 #include "CityFixture.h"
+#include "game/driving/Drivercharacter.h"
 #include "engine/core/Random.h"
 
 namespace driving_test {
@@ -208,6 +209,39 @@ TEST_F(CityStart, CarGoesToTheCameraAndTakesTheGarageTuning) {
   EXPECT_EQ(engine::PlayerVehicle::Get(), car);
   EXPECT_EQ(car->frontCamber, 3.5f);
   EXPECT_EQ(car->rearCamber, -2.25f);
+}
+
+// Cars with the view anchors and the driver model of the car prefabs.
+class CityCameraViews : public CityScene {
+ protected:
+  void BeforeActivate() override {
+    for (const auto& car : lm->AllCars) {
+      for (const char* anchor : {"WheelCam", "HoodCam"}) t.engine.CreateGameObject(anchor, &car->transform());
+      t.engine.CreateGameObject("Driver", &car->transform())->AddComponent<Drivercharacter>();
+    }
+  }
+};
+
+TEST_F(CityCameraViews, TheViewButtonCyclesTheChosenCarsViews) {
+  Prefs::SetInt("CityMode", 1);
+  Prefs::SetInt("CarID", 1);
+  Create(2);
+  engine::VehicleCamera& camera = *lm->vehicleCamObj;
+  Transform& car = lm->AllCars[1]->transform();
+  EXPECT_EQ(camera.wheelCam.get(), car.Find("WheelCam"));
+  EXPECT_EQ(camera.hoodCam.get(), car.Find("HoodCam"));
+  GameObject* driver = car.Find("Driver") ? &car.Find("Driver")->gameObject() : nullptr;
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(camera.driverModel.get(), driver);
+  struct Step {
+    engine::CameraMode mode;
+    bool driverShown;
+  } steps[] = {{engine::CameraMode::WHEEL, true}, {engine::CameraMode::FPS, false}, {engine::CameraMode::TPS, true}};
+  for (const Step& s : steps) {
+    camera.ChangeCamera();
+    EXPECT_EQ(camera.cameraMode, s.mode);
+    EXPECT_EQ(driver->activeSelf(), s.driverShown);
+  }
 }
 
 TEST_F(CityStart, StartCountsThePlayAndArmsTheLevel) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "CityFixture.h"
+#include "game/shared/PlayBackGroundMusic.h"
 
 namespace driving_test {
 namespace {
@@ -40,6 +41,27 @@ TEST_F(CityToggles, SoundTogglesWriteTheirKeys) {
     EXPECT_TRUE(Active(lm->*c.shown));
     EXPECT_FALSE(Active(lm->*c.hidden));
   }
+}
+
+TEST_F(CityToggles, MusicSwitchedOffAndOnPlaysTheBackgroundMusicAgain) {
+  GameObject* musicObj = t.engine.CreateGameObject("Music");
+  musicObj->SetActive(false);
+  auto* source = musicObj->AddComponent<engine::AudioSource>();
+  source->clip = engine::AudioClip::Create("music", 30);
+  source->loop = true;
+  musicObj->AddComponent<PlayBackGroundMusic>();
+  musicObj->SetActive(true);
+  Create();
+  ASSERT_TRUE(source->isPlaying());
+  lm->gameSoundToOFF();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->enabled());
+  lm->gameSoundToON();
+  EXPECT_TRUE(source->isPlaying());
+  // The vehicle sound switch leaves the music as it is, both ways.
+  lm->vehicleSoundToOFF();
+  lm->vehicleSoundToON();
+  EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(CityToggles, VehicleSoundOffIsLoggedAndSilencesTheScene) {

@@ -133,18 +133,37 @@ TEST_F(VehicleHooks, OdometerCountsForwardDrivingAndUnwindsWhenReversingNeverBel
   EXPECT_EQ(car->distanceTravelled, 0.0f);
 }
 
-TEST_F(VehicleHooks, OdometerOnlyCountsWhileReversingIsPermitted) {
-  Prefs::SetInt("CityMode", 5);
-  Prefs::SetString("MODE", "Challange");
+TEST_F(VehicleHooks, OdometerFollowsTheCarsMotionNotTheReversePermission) {
+  // One 100 m step from a readout of 1 km. A brake touch at speed withdraws the reverse permission
+  // until the car nearly stops; forward driving still counts up.
+  struct Case {
+    const char* what;
+    bool permission;
+    float velocity;  // along the car's forward axis, units per second
+    int gear;
+    float after;
+  } cases[] = {
+      {"forward", true, 20, 1, 1.1f},
+      {"forward after a brake touch", false, 20, 1, 1.1f},
+      {"rolling back", true, -20, 1, 0.9f},
+      {"reversing", false, -3, -1, 0.9f},
+      {"reverse gear, nearly stopped", false, -0.5f, -1, 0.9f},
+      {"nearly stopped", true, 0.5f, 1, 1.0f},
+  };
+  Prefs::SetInt("CityMode", 4);
   MakeCar();
-  car->distanceTravelled = 1;
-  car->lastPosition = car->transform().position();
-  // Braking hard while moving forward withdraws the permission: the step counts down.
-  car->canGoReverseNow = false;
-  car->transform().SetPosition({0, 0, 100});
-  body->SetVelocity({0, 0, 20});
-  car->FixedUpdate();
-  EXPECT_NEAR(car->distanceTravelled, 0.9f, 1e-5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    car->transform().SetPosition({});
+    car->distanceTravelled = 1;
+    car->lastPosition = {};
+    car->canGoReverseNow = c.permission;
+    car->direction = c.gear;
+    car->transform().SetPosition({0, 0, 100});
+    body->SetVelocity({0, 0, c.velocity});
+    car->FixedUpdate();
+    EXPECT_NEAR(car->distanceTravelled, c.after, 1e-5f);
+  }
 }
 
 TEST_F(VehicleHooks, DistanceReadoutByMode) {

@@ -380,6 +380,18 @@ TEST_F(HomeScene, SoundTogglesStoreTheSwitchAndMoveTheMarks) {
   EXPECT_FALSE(Active(menu->vehicleOFF));
 }
 
+TEST_F(HomeScene, MusicSwitchedOffAndOnPlaysAgain) {
+  Create();
+  music->clip = engine::AudioClip::Create("music", 30);
+  music->loop = true;
+  music->playOnAwake = true;
+  music->Play();
+  menu->gameSoundToOFF();
+  EXPECT_FALSE(music->isPlaying());
+  menu->gameSoundToON();
+  EXPECT_TRUE(music->isPlaying());
+}
+
 TEST_F(HomeScene, ControlSchemeSwapsBetweenArrowsAndWheelOnly) {
   Create();
   menu->ControllMenu();

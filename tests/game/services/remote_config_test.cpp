@@ -90,3 +90,43 @@ TEST(RemoteConfigRun, EachEngineStartsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the stand-in serves comes from a JSON file: anything else is one clear error.
+TEST_F(RemoteConfig, ServerValuesFromJson) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool accepted;
+    int errors;
+    const char* served;  // the served text of "timeIntersitial", or null when none
+  };
+  const Case cases[] = {
+      {"numbers, booleans and texts", R"({"timeIntersitial": 12, "firstTime": false, "x": "y"})", true, 0, "12"},
+      {"not JSON", "timeIntersitial = 12", false, 1, nullptr},
+      {"an array", "[1, 2]", false, 1, nullptr},
+      {"empty", "", false, 1, nullptr},
+      {"a nested value is left out", R"({"timeIntersitial": {"v": 12}, "firstTime": true})", true, 1, nullptr},
+      {"null is left out", R"({"timeIntersitial": null})", true, 1, nullptr},
+      {"cut short", R"({"timeIntersitial": 1)", false, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestEngine fresh;
+    EXPECT_EQ(RemoteConfigService::LoadServerValues(c.text, "remote.json"), c.accepted);
+    int errors = 0;
+    for (const auto& line : engine::Log::Captured()) errors += line.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, c.errors);
+    bool fetched = false;
+    RemoteConfigService::FetchAsync(0, [&](engine::FetchTaskState) { fetched = true; });
+    RemoteConfigService::ActivateAsync(nullptr);
+    fresh.Frames(3);
+    ASSERT_TRUE(fetched);
+    engine::ConfigValue v = RemoteConfigService::GetValue("timeIntersitial");
+    EXPECT_EQ(v.defined(), c.served != nullptr);
+    if (c.served) EXPECT_EQ(v.StringValue(), c.served);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+// Registers the animation module's component types under their scene names.
+#pragma once
+
+namespace engine {
+void RegisterAnimComponents();
+}

@@ -1,0 +1,140 @@
+#include "engine/services/MobileAdsSdk.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/services/AdScreen.h"
+
+namespace engine {
+
+namespace {
+
+constexpr AdNetworkId kNet = AdNetworkId::MobileAds;
+
+struct MobileAdsState {
+  MobileAdsListener* listener = nullptr;
+  bool initialized = false, hooked = false;
+  std::string units[6];
+  std::vector<NativeTexture> nativeImages{{1200, 628}};
+  std::optional<NativeTexture> nativeIcon = NativeTexture{128, 128};
+  int nextNative = 1;
+};
+MobileAdsState& State() { return Engine::Current().Module<MobileAdsState>(); }
+
+template <typename F>
+void Later(F f) {
+  Engine::Current().Post([f = std::move(f)] {
+    if (MobileAdsListener* l = State().listener) f(*l);
+  });
+}
+
+void HookAppState() {
+  MobileAdsState& s = State();
+  if (s.hooked) return;
+  s.hooked = true;
+  Engine& e = Engine::Current();
+  e.AddHook(Hook::Pause, [] { MobileAdsSdk::NotifyAppState(AppState::Background); });
+  e.AddHook(Hook::Resume, [] { MobileAdsSdk::NotifyAppState(AppState::Foreground); });
+}
+
+}  // namespace
+
+std::string AdError::ToString() const { return fmt::format("Code: {}, Message: {}", code, message); }
+std::string AppStateName(AppState s) { return s == AppState::Background ? "Background" : "Foreground"; }
+
+void MobileAdsSdk::SetListener(MobileAdsListener* listener) {
+  State().listener = listener;
+  HookAppState();
+}
+MobileAdsListener* MobileAdsSdk::Listener() { return State().listener; }
+void MobileAdsSdk::SetiOSAppPauseOnBackground(bool) {}
+void MobileAdsSdk::RaiseAdEventsOnUnityMainThread(bool) {}
+
+void MobileAdsSdk::Initialize(std::function<void()> onDone) {
+  HookAppState();
+  Engine::Current().Post([onDone = std::move(onDone)] {
+    State().initialized = true;
+    if (onDone) onDone();
+  });
+}
+
+bool MobileAdsSdk::IsInitialized() { return State().initialized; }
+
+void MobileAdsSdk::Load(AdKind kind, std::string_view unit) {
+  State().units[static_cast<int>(kind)] = std::string(unit);
+  AdNetwork::CountLoad(kNet, kind);
+  if (AdNetwork::Fills(kNet, kind)) {
+    std::string info = fmt::format("{{ \"adapter\": \"{}\", \"unit\": \"{}\" }}", kProductName, unit);
+    Later([kind, info](MobileAdsListener& l) {
+      AdNetwork::SetLoaded(kNet, kind, true);
+      l.OnAdLoaded(kind, info);
+    });
+  } else {
+    Later([kind](MobileAdsListener& l) {
+      AdNetwork::SetLoaded(kNet, kind, false);
+      l.OnAdLoadFailed(kind, {3, "No fill."});
+    });
+  }
+}
+
+bool MobileAdsSdk::CanShow(AdKind kind) { return AdNetwork::Loaded(kNet, kind); }
+
+void MobileAdsSdk::Show(AdKind kind, std::string_view placementView) {
+  std::string placement(placementView);
+  if (!AdNetwork::Loaded(kNet, kind)) {
+    Later([kind](MobileAdsListener& l) { l.OnAdFullScreenFailed(kind, {1, "The ad is not ready."}); });
+    return;
+  }
+  AdNetwork::SetLoaded(kNet, kind, false);
+  if (AdNetwork::Get(kNet, kind) == AdScript::FailShow) {
+    Later([kind](MobileAdsListener& l) { l.OnAdFullScreenFailed(kind, {2, "The ad failed to show."}); });
+    return;
+  }
+  AdNetwork::CountShow(kNet, kind);
+  Later([kind](MobileAdsListener& l) {
+    l.OnAdFullScreenOpened(kind);
+    l.OnAdImpressionRecorded(kind);
+    l.OnAdPaid(kind, AdNetwork::kImpressionMicros, "USD");
+  });
+  std::string label = fmt::format("{} (stand-in ad)\n{}", kind == AdKind::AppOpen ? "App-open ad" : "Interstitial",
+                                  placement.empty() ? std::string() : "placement: " + placement);
+  AdScreen::ShowFullScreen(kind, label, [kind](float) {
+    Later([kind](MobileAdsListener& l) { l.OnAdFullScreenClosed(kind); });
+  });
+  if (AdNetwork::autoClose())
+    Engine::Current().Post([] { Engine::Current().Post([] { AdScreen::CloseFullScreen(); }); });
+}
+
+void MobileAdsSdk::Destroy(AdKind kind) { AdNetwork::SetLoaded(kNet, kind, false); }
+
+void MobileAdsSdk::LoadNative(std::string_view unit, std::weak_ptr<void> owner,
+                              std::function<void(std::optional<NativeAdData>, std::optional<AdError>)> onDone) {
+  AdNetwork::CountLoad(kNet, AdKind::Native);
+  MobileAdsState& s = State();
+  std::optional<NativeAdData> ad;
+  std::optional<AdError> error;
+  if (AdNetwork::Fills(kNet, AdKind::Native)) {
+    int n = s.nextNative++;
+    ad = NativeAdData{fmt::format("Stand-in native ad {}", n), "A sponsored message would be here.", "Install",
+                      "Stand-in advertiser", "Free", s.nativeImages, s.nativeIcon};
+  } else {
+    error = AdError{3, "No fill."};
+  }
+  (void)unit;
+  Engine::Current().Post([owner = std::move(owner), onDone = std::move(onDone), ad, error] {
+    if (owner.expired() || !onDone) return;
+    onDone(ad, error);
+  });
+}
+
+void MobileAdsSdk::SetNativeImages(std::vector<NativeTexture> images, std::optional<NativeTexture> icon) {
+  State().nativeImages = std::move(images);
+  State().nativeIcon = icon;
+}
+
+// Raised as the notice comes, like the SDK's own event with main-thread delivery on.
+void MobileAdsSdk::NotifyAppState(AppState state) {
+  if (MobileAdsListener* l = State().listener) l->OnAppStateChanged(state);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// Stand-in for the mobile ads SDK: initialisation, the app's foreground and background events,
+// app-open and interstitial ads (load, can-show, show and their full-screen events, paid
+// impressions in micros) and native ads (a loader per request, the ad's texts and images). Events
+// come on a later frame through the main-thread queue; the simulated network is AdNetwork.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/AdNetwork.h"
+
+namespace engine {
+
+struct AdError {
+  int code = 0;
+  std::string message;
+  std::string ToString() const;  // "Code: 3, Message: No fill."
+};
+
+enum class AppState { Background, Foreground };
+std::string AppStateName(AppState s);  // "Background" / "Foreground"
+
+// What the SDK calls back for its full-screen ads and app state; every handler runs on the main
+// thread.
+class MobileAdsListener {
+ public:
+  virtual ~MobileAdsListener() = default;
+  virtual void OnAppStateChanged(AppState) {}
+  virtual void OnAdLoaded(AdKind, const std::string& /*responseInfo*/) {}
+  virtual void OnAdLoadFailed(AdKind, const AdError&) {}
+  virtual void OnAdPaid(AdKind, int64_t /*micros*/, const std::string& /*currency*/) {}
+  virtual void OnAdImpressionRecorded(AdKind) {}
+  virtual void OnAdClicked(AdKind) {}
+  virtual void OnAdFullScreenOpened(AdKind) {}
+  virtual void OnAdFullScreenClosed(AdKind) {}
+  virtual void OnAdFullScreenFailed(AdKind, const AdError&) {}
+};
+
+// A picture of a native ad, by its size in pixels.
+struct NativeTexture {
+  int width = 0, height = 0;
+};
+
+struct NativeAdData {
+  std::string headline, body, callToAction, advertiser, price;
+  std::vector<NativeTexture> images;
+  std::optional<NativeTexture> icon;
+};
+
+class MobileAdsSdk {
+ public:
+  static constexpr const char* kProductName = "StandInAds";
+
+  static void SetListener(MobileAdsListener* listener);
+  static MobileAdsListener* Listener();
+  static void SetiOSAppPauseOnBackground(bool pause);
+  static void RaiseAdEventsOnUnityMainThread(bool onMain);
+  // onDone runs on a later frame.
+  static void Initialize(std::function<void()> onDone);
+  static bool IsInitialized();
+
+  // App-open (AdKind::AppOpen) and interstitial (AdKind::Interstitial).
+  static void Load(AdKind kind, std::string_view unit);
+  static bool CanShow(AdKind kind);
+  static void Show(AdKind kind, std::string_view placement);
+  static void Destroy(AdKind kind);
+
+  // Native: each request answers on a later frame with an ad or an error, unless the owner is
+  // gone by then (the weak handle has expired).
+  static void LoadNative(std::string_view unit, std::weak_ptr<void> owner,
+                         std::function<void(std::optional<NativeAdData>, std::optional<AdError>)> onDone);
+  // The pictures the next native ads carry (default one 1200 x 628 image and a 128 x 128 icon).
+  static void SetNativeImages(std::vector<NativeTexture> images, std::optional<NativeTexture> icon);
+
+  // Sends the foreground / background event (the engine's pause notices do this too).
+  static void NotifyAppState(AppState state);
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+// Registers the off-road play's scene components.
+#pragma once
+void RegisterOffroadComponents();

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Generates the loading scene "Loading" (build index 0) and the remote values the stand-in service serves.
+
+    python3 tools/gen_loading.py            # writes assets/scenes/Loading.json and assets/config/remote_config.json
+    python3 tools/gen_loading.py --check    # only checks the files already written
+
+The scene holds the start-up services, which no code creates: the facade with its controllers (analytics,
+mobile ads, mediation, community links, sharing, review), the remote configuration, the connectivity
+monitor's creator, attribution, the consent flow whose completion starts the loading, the loading panel
+with its bar, percentage and tips, and the kept canvas of the native overlay. The object, UI and checking
+helpers are the city scene generator's. Output is deterministic. Standard library only.
+"""
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_home as home  # noqa: E402
+import gen_play2 as city  # noqa: E402
+from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
+
+ASSETS = city.ASSETS
+
+TIPS = [
+    "Loading...",
+    "Tip: hold the brake to slow down before sharp corners.",
+    "Tip: pass every checkpoint in order to open the finish.",
+    "Tip: finish with time to spare for three stars.",
+    "Tip: upgrade acceleration and brakes in the garage.",
+    "Tip: watch a video to double your reward.",
+    "Tip: crashes at speed cost health. Drive with care!",
+]
+
+# What the remote configuration serves by default: the happy path a fresh install meets.
+REMOTE_VALUES = {
+    "internetRequire": True,
+    "levelCheckInternet": 2,
+    "firstTime": True,
+    "levelAllowInter": 2,
+    "timeIntersitial": 20,
+    "totalLevelPlayToShowInter": 2,
+    "allowShowInterIngame": False,
+    "timeShowInterIngame": 40,
+    "allowShowAOA": True,
+    "countShowAOA": 1,
+    "allowShowNative": True,
+    "timeRefreshNative": 15,
+    "timeNativeOverlay": 30,
+    "showAdsPlay": False,
+}
+
+# The mediation account's SDK key: a build setting of 86 letters and digits (a stand-in value).
+MEDIATION_SDK_KEY = ("StandInMediationKey" * 5)[:86]
+ATTRIBUTION_APP_KEY = "standin-attribution-app-key"
+
+BG = (0.08, 0.1, 0.16, 1)
+LIGHT = (0.8, 0.8, 0.8, 1)
+
+
+def label(name, text, pos, size, font, oid=None, color=(1, 1, 1, 1)):
+    t = ui_text(text, font, cid=oid)
+    t["color"] = list(color)
+    return obj(name, comps=[ui_rect((0.5, 0.5), pos, size), t])
+
+
+def build_scene():
+    ids = iter(range(1, 1000))
+    ID = {k: next(ids) for k in ("facade", "analytics", "mobile", "mediation", "community", "share", "loading",
+                                 "panel", "tips", "percent", "fill", "overlay", "main", "icon", "title", "body",
+                                 "cta", "advertiser", "choices", "nativeRoot")}
+
+    facade = obj("BridgeController", ID["facade"], comps=[
+        {"type": "BridgeController", "testGame": False, "analytics": ref(ID["analytics"]),
+         "DirectAds": ref(ID["mobile"]), "AdsManager": ref(ID["mediation"]), "Communnity": ref(ID["community"]),
+         "SocialShare": ref(ID["share"])}], children=[
+        obj("AnalyticsManager", ID["analytics"], comps=[{"type": "AnalyticsManager"}]),
+        obj("MobileAdsController", ID["mobile"], comps=[{"type": "MobileAdsController", "_testAds": False}]),
+        obj("MediationManager", ID["mediation"], comps=[
+            {"type": "MediationManager", "MediationSdkKey": MEDIATION_SDK_KEY, "isDebugger": False}]),
+        obj("CommunityController", ID["community"], comps=[{"type": "CommunityController"}]),
+        obj("SocialShareController", ID["share"], comps=[{"type": "SocialShareController"}]),
+        obj("InAppReviewManager", comps=[{"type": "InAppReviewManager"}]),
+    ])
+
+    services = [
+        facade,
+        obj("RemoteConfig", comps=[{"type": "RemoteConfig"}]),
+        # Until the trusted clock is in the scene, the connectivity monitor it creates stands here.
+        obj("Connect Internet Manager", comps=[{"type": "ConnectInternetManager"}]),
+        obj("AttributionManager", comps=[{"type": "AttributionManager", "AppKey": ATTRIBUTION_APP_KEY}]),
+        obj("CMP", comps=[{"type": "CMP", "consentCallback": [call(ID["loading"], "LoadScene")]}]),
+        obj("LoadingManager", ID["loading"], comps=[
+            {"type": "LoadingManager", "LoadingMenuObj": ref(ID["panel"]), "txtLoading": ref(ID["tips"]),
+             "txtProgress": ref(ID["percent"]), "progessValue": ref(ID["fill"]), "randomtxtvales": TIPS}]),
+    ]
+
+    panel = obj("Canvas", ID["panel"], layer=5, comps=[{"type": "Canvas"}, {"type": "RectTransform"}], children=[
+        obj("Background", comps=[ui_rect(stretch=True), ui_image(BG)]),
+        label("Title", "City Driving", (0, 160), (1200, 160), 96),
+        obj("Bar", comps=[ui_rect((0.5, 0.5), (0, -120), (1000, 44)), ui_image((0.2, 0.22, 0.3, 1))], children=[
+            obj("Fill", comps=[ui_rect(stretch=True),
+                               ui_image((0.2, 0.75, 0.35, 1), cid=ID["fill"], imageType=3, fillMethod=0,
+                                        fillAmount=0, raycastTarget=False)])]),
+        label("Progress", "0%", (0, -200), (400, 80), 44, ID["percent"], LIGHT),
+        label("Tips", TIPS[0], (0, -300), (1600, 80), 40, ID["tips"], LIGHT),
+    ])
+
+    def overlay_text(name, oid, text, pos, size, font):
+        return obj(name, comps=[ui_rect((0.5, 0.5), pos, size), ui_text(text, font, cid=oid)])
+
+    overlay_panel = obj("NativeOverlay", ID["overlay"], active=False, comps=[
+        ui_rect((0.5, 0.5), (0, 0), (900, 700)), ui_image((0.12, 0.14, 0.2, 0.97))], children=[
+        overlay_text("Label", None, "Sponsored (stand-in native ad)", (0, 310), (860, 60), 34),
+        obj("MainImage", comps=[ui_rect((0.5, 0.5), (0, 110), (200, 200)),
+                                ui_image((1, 1, 1, 0), cid=ID["main"], raycastTarget=False)]),
+        obj("Icon", comps=[ui_rect((0.5, 0.5), (-330, -90), (120, 120)),
+                           ui_image((1, 1, 1, 0), cid=ID["icon"], raycastTarget=False)]),
+        overlay_text("Title", ID["title"], "", (60, -60), (620, 60), 40),
+        overlay_text("Description", ID["body"], "", (60, -130), (620, 60), 30),
+        overlay_text("Advertiser", ID["advertiser"], "", (60, -190), (620, 50), 26),
+        obj("AdChoices", ID["choices"], comps=[ui_rect((0, 1), (30, -30), (40, 40)),
+                                               ui_image((0.3, 0.6, 0.9, 1), raycastTarget=False)]),
+        obj("CallToAction", comps=[ui_rect((0.5, 0.5), (0, -280), (360, 80)), ui_image((0.2, 0.7, 0.3, 1))],
+            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("", 36, cid=ID["cta"])])]),
+        obj("Close", comps=[ui_rect((1, 1), (-50, -50), (90, 90)), ui_image((0.85, 0.2, 0.2, 1)),
+                            {"type": "Button", "onClick": [call(ID["nativeRoot"], "Close", component="NativeInterAds")]}],
+            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("X", 48)])]),
+    ])
+    native = obj("NativeCanvas", layer=5, comps=[
+        {"type": "Canvas", "sortingOrder": 100}, {"type": "RectTransform"}, {"type": "NativeDontDestroy"},
+        {"type": "CheckSizeCanvas"}], children=[
+        obj("NativeInterAds", ID["nativeRoot"], comps=[
+            {"type": "NativeInterAds", "adUnitId": "standin/native-overlay/0001", "nativeAds": ref(ID["overlay"]),
+             "rawMainImage": ref(ID["main"]), "rawIconImage": ref(ID["icon"]), "rawAdChoices": ref(ID["choices"]),
+             "txtTitle": ref(ID["title"]), "txtDescription": ref(ID["body"]), "txtButton": ref(ID["cta"]),
+             "adAdvertiser": ref(ID["advertiser"]), "maxWidth": 200, "maxHeght": 200}], children=[overlay_panel]),
+    ])
+    return {"objects": services + [panel, native]}
+
+
+def remote_text():
+    return json.dumps(REMOTE_VALUES, indent=2) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
+    ap.add_argument("--check", action="store_true", help="only check the written files")
+    args = ap.parse_args()
+
+    scene_path = os.path.join(args.assets, "scenes", "Loading.json")
+    remote_path = os.path.join(args.assets, "config", "remote_config.json")
+    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
+    text = city.dump(build_scene())
+    if not args.check:
+        os.makedirs(os.path.dirname(remote_path), exist_ok=True)
+        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        with open(remote_path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(remote_text())
+    registered, fields, handlers = home.source_facts()
+    problems = city.check_file(scene_path, prefab_names, registered, fields)
+    if not problems:
+        with open(scene_path, encoding="utf-8") as f:
+            written = f.read()
+        problems += ["%s: %s" % (scene_path, p) for p in home.check_bindings(json.loads(written), handlers)]
+        if written != text:
+            problems.append("%s is not what tools/gen_loading.py writes; run it and commit the result" % scene_path)
+    try:
+        with open(remote_path, encoding="utf-8") as f:
+            if f.read() != remote_text():
+                problems.append("%s is not what tools/gen_loading.py writes; run it and commit the result" % remote_path)
+    except OSError as e:
+        problems.append("%s: %s" % (remote_path, e))
+    for p in problems:
+        print("error:", p, file=sys.stderr)
+    if not problems:
+        print("Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
