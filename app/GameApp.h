@@ -54,6 +54,7 @@ class GameApp : public ScriptHost {
   double simulatedSeconds() const override;
   int Run();
   std::string DumpPrefs() const;
+  engine::PrefsStore& prefs() { return store_; }
 
  private:
   struct Display;

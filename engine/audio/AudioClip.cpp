@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioState.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 
@@ -20,12 +21,11 @@ std::map<std::string, float, std::less<>> ReadLengths(const fs::path& path) {
   std::map<std::string, float, std::less<>> out;
   std::error_code ec;
   if (!fs::exists(path, ec)) return out;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    Log::Error("{}: cannot read the clip lengths ({})", path.string(), e.what());
+  if (std::string error; !ReadJson(text, path.string(), j, error)) {
+    Log::Error("cannot read the clip lengths: {}", error);
     return out;
   }
   if (!j.is_object()) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/AssetPath.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
@@ -22,101 +23,12 @@ using nlohmann::json;
 // ---------------------------------------------------------------- parsing
 
 namespace {
-void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
-  line = 1;
-  col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-}
-}  // namespace
-
-namespace {
-constexpr std::size_t kMaxNesting = SceneData::kMaxNesting;
-
-// Builds the document like the library's own parser, but stops at kMaxNesting levels (deeper values
-// would overflow the stack of every recursive walk after it) and reports every error, whatever its
-// kind, with the byte where it happened instead of throwing.
-class BoundedSax {
- public:
-  using Dom = nlohmann::detail::json_sax_dom_parser<json>;
-  explicit BoundedSax(json& root) : dom_(root, false) {}
-
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
-  bool string(json::string_t& v) { return dom_.string(v); }
-  bool binary(json::binary_t& v) { return dom_.binary(v); }
-  bool key(json::string_t& v) { return dom_.key(v); }
-  bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
-  bool end_object() {
-    --depth_;
-    return dom_.end_object();
-  }
-  bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
-  bool end_array() {
-    --depth_;
-    return dom_.end_array();
-  }
-  template <typename Exception>
-  bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
-    if (message.empty()) {
-      this->byte = byte;
-      std::string what = e.what();
-      // "[json.exception.parse_error.101] parse error at line 1, ...": the bracket says nothing to a reader.
-      auto close = what.find("] ");
-      message = close == std::string::npos ? what : what.substr(close + 2);
-    }
-    return false;
-  }
-
-  std::size_t byte = 0;
-  std::string message;
-  bool tooDeep = false;
-
- private:
-  bool Enter() {
-    if (++depth_ <= kMaxNesting) return true;
-    tooDeep = true;
-    return false;
-  }
-  Dom dom_;
-  std::size_t depth_ = 0;
-};
-
-// Parse and ReadFile without the logging: on failure error says why.
 std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, std::string name, std::string& error) {
   auto d = std::make_shared<SceneData>();
   d->file = std::move(file);
   d->name = std::move(name);
   auto doc = std::make_shared<json>();
-  bool ok = false;
-  BoundedSax sax(*doc);
-  try {
-    ok = json::sax_parse(text.begin(), text.end(), &sax);
-  } catch (const json::exception& e) {
-    // The handler above throws nothing; this is only a safety net for the library's own checks.
-    sax.message = e.what();
-  }
-  if (!ok || sax.tooDeep || !sax.message.empty()) {
-    size_t line, col;
-    LineColumn(text, sax.byte > 0 ? sax.byte - 1 : 0, line, col);
-    if (sax.tooDeep)
-      error = fmt::format("{}: values are nested deeper than {} levels", d->file, kMaxNesting);
-    else if (sax.message.starts_with("parse error"))
-      error = fmt::format("{}:{}:{}: JSON syntax error: {}", d->file, line, col, sax.message);
-    else
-      error = fmt::format("{}:{}:{}: bad JSON value: {}", d->file, line, col,
-                          sax.message.empty() ? std::string("unreadable") : sax.message);
-    return nullptr;
-  }
+  if (!ReadJson(text, d->file, *doc, error, SceneData::kMaxNesting)) return nullptr;
   d->json = std::move(doc);
   if (!d->json->is_object() || !d->json->contains("objects") || !(*d->json)["objects"].is_array()) {
     error = fmt::format("{}: expected an object with an \"objects\" array", d->file);
@@ -515,9 +427,9 @@ class SceneBuilderImpl {
       explicit DepthGuard(size_t& d) : depth(++d) {}
       ~DepthGuard() { --depth; }
     } guard(SM().buildDepth);
-    if (guard.depth > kMaxNesting) {
+    if (guard.depth > SceneData::kMaxNesting) {
       st.Fail(st.data.file + ": object under '" + prefix + "'",
-              fmt::format("objects (with the prefabs they hold) are nested deeper than {} levels", kMaxNesting));
+              fmt::format("objects (with the prefabs they hold) are nested deeper than {} levels", SceneData::kMaxNesting));
       return nullptr;
     }
     if (!spec.is_object()) {
@@ -834,8 +746,15 @@ bool SceneManager::LoadBuildList() {
     Log::Error("{}: cannot open the build list", path.string());
     return false;
   }
+  std::stringstream text;
+  text << in.rdbuf();
+  json j;
+  std::string error;
+  if (!ReadJson(text.str(), path.string(), j, error)) {
+    Log::Error("{}", error);
+    return false;
+  }
   try {
-    json j = json::parse(in);
     if (!j.is_array()) throw std::runtime_error("got " + std::string(j.type_name()));
     std::vector<std::string> names;
     for (auto& n : j) {

@@ -641,6 +641,7 @@ bool PrefsStore::Commit() {
   }
   std::sort(writes.begin(), writes.end(), [](const Row& a, const Row& b) { return *a.first < *b.first; });
 
+  if (observer_) observer_(false);
   int rc = Run(db_->begin.get());
   if (rc == SQLITE_DONE && wipe_) rc = Run(db_->wipe.get());
   for (size_t n = 0; rc == SQLITE_DONE && n < deletes.size(); ++n) {
@@ -669,6 +670,7 @@ bool PrefsStore::Commit() {
   saveFailing_ = false;
   dirty_.clear();
   wipe_ = false;
+  if (observer_) observer_(true);
   return true;
 }
 

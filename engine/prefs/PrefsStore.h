@@ -67,6 +67,11 @@ class PrefsStore {
   bool Commit();
   bool dirty() const { return wipe_ || !dirty_.empty(); }
 
+  // Called around every commit that has something to write: with false just before the transaction
+  // (the in-memory values are then exactly what the file holds once it succeeds), with true after it
+  // succeeded. For tests that check what a killed process leaves; kept across Open and Close.
+  void SetCommitObserver(std::function<void(bool committed)> observer) { observer_ = std::move(observer); }
+
   // Every key with its value, sorted by key bytes.
   std::vector<std::pair<std::string, PrefsValue>> AllValues() const;
 
@@ -85,6 +90,7 @@ class PrefsStore {
   // DeleteAll() since the last commit: the file's rows all go before dirty_ is written.
   bool wipe_ = false;
   bool saveFailing_ = false;
+  std::function<void(bool)> observer_;
   std::unique_ptr<PrefsConnection> db_;
   std::filesystem::path file_;
 };

@@ -42,8 +42,7 @@ GLuint SpriteCache::Get(const std::string& name) {
   std::string why;
   // Sprite names may come from outside the game (ad networks): they never leave the sprites folder.
   std::filesystem::path path = ConfinedPath(SceneManager::AssetsRoot() / "sprites", name, ".png", why);
-  std::string key = path.empty() ? "
-" + name : path.string();  // a refused name is cached under itself
+  std::string key = path.empty() ? "\n" + name : path.string();  // a refused name is cached under itself
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   if (path.empty()) {
     Log::Error("UI: sprite refused: {}; drawn in its colour", why);
