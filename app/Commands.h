@@ -10,6 +10,7 @@ void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
 void RegisterServiceCommands();
+void RegisterPlatformCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

@@ -40,6 +40,7 @@ void RegisterAll() {
   RegisterScreenshotCommand();
   RegisterAdCommands();
   RegisterServiceCommands();
+  RegisterPlatformCommands();
 }
 
 }  // namespace app
