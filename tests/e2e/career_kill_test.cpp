@@ -216,7 +216,8 @@ TEST(CareerKill, EveryCommittedSettingSurvivesAKillAtAnyMoment) {
   waitpid(child, &status, 0);
   const double playSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the career script fails on its own: " << status;
-  ASSERT_GT(Parse(stream).count, 5) << "the script saves too rarely to test anything";
+  const int wholeSaves = Parse(stream).count;
+  ASSERT_GT(wholeSaves, 5) << "the script saves too rarely to test anything";
 
   std::mt19937 rng(20261227);
   std::uniform_real_distribution<double> when(0.0, playSeconds);
@@ -255,7 +256,8 @@ TEST(CareerKill, EveryCommittedSettingSurvivesAKillAtAnyMoment) {
     fs::remove_all(data);
   }
   EXPECT_GE(kills, 50);
-  std::printf("%d kills over a %.1f s career play (%d fell inside a save)\n", kills, playSeconds, inFlightKills);
+  std::printf("%d kills over a %.2f s career play of %d saves (%d fell inside a save)\n", kills, playSeconds,
+              wholeSaves, inFlightKills);
   fs::remove_all(root);
 }
 
