@@ -9,7 +9,9 @@ namespace app {
 void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
+void RegisterDinoCommands();
 void RegisterServiceCommands();
+void RegisterPlatformCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

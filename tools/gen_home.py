@@ -198,6 +198,49 @@ def level_button(ui, page, mode, i):
         {"type": "Button", "onClick": [call(page, "LoadLevel", i, "LevelSelect")]}], children=children)
 
 
+def dino_level_page(ui, menu):
+    """The dinosaur level page: ten buttons per mode, each with its children in the order the page marks them:
+    0 the label, 1 the lock, 2 the locked shade, 3 the passed tick, 4 the current level's frame."""
+    page = ui.id("DinoModeSelectLevelObj")
+
+    def deco(name, pos, size, color, sprite, active=False):
+        return obj(name, active=active, comps=[ui_rect((0.5, 0.5), pos, size),
+                                                ui_image(color, sprite, raycastTarget=False)])
+
+    def buttons(mode):
+        out = []
+        for i in range(10):
+            col, row = i % 5, i // 5
+            out.append(obj("DinoLevel%d" % i, ui.id("Dino%sLevel%d" % (mode, i)), comps=[
+                ui_rect((0.5, 0.5), (-640 + 320 * col, 60 - 260 * row), (260, 220)), ui_image(TILE, "LevelButton"),
+                {"type": "Button", "onClick": [call(page, "LoadLevel", i, "LevelDinoSelect")]}], children=[
+                ui.text("Label", "Level %d" % (i + 1), (0.5, 0.5), (0, 20), (240, 80), 44),
+                deco("Lock", (0, -50), (60, 70), (0.75, 0.75, 0.78, 1), "Lock"),
+                obj("Shade", active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0.55), raycastTarget=False)]),
+                deco("Passed", (95, 70), (50, 50), (0.2, 0.9, 0.3, 1), "Tick"),
+                frame("Current", GOLD, "LevelFrameNew", active=False, width=10)]))
+        return out
+
+    friendly = ui.group("FriendlyLevels", buttons("Friendly"), key="DinoFriendlyLevelsContainer", active=False)
+    hunting = ui.group("HuntingLevels", buttons("Hunting"), key="DinoHuntingLevelsContainer", active=False)
+    gift = ui.box("GiftPopup", (0.5, 0.5), (0, 0), (900, 420), [
+        ui.text("Text", "A gift of 500 coins before you play?", (0.5, 0.7), (0, 0), (800, 100), 44),
+        ui.button("Yes", "Yes", (0.5, 0.3), (-200, 0), "Yes", target=page, component="LevelDinoSelect"),
+        ui.button("No", "NO", (0.5, 0.3), (200, 0), "No", target=page, component="LevelDinoSelect")],
+        key="DinoGiftPopup", active=False)
+    panel = ui.panel("DinoLevelPage", "DinoModeSelectLevelObj", [
+        ui.title("Dinosaur levels"), ui.coins("dinoLevelCoinText"), ui.back("SelectDinoLevelToGarage"),
+        friendly, hunting, gift], color=PANEL)
+    panel["components"].append({
+        "type": "LevelDinoSelect",
+        "DinoFriendlyLevels": [ref(ui.id("DinoFriendlyLevel%d" % i)) for i in range(10)],
+        "DinoHuntingLevels": [ref(ui.id("DinoHuntingLevel%d" % i)) for i in range(10)],
+        "DinoFriendlyLevelsContainer": ref(ui.id("DinoFriendlyLevelsContainer")),
+        "DinoHuntingLevelsContainer": ref(ui.id("DinoHuntingLevelsContainer")),
+        "GiftPopup": ref(ui.id("DinoGiftPopup")), "moneyText": ref(ui.id("dinoLevelCoinText")), "mainmenuSR": ref(menu)})
+    return panel
+
+
 def build_scene(assets=ASSETS):
     sc = city.Scene()
     ids = sc.ids
@@ -261,9 +304,7 @@ def build_scene(assets=ASSETS):
         entry("Random", "RandomDinoMode", (470, 100), "Random level"),
         entry("Tutorial", "CheckTutorial", (0, -170), "Tutorial"),
     ], color=PANEL)
-    dino_levels = ui.panel("DinoLevelPage", "DinoModeSelectLevelObj", [
-        ui.title("Dinosaur levels"), ui.back("SelectDinoLevelToGarage"),
-        ui.text("Text", "The dinosaur levels open here.", (0.5, 0.5), (0, 0), (1200, 100), 48)], color=PANEL)
+    dino_levels = dino_level_page(ui, menu)
 
     # -------- city garage
     cs = garage

@@ -146,7 +146,7 @@ def vehicle_prefab(k, model):
         obj("DoorOpen", door_ids[1], active=False, pos=(-w / 2 - 0.45, body_y, l * 0.15 + 0.45), rot=(0, 60, 0),
             comps=[mesh((0.06, h * 0.5, 0.9), tuple(c * 0.8 for c in color[:3]) + (1,))]),
         obj("SeatPosition", pos=(-0.4, body_y, 0.8)),
-        obj("Driver", pos=(-0.4, body_y, 0.8), comps=[{"type": "Drivercharacter"}]),
+        obj("Driver", pos=(-0.4, body_y, 0.8), tag="Driver", comps=[{"type": "Drivercharacter"}]),
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False, "playOnAwake": False}]),
         obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],

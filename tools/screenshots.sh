@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the game itself, off-screen: the home menu, an Arrival level and an
-# off-road mission at its passenger gate.
+# Makes the README's screenshots with the game itself, off-screen: the home menu, an Arrival level, an
+# off-road mission at its passenger gate and a Hunting level of the dinosaur mode.
 # usage: tools/screenshots.sh [GAME]   (default build/bin/game)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,9 +41,21 @@ wait 1.6
 screenshot "$PWD/$out/offroad.png"
 SCRIPT
 
+cat >"$tmp/dino.e2e" <<SCRIPT
+set-pref int IsInTutorial 0
+set-pref int CityMode 7
+set-pref int LevelDinoHunting 0
+frames 3
+hold throttle 2
+hold handbrake 1.5
+screenshot "$PWD/$out/dino.png"
+SCRIPT
+
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/home" --log-level error --script "$tmp/home.e2e"
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/city" --log-level error --scene Play2 \
   --script "$tmp/city.e2e"
 "$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/offroad" --log-level error --scene "level all" \
   --script "$tmp/offroad.e2e"
-echo "wrote $out/home.png, $out/city.png and $out/offroad.png"
+"$game" --headless --render --width 1280 --height 720 --data-dir "$tmp/dino" --log-level error --scene Dino \
+  --script "$tmp/dino.e2e"
+echo "wrote $out/home.png, $out/city.png, $out/offroad.png and $out/dino.png"
