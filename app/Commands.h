@@ -9,6 +9,8 @@ namespace app {
 void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
+void RegisterServiceCommands();
+void RegisterPlatformCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

@@ -20,6 +20,8 @@
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
+#include "engine/net/Network.h"
+#include "game/services/ServiceConfig.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/RenderWindow.h"
@@ -85,6 +87,7 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   if (beforeScene && !beforeScene()) return false;
 
   engine::SceneManager::SetAssetsRoot(options_.assetsDir);
+  ConfigureNetwork();
   if (!engine::SceneManager::LoadBuildList()) {
     error = "cannot read the build list under " + options_.assetsDir.string();
     return false;
@@ -95,6 +98,15 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
     return false;
   }
   return true;
+}
+
+// The services' hosts from assets/config, then the command line's; which network is used.
+void GameApp::ConfigureNetwork() {
+  std::string why;
+  if (!ServiceConfig::Load(options_.assetsDir / "config" / "services.json", why)) engine::Log::Error("{}", why);
+  if (!options_.timeHosts.empty()) ServiceConfig::SetTimeHosts(options_.timeHosts);
+  bool simulated = options_.network.empty() ? options_.headless : options_.network == "simulated";
+  engine::net::Network::SetSimulated(simulated);
 }
 
 bool GameApp::OpenDisplay(std::string& error) {

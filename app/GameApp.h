@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,8 @@ struct Options {
   double seconds = 0;  // 0: no limit
   std::string logLevel = "info";
   bool dumpPrefs = false;
+  std::string network;                 // "real" or "simulated"; empty: real in a window, simulated headless
+  std::vector<std::string> timeHosts;  // replaces the configured trusted-time hosts
 };
 
 std::filesystem::path DefaultDataDir();
@@ -51,6 +54,7 @@ class GameApp : public ScriptHost {
  private:
   struct Display;
   bool OpenDisplay(std::string& error);
+  void ConfigureNetwork();
   bool WindowFrame();
   void LoadRemoteDefaults();
 

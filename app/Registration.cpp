@@ -39,6 +39,8 @@ void RegisterAll() {
   RegisterVehicleCommands();
   RegisterScreenshotCommand();
   RegisterAdCommands();
+  RegisterServiceCommands();
+  RegisterPlatformCommands();
 }
 
 }  // namespace app

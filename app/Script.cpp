@@ -121,9 +121,14 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
 
 size_t Script::PreludeLength() const {
   size_t n = 0;
-  // Settings and the answers of the start-up services, which the first scene asks at once.
+  // Settings and the answers of the start-up services, which the first scene asks at once; and the
+  // commands that allow it (the device clock, the network).
   auto early = [](const std::string& c) { return c == "set-pref" || c == "consent" || c == "dependency" || c == "remote"; };
-  while (n < lines_.size() && early(lines_[n].command)) ++n;
+  while (n < lines_.size()) {
+    const CommandSpec* spec = ScriptCommands::Find(lines_[n].command);
+    if (!early(lines_[n].command) && !(spec && spec->prelude)) break;
+    ++n;
+  }
   return n;
 }
 

@@ -40,6 +40,8 @@ struct CommandSpec {
   // Checks the arguments when the script is read; returns an error message or nothing.
   std::function<CommandResult(const ScriptLine&)> check;
   std::function<CommandResult(ScriptHost&, const ScriptLine&)> run;
+  // May stand among the leading lines that run before the first scene loads.
+  bool prelude = false;
 };
 
 class ScriptCommands {
@@ -61,9 +63,9 @@ class Script {
   // game stopped the run before the last line (quit or time limit).
   CommandResult Run(ScriptHost& host, bool& stopped) const { return Run(host, stopped, 0, lines_.size()); }
   CommandResult Run(ScriptHost& host, bool& stopped, size_t from, size_t to) const;
-  // The leading `set-pref`, `consent`, `dependency` and `remote` lines: they run before the first scene
-  // loads, so a script can choose the mode and level that the scene reads at its start, and what the
-  // start-up services answer.
+  // The leading `set-pref`, `consent`, `dependency` and `remote` lines (and others that allow it, such as the
+  // clock and the network): they run before the first scene loads, so a script can choose the mode and level
+  // that the scene reads at its start, and what the start-up services and the device answer.
   size_t PreludeLength() const;
 
   const std::vector<ScriptLine>& lines() const { return lines_; }

@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}))
       ->capture_default_str();
+  cli.add_option("--network", o.network, "real or simulated (default: real in a window, simulated headless)")
+      ->check(CLI::IsMember({"real", "simulated"}));
+  cli.add_option("--time-hosts", o.timeHosts, "trusted-time hosts instead of the configured ones (host or http://host:port)")
+      ->delimiter(',');
   cli.add_flag("--dump-prefs", o.dumpPrefs, "print every stored setting as JSON at exit");
   CLI11_PARSE(cli, argc, argv);
 

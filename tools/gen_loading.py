@@ -68,7 +68,8 @@ def build_scene():
     ids = iter(range(1, 1000))
     ID = {k: next(ids) for k in ("facade", "analytics", "mobile", "mediation", "community", "share", "loading",
                                  "panel", "tips", "percent", "fill", "overlay", "main", "icon", "title", "body",
-                                 "cta", "advertiser", "choices", "nativeRoot")}
+                                 "cta", "advertiser", "choices", "nativeRoot", "music", "connPanel", "connDialog",
+                                 "connection")}
 
     facade = obj("BridgeController", ID["facade"], comps=[
         {"type": "BridgeController", "testGame": False, "analytics": ref(ID["analytics"]),
@@ -136,7 +137,24 @@ def build_scene():
              "txtTitle": ref(ID["title"]), "txtDescription": ref(ID["body"]), "txtButton": ref(ID["cta"]),
              "adAdvertiser": ref(ID["advertiser"]), "maxWidth": 200, "maxHeght": 200}], children=[overlay_panel]),
     ])
-    return {"objects": services + [panel, native]}
+    return {"objects": services + [panel, native, city.music_object(ID["music"]), connection_dialog(ID)]}
+
+
+def connection_dialog(ID):
+    """The no-connection dialog: kept for the run from this scene, which loads once (a copy would pause and
+    listen twice), over every other canvas while it pauses the game."""
+    dialog = obj("Dialog", ID["connDialog"], comps=[ui_rect((0.5, 0.5), (0, 0), (1000, 520)),
+                                                    ui_image((0.12, 0.14, 0.2, 0.98))], children=[
+        label("Title", "No internet connection", (0, 150), (900, 100), 60),
+        label("Text", "The game needs a connection. Check it and try again.", (0, 30), (900, 80), 34, color=LIGHT),
+        obj("TryAgain", comps=[ui_rect((0.5, 0.5), (0, -150), (360, 100)), ui_image((0.2, 0.45, 0.85, 1), "Button"),
+                               {"type": "Button", "onClick": [call(ID["connection"], "OnClickButtonTryAgain")]}],
+            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Try again", 40)])])])
+    return obj("UIConnectionError", ID["connection"], layer=5, comps=[
+        {"type": "UIConnectionError", "pnlConnectionError": ref(ID["connPanel"]), "dialog": ref(ID["connDialog"])},
+        {"type": "Canvas", "sortingOrder": 120, "referenceResolution": [1920, 1080]}, ui_rect(stretch=True)],
+        children=[obj("Panel", ID["connPanel"], active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0.7))],
+                      children=[dialog])])
 
 
 def remote_text():

@@ -115,7 +115,10 @@ def vehicle_prefab(k, model):
                                                     shape="cylinder")])]))
     body_y = wheel_y + 0.1 + h / 2
     seat_ids = [ids() for _ in range(SEATS)]
-    seats = [obj("Seat%d" % s, seat_ids[s], pos=(-0.4 + 0.8 * (s % 2), body_y, 0.6 - 1.2 * (s // 2)))
+    door_ids = [ids(), ids()]
+    # A seated passenger stands on its seat: low enough that its head stays under the cabin's roof.
+    seat_y = body_y + 0.55 * h - 1.8
+    seats = [obj("Seat%d" % s, seat_ids[s], pos=(-0.4 + 0.8 * (s % 2), seat_y, 0.4 - 0.9 * (s // 2)))
              for s in range(SEATS)]
     controller = {
         "type": "VehicleController",
@@ -137,8 +140,13 @@ def vehicle_prefab(k, model):
         # The collider the road's zones (worker crossings, toll barriers) react to.
         obj("AutoCollider", tag="autocol", comps=[box((w * 0.9, h * 0.5, l * 0.9), center=(0, body_y, 0))]),
     ] + wheels + meshes + seats + [
+        # The driver's door, shut or swung open: the vehicle's animator shows one pose at a time.
+        obj("DoorClosed", door_ids[0], pos=(-w / 2 - 0.03, body_y, l * 0.15), comps=[
+            mesh((0.06, h * 0.5, 0.9), tuple(c * 0.8 for c in color[:3]) + (1,))]),
+        obj("DoorOpen", door_ids[1], active=False, pos=(-w / 2 - 0.45, body_y, l * 0.15 + 0.45), rot=(0, 60, 0),
+            comps=[mesh((0.06, h * 0.5, 0.9), tuple(c * 0.8 for c in color[:3]) + (1,))]),
         obj("SeatPosition", pos=(-0.4, body_y, 0.8)),
-        obj("Driver", pos=(-0.4, body_y, 0.8), comps=[{"type": "Drivercharacter"}]),
+        obj("Driver", pos=(-0.4, body_y, 0.8), tag="Driver", comps=[{"type": "Drivercharacter"}]),
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False, "playOnAwake": False}]),
         obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
@@ -155,6 +163,11 @@ def vehicle_prefab(k, model):
         {"type": "AudioSource", "clip": "crash", "loop": False, "playOnAwake": False, "volume": 0.8},
         {"type": "PassengerWay", "SittingPositionObjects": [ref(s) for s in seat_ids]},
         {"type": "fallDown"},
+        {"type": "Animator", "defaultState": "Closed", "states": [
+            {"name": "Closed", "length": 1.0, "loop": True, "pose": ref(door_ids[0])},
+            {"name": "Open", "length": 1.0, "loop": True, "pose": ref(door_ids[1])}],
+         "transitions": [{"from": "Any", "to": "Open", "trigger": "open", "duration": 0},
+                         {"from": "Any", "to": "Closed", "trigger": "close", "duration": 0}]},
     ], children=children)
     return {"objects": [car]}
 

@@ -527,7 +527,8 @@ def build_scene(levels):
         comps = [box((ROAD_W, 4.0, FINISH_DEPTH), center=(0, 2.0, 0), trigger=True),
                  mesh((ROAD_W, 0.05, 1.5), (0.95, 0.95, 0.95, 1), center=(0, 0.03, 0)),
                  finish_line(float(lv.minutes), float(lv.seconds), "besttimeTXT", "milliTXT")]
-        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30}],
+        # Pinned to the map's edge while far away, still big enough to find.
+        return obj(name, comps=comps + [{"type": "MiniMapItem", "Icon": "Target", "Size": 30, "OffScreenSize": 24}],
                    children=[finish_gate()])
 
     level_lists = {}

@@ -164,6 +164,27 @@ bool Clock::SetFixed(std::string_view text, bool advance) {
   return SetFixed(t, advance);
 }
 
+void Clock::Move(long long seconds) {
+  ClockState& c = C();
+  LocalTime now = Now();
+  bool advance = c.fixed ? c.advance : true;
+  SetFixed(AddSeconds(now, seconds), advance);
+}
+
+bool Clock::SetOffset(std::string_view offset) {
+  int minutes = 0;
+  if (!ParseOffset(offset, minutes)) {
+    Log::Error("Clock: UTC offset '{}' is not like +07:00", offset);
+    return false;
+  }
+  ClockState& c = C();
+  LocalTime now = Now();
+  bool advance = c.fixed ? c.advance : true;
+  LocalTime moved = AddSeconds(now, (minutes - now.utcOffsetMinutes()) * 60LL);
+  moved.utcOffset = FormatOffset(minutes);
+  return SetFixed(moved, advance);
+}
+
 void Clock::UseSystem() { C().fixed = false; }
 
 bool Clock::isFixed() { return C().fixed; }

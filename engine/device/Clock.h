@@ -27,6 +27,10 @@ class Clock {
   static bool SetFixed(const LocalTime& t, bool advance = false);
   // The same from text: "2024-05-01T10:30:00+07:00" ("T" or a blank between; "Z" or no offset is UTC).
   static bool SetFixed(std::string_view text, bool advance = false);
+  // Moves the clock by whole seconds (fixing it first at the system time when it is not fixed).
+  static void Move(long long seconds);
+  // A new UTC offset ("+05:30"): the moment stays, its local reading moves. False on a bad offset.
+  static bool SetOffset(std::string_view offset);
   static void UseSystem();
   static bool isFixed();
 

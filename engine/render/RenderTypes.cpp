@@ -3,12 +3,14 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/VideoPlayer.h"
 
 namespace engine {
 
 void RegisterRenderComponents() {
   RegisterComponent<Camera>("Camera");
   RegisterComponent<MeshRenderer>("MeshRenderer");
+  RegisterComponent<VideoPlayer>("VideoPlayer");
 }
 
 }  // namespace engine

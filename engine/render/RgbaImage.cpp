@@ -67,4 +67,28 @@ std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string&
   return out;
 }
 
+std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string& error, int maxSide) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (bytes.empty() || !png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+    error = bytes.empty() ? std::string("no bytes") : std::string("not a PNG: ") + img.message;
+    return std::nullopt;
+  }
+  if (img.width == 0 || img.height == 0 || img.width > static_cast<unsigned>(maxSide) ||
+      img.height > static_cast<unsigned>(maxSide)) {
+    error = "a picture of " + std::to_string(img.width) + " x " + std::to_string(img.height) + " pixels is refused";
+    png_image_free(&img);
+    return std::nullopt;
+  }
+  img.format = PNG_FORMAT_RGBA;
+  RgbaImage out(static_cast<int>(img.width), static_cast<int>(img.height));
+  if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
+    error = std::string("not a PNG: ") + img.message;
+    png_image_free(&img);
+    return std::nullopt;
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -27,5 +27,7 @@ struct RgbaImage {
 bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
 // Reads any PNG as RGBA; nothing, with a message, when the file is missing or not a PNG.
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error);
+// The same from bytes in memory (a download); a picture wider or taller than maxSide is refused.
+std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string& error, int maxSide = 4096);
 
 }  // namespace engine

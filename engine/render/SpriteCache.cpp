@@ -5,8 +5,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/render/RgbaImage.h"
+#include "engine/render/RuntimeSprites.h"
 
 namespace engine {
+
+namespace {
+GLuint Upload(const RgbaImage& img) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return tex;
+}
+}  // namespace
 
 SpriteCache::~SpriteCache() {
   for (auto& [path, t] : textures_)
@@ -15,6 +32,12 @@ SpriteCache::~SpriteCache() {
 
 GLuint SpriteCache::Get(const std::string& name) {
   if (name.empty()) return 0;
+  if (auto picture = RuntimeSprites::Find(name)) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    GLuint tex = Upload(*picture);
+    textures_.emplace(name, tex);
+    return tex;
+  }
   std::filesystem::path path = SceneManager::AssetsRoot() / "sprites" / (name + ".png");
   std::string key = path.string();
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
@@ -23,15 +46,7 @@ GLuint SpriteCache::Get(const std::string& name) {
   if (std::filesystem::is_regular_file(path, ec)) {
     std::string error;
     if (auto img = ReadPng(path, error)) {
-      glGenTextures(1, &tex);
-      glBindTexture(GL_TEXTURE_2D, tex);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->pixels.data());
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      tex = Upload(*img);
     } else {
       Log::Warning("UI: sprite '{}': {}; drawn in its colour", name, error);
     }

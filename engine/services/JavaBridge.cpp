@@ -11,10 +11,18 @@ constexpr std::string_view kActivity = "android.app.Activity";
 constexpr std::string_view kContext = "android.content.Context";
 constexpr std::string_view kString = "java.lang.String";
 constexpr std::string_view kToast = "android.widget.Toast";
+constexpr std::string_view kWifi = "android.net.wifi.WifiManager";
+constexpr std::string_view kInteger = "java.lang.Integer";
+constexpr std::string_view kPackageManager = "android.content.pm.PackageManager";
+constexpr std::string_view kIntent = "android.content.Intent";
 
 struct JavaState {
   bool activityAvailable = true;
   std::vector<ShownToast> toasts;
+  int wifiState = 3;
+  bool wifiFails = false;
+  int apiLevel = 33;
+  std::vector<std::string> packages;
 };
 
 JavaState& State() { return Engine::Current().Module<JavaState>(); }
@@ -49,6 +57,22 @@ JavaObject JavaBridge::Call(const JavaObject& target, std::string_view method, c
   if (!target) return Fail(fmt::format("{} called on null", method));
   if (target.className == kActivity && method == "getApplicationContext" && args.empty())
     return JavaObject{std::string(kContext), "", 0};
+  if (target.className == kActivity && method == "getSystemService" && args.size() == 1) {
+    const auto* name = std::get_if<std::string>(&args[0]);
+    if (name && *name == "wifi" && !State().wifiFails) return JavaObject{std::string(kWifi), "", 0};
+    return Fail(fmt::format("no system service {}", name ? *name : std::string("?")));
+  }
+  if (target.className == kWifi && method == "getWifiState" && args.empty())
+    return JavaObject{std::string(kInteger), "", State().wifiState};
+  if (target.className == kActivity && method == "getPackageManager" && args.empty())
+    return JavaObject{std::string(kPackageManager), "", 0};
+  if (target.className == kPackageManager && method == "getLaunchIntentForPackage" && args.size() == 1) {
+    const auto* id = std::get_if<std::string>(&args[0]);
+    if (!id) return Fail("getLaunchIntentForPackage needs a package name");
+    for (const auto& p : State().packages)
+      if (p == *id) return JavaObject{std::string(kIntent), *id, 0};
+    return {};  // no launch intent: not installed
+  }
   if (target.className == kToast && method == "show" && args.empty()) {
     State().toasts.push_back({target.text, target.number});
     return {};
@@ -70,11 +94,18 @@ JavaObject JavaBridge::CallStatic(std::string_view className, std::string_view m
 int JavaBridge::GetStaticInt(std::string_view className, std::string_view field) {
   if (className == kToast && field == "LENGTH_SHORT") return kLengthShort;
   if (className == kToast && field == "LENGTH_LONG") return kLengthLong;
+  if (className == "android.os.Build$VERSION" && field == "SDK_INT") return State().apiLevel;
   Fail(fmt::format("no static field {}.{}", className, field));
   return 0;
 }
 
 void JavaBridge::SetActivityAvailable(bool available) { State().activityAvailable = available; }
+void JavaBridge::SetWifiState(int state) { State().wifiState = state; }
+void JavaBridge::SetWifiQueryFails(bool fails) { State().wifiFails = fails; }
+int JavaBridge::wifiState() { return State().wifiState; }
+bool JavaBridge::wifiQueryFails() { return State().wifiFails; }
+void JavaBridge::SetApiLevel(int level) { State().apiLevel = level; }
+void JavaBridge::SetInstalledPackages(std::vector<std::string> packages) { State().packages = std::move(packages); }
 const std::vector<ShownToast>& JavaBridge::shownToasts() { return State().toasts; }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Stand-in for the engine's bridge to the phone OS's objects. It knows only the few classes the
 // game touches: the current activity and its application context, "java.lang.String" and
-// "android.widget.Toast" (makeText, LENGTH_SHORT/LENGTH_LONG, show). Shown toasts are recorded.
+// "android.widget.Toast" (makeText, LENGTH_SHORT/LENGTH_LONG, show), the "wifi" system service's state,
+// the package manager's launch intents and the API level ("android.os.Build$VERSION"."SDK_INT").
+// Shown toasts are recorded; the Wi-Fi state, installed packages and API level are scripted.
 // Anything else logs one error and yields a null object, as a failed bridge call would.
 #pragma once
 #include <string>
@@ -37,6 +39,12 @@ class JavaBridge {
   static int GetStaticInt(std::string_view className, std::string_view field);
 
   static void SetActivityAvailable(bool available);  // default true
+  static void SetWifiState(int state);              // default 3 (enabled)
+  static void SetWifiQueryFails(bool fails);        // the "wifi" service is missing
+  static int wifiState();
+  static bool wifiQueryFails();
+  static void SetApiLevel(int level);               // default 33
+  static void SetInstalledPackages(std::vector<std::string> packages);  // default: none
   static const std::vector<ShownToast>& shownToasts();
 };
 

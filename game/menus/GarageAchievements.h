@@ -1,6 +1,6 @@
 // What the garages ask of the achievements service: whether the player is signed in, and a
-// progress report. The service sets itself here while it lives; without one the player counts as
-// signed out and nothing is reported.
+// progress report. By default it is the platform's service (the engine's stand-in); tests put their
+// own here. Set to null, the player counts as signed out and nothing is reported.
 #pragma once
 #include <functional>
 #include <string>
@@ -14,6 +14,6 @@ class IAchievements {
 };
 
 struct GarageAchievements {
-  static IAchievements* service;  // cleared with each new engine
+  static IAchievements* service;  // the platform's service (the engine's stand-in) with each new engine
   static constexpr const char* kAllCityCars = "achievement_all_city_cars";
 };

@@ -1,10 +1,17 @@
 #include "game/services/ConnectInternetManager.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Statics.h"
-#include "engine/device/Device.h"
+#include "engine/core/Time.h"
+#include "engine/net/Dns.h"
+#include "engine/net/WebRequest.h"
+#include "engine/services/JavaBridge.h"
+#include "game/services/MyTime.h"
+#include "game/services/ServiceConfig.h"
 
 namespace Quorvyn {
 
@@ -24,6 +31,17 @@ const char* WifiName(int w) {
   }
   return nullptr;
 }
+// The trusted clock's hosts; the configured list itself before the clock exists.
+std::string HostName(int index) {
+  if (MyTime* clock = MyTime::instance.get()) return clock->GetHostNameOrAddress(index);
+  const auto& hosts = ServiceConfig::timeHosts();
+  if (hosts.empty()) return {};
+  int n = static_cast<int>(hosts.size());
+  const std::string& h = hosts[static_cast<size_t>(((index % n) + n) % n)];
+  std::string host = engine::net::HostOf(h);
+  return host.empty() ? h : host;
+}
+
 }  // namespace
 
 void ConnectInternetManager::Reflect(engine::TypeBuilder<ConnectInternetManager>& t) {
@@ -52,31 +70,77 @@ void ConnectInternetManager::OnApplicationFocus(bool focused) {
   Check();
 }
 
-void ConnectInternetManager::Check() {
-  if (isFirst && IsInvoking("Check")) CancelInvoke("Check");
+bool ConnectInternetManager::isTesting() const { return engine::Engine::Current().IsRoutineRunning(test_); }
+bool ConnectInternetManager::isRecheckPending() const { return engine::Engine::Current().IsRoutineRunning(recheck_); }
+
+void ConnectInternetManager::Check() { CheckInternet(nullptr, nullptr); }
+
+void ConnectInternetManager::CheckInternet(std::function<void()> onConnected, std::function<void()> onDisconnect) {
+  if (isFirst && isRecheckPending()) StopCoroutine(recheck_);
+  if (isTesting()) StopCoroutine(test_);
   isFirst = true;
+  test_ = StartCoroutine(RunTest(std::move(onConnected), std::move(onDisconnect)));
+}
+
+engine::Routine ConnectInternetManager::RunTest(std::function<void()> onConnected, std::function<void()> onDisconnect) {
   int w = DeviceWifiAndroidRequest();
-  bool o = IsOnline();
+  auto o = std::make_shared<bool>(false);
+  co_await IsOnline([o](bool online) { *o = online; });
   const char* name = WifiName(w);
   engine::Log::Info("wifiStatus: {}   isConnecting: {}", name ? std::string(name) : std::to_string(w),
-                    o ? "True" : "False");
-  if (w != 0 && o) {
+                    *o ? "True" : "False");
+  if (w != 0 && *o) {
     isOnline = true;
+    if (onConnected) onConnected();
     onConnectInternet.Invoke();
   } else {
     isOnline = false;
+    if (onDisconnect) onDisconnect();
     onDisconnectInternet.Invoke();
-    Invoke([this] { Check(); }, 15.0f, "Check");
+    // Real time: the connection dialog stops game time, and the re-check must still come.
+    recheck_ = StartCoroutine(Recheck());
   }
 }
 
-int ConnectInternetManager::DeviceWifiAndroidRequest() {
-  // No OS bridge here: the state a query failure reports, which passes.
-  return static_cast<int>(WifiStatus::WIFI_STATE_DISABLED);
+engine::Routine ConnectInternetManager::Recheck() {
+  co_await engine::Wait::Realtime(kRecheckSeconds);
+  Check();
 }
 
-bool ConnectInternetManager::IsOnline() {
-  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+int ConnectInternetManager::getAPI_Level() { return engine::JavaBridge::GetStaticInt("android.os.Build$VERSION", "SDK_INT"); }
+
+int ConnectInternetManager::DeviceWifiAndroidRequest() {
+  engine::Log::Info("API Level: {}", getAPI_Level());
+  engine::JavaObject activity = engine::JavaBridge::CurrentActivity();
+  if (!activity) return static_cast<int>(WifiStatus::WIFI_STATE_DISABLED);
+  engine::JavaObject wifi = engine::JavaBridge::Call(activity, "getSystemService", {std::string("wifi")});
+  if (!wifi) return static_cast<int>(WifiStatus::WIFI_STATE_DISABLED);
+  engine::JavaObject state = engine::JavaBridge::Call(wifi, "getWifiState");
+  if (!state) return static_cast<int>(WifiStatus::WIFI_STATE_DISABLED);
+  return state.number;
+}
+
+engine::Routine ConnectInternetManager::IsOnline(std::function<void(bool)> onResult) {
+  const float t0 = engine::Time::realtimeSinceStartup();
+  bool online = false;
+  engine::net::DnsLookupPtr lookup;
+  for (int index = 0; index < kMaxLookups; ++index) {
+    lookup = engine::net::Dns::Resolve(HostName(index));
+    engine::net::DnsLookup* pending = lookup.get();
+    co_await engine::Wait::Until([pending, t0] {
+      return pending->isDone || engine::Time::realtimeSinceStartup() - t0 >= kGiveUpSeconds;
+    });
+    if (lookup->isDone && lookup->succeeded) {
+      online = true;
+      break;
+    }
+    if (lookup->isDone) engine::Log::Error("HAhahahahah: {}", lookup->error);
+    if (engine::Time::realtimeSinceStartup() - t0 > kGiveUpSeconds || !lookup->isDone) {
+      engine::Log::Error("Time Out!");
+      break;
+    }
+  }
+  if (onResult) onResult(online);
 }
 
 }  // namespace Quorvyn

@@ -1,10 +1,14 @@
 // Decides whether the device is online and tells its listeners after every test. Tests run 1 s
-// (real time) after creation, every 15 s of game time while offline, on regaining focus outside
-// the loading scene, and when asked (the connection dialog's "try again").
+// (real time) after creation, every 15 s of real time while offline, on regaining focus outside
+// the loading scene, and when asked (the connection dialog's "try again"). The name look-ups run
+// off the main thread, so a test takes a few frames and a hanging resolver never stalls one.
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 template <typename T>
@@ -22,6 +26,9 @@ class ConnectInternetManager : public engine::Component {
     WIFI_STATE_ENABLING = 2,
     WIFI_STATE_ENABLED = 3,
   };
+  static constexpr int kMaxLookups = 10;
+  static constexpr float kGiveUpSeconds = 5;
+  static constexpr float kRecheckSeconds = 15;
 
   static engine::Ref<ConnectInternetManager> instance;
 
@@ -34,14 +41,25 @@ class ConnectInternetManager : public engine::Component {
   void Awake() override;
   void OnApplicationFocus(bool focused) override;
 
+  // Starts one test; its verdict comes on a later frame. A test still running is replaced.
   void Check();
-  // The Wi-Fi state the OS reports; only "disabling" fails the test.
+  // The same test; the callbacks run before the events.
+  void CheckInternet(std::function<void()> onConnected, std::function<void()> onDisconnect);
+  // The Wi-Fi state the OS reports; only "disabling" fails the test. A failed query reads 1.
   int DeviceWifiAndroidRequest();
-  // The online test proper: whether the device reaches the network.
-  bool IsOnline();
+  static int getAPI_Level();
+  // The name-resolution test: up to ten look-ups of the trusted clock's hosts, given up 5 s after
+  // it began; onResult gets the answer on the main thread.
+  engine::Routine IsOnline(std::function<void(bool)> onResult);
+  bool isTesting() const;
+  bool isRecheckPending() const;
 
  private:
   engine::Routine FirstCheck();
+  engine::Routine RunTest(std::function<void()> onConnected, std::function<void()> onDisconnect);
+  engine::Routine Recheck();
+  engine::RoutineHandle test_;
+  engine::RoutineHandle recheck_;
 };
 
 }  // namespace Quorvyn

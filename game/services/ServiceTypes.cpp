@@ -10,6 +10,9 @@
 #include "game/services/LoadingManager.h"
 #include "game/services/MediationManager.h"
 #include "game/services/MobileAdsController.h"
+#include "game/services/MyTime.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionManager.h"
 #include "game/services/NativeAds.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/CMP.h"
@@ -38,4 +41,7 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<FPSDisplay>("FPSDisplay");
   engine::RegisterComponent<Quorvyn::ConnectInternetManager>("ConnectInternetManager");
   engine::RegisterComponent<LoadingManager>("LoadingManager");
+  engine::RegisterComponent<MyTime>("MyTime");
+  engine::RegisterComponent<Orbelt::CrossPromotion::CrossPromotionManager>("CrossPromotionManager");
+  engine::RegisterComponent<Orbelt::CrossPromotion::CrossPromotionController>("CrossPromotionController");
 }

@@ -24,6 +24,8 @@ void PlayBackGroundMusic::Awake() {
   }
   engine::DontDestroyOnLoad(&gameObject());
   _playBackGroundMusic = this;
+  // The switch holds from the first scene on, before any menu applies it.
+  if (_audioSource && engine::Prefs::GetInt("GMusic") == 1) _audioSource->SetEnabled(false);
 }
 
 void PlayBackGroundMusic::SetBackGroundMusic(bool enable) {

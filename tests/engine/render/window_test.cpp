@@ -95,7 +95,7 @@ class GameRun : public ::testing::Test {
     std::ofstream(s) << script;
     fs::path err = dir_ / "stderr";
     std::string cmd = env + " '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" + assets +
-                      "' --log-level warning --script '" + s.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
+                      "' --network simulated --log-level warning --script '" + s.string() + "' " + args + " 2>'" + err.string() + "' >/dev/null";
     Outcome r;
     int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -171,7 +171,7 @@ TEST_F(GameRun, WindowedPlayRunsOnRealTimeCappedAtTheFrameRate) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   fs::path err = dir_ / "stderr";
   std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy '" GAME_BINARY
-                    "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE "' --seconds 1 2>'" + err.string() + "'";
+                    "' --data-dir '" + (dir_ / "data").string() + "' --assets '" RENDER_FIXTURE "' --network simulated --seconds 1 2>'" + err.string() + "'";
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -227,6 +227,15 @@ TEST_F(Mission, StoredValuesOutsideTheirRangesAreClampedWithOneError) {
   EXPECT_EQ(engine::Log::Count("\"MISSION\" 42 is outside"), 1u);
 }
 
+TEST_F(Mission, TheControllerAndItsRewardTargetReadEmptyOnceItsObjectIsGone) {
+  CreateMission(2, 1);
+  EXPECT_EQ(MountainLevelManager::_levelManagerInstance.get(), m);
+  EXPECT_EQ(RewardTargets::mission, m);
+  t.engine.DestroyImmediate(root);
+  EXPECT_FALSE(MountainLevelManager::_levelManagerInstance);
+  EXPECT_EQ(RewardTargets::mission, nullptr);
+}
+
 TEST_F(Mission, WithoutAMissionNumberTheSceneStaysUsable) {
   CreateMission(0, 1);
   Prefs::DeleteKey("Levelno");

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/AdNetwork.h"
@@ -22,6 +23,8 @@
 #include "engine/services/RemoteConfigService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "game/shared/SharedTypes.h"
 #include "game/services/BridgeController.h"
 #include "game/services/LoadingManager.h"
 #include "game/services/ServiceTypes.h"
@@ -36,7 +39,10 @@ class StartUp : public ::testing::Test {
   void SetUp() override {
     engine::Prefs::DeleteAll();
     engine::RegisterUiComponents();
+    engine::RegisterAudioComponents();
     RegisterServiceComponents();
+    // The scene also holds the run's music and connection dialog.
+    RegisterSharedComponents();
     root = fs::temp_directory_path() / ("startup_test_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
@@ -135,6 +141,13 @@ void SplashOnThirdStart() {
   engine::Prefs::SetInt("Amount_Open", 2);
 }
 void Offline() { engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable); }
+// Offline where the game does not insist on a connection: the loading's own offline path, without the
+// connection dialog (which holds the loading otherwise; see below).
+void OfflineAllowed() {
+  Offline();
+  BridgeController::SetInternetRequire(false);
+  engine::RemoteConfigService::SetServerValue("internetRequire", "false");
+}
 void NoInterstitialAnywhere() {
   engine::AdNetwork::Set(engine::AdNetworkId::Mediation, engine::AdKind::Interstitial, engine::AdScript::None);
   engine::AdNetwork::Set(engine::AdNetworkId::MobileAds, engine::AdKind::Interstitial, engine::AdScript::None);
@@ -157,7 +170,7 @@ TEST_F(StartUp, EachServiceOutcome) {
        1},
       {"splash needs a third start", SplashNotYet, true, true, false, true, "Amount_Open : 1    3", 1},
       {"third start with the splash", SplashOnThirdStart, true, true, true, true, "Amount_Open : 3    3", 1},
-      {"offline", Offline, true, true, false, true, "isOnline: False", 1},
+      {"offline", OfflineAllowed, true, true, false, true, "isOnline: False", 1},
       {"no interstitial anywhere", NoInterstitialAnywhere, true, true, false, true, "TIME OUT!", 1},
       {"only the fallback network's interstitial", OnlyTheFallbackInterstitial, true, true, true, true,
        "Showing interstitial ad.", 1},
@@ -171,6 +184,7 @@ TEST_F(StartUp, EachServiceOutcome) {
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::RemoteConfigService::SetServerValue("timeIntersitial", "7");
     engine::RemoteConfigService::SetServerValue("countShowAOA", "1");
+    engine::RemoteConfigService::SetServerValue("internetRequire", "true");
     c.arrange();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Loading"));
     bool home = fresh.RunUntil(AtHome, 2000);
@@ -187,6 +201,21 @@ TEST_F(StartUp, EachServiceOutcome) {
     EXPECT_TRUE(engine::Log::Contains(c.logged)) << c.logged;
     if (!c.reachesHome) EXPECT_EQ(engine::RemoteConfigService::fetches(), 0);
   }
+}
+
+TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogHoldsTheLoadingUntilTryAgainFindsTheNetwork) {
+  Offline();
+  Start();
+  EXPECT_FALSE(t.RunUntil(AtHome, 600));
+  engine::GameObject* panel = engine::FindByPath("UIConnectionError/Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 0.f);
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  engine::FindByPath("UIConnectionError")->SendMessage("OnClickButtonTryAgain");
+  EXPECT_TRUE(t.RunUntil(AtHome, 2000));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
 TEST_F(StartUp, TipsRotateOnceASecondAndStopAtTheLast) {

@@ -52,7 +52,10 @@ class ConnectionErrorTest : public ::testing::Test {
     engine::Application::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                         : engine::NetworkReachability::NotReachable);
     manager->Check();
+    FinishTest();
   }
+  // The online test answers on a later frame.
+  void FinishTest() { t.RunUntil([this] { return !manager->isTesting(); }, 10); }
 
   testing_support::TestEngine t;
   engine::GameObject* panel = nullptr;
@@ -75,7 +78,7 @@ TEST_F(ConnectionErrorTest, OfflineReportShowsThePanelAndPausesOnlineHidesAndRes
 TEST_F(ConnectionErrorTest, WaitsForTheManagerBeforeListening) {
   t.Frames(30);
   StartManager(engine::NetworkReachability::NotReachable);
-  t.Seconds(1.1f);
+  t.Seconds(1.5f);  // the first test 1 s after creation, then ten failing look-ups
   EXPECT_TRUE(panel->activeSelf());
 }
 
@@ -122,10 +125,11 @@ TEST_F(ConnectionErrorTest, NothingHappensOfflineWhenTheFacadeDoesNotRequireACon
 
 TEST_F(ConnectionErrorTest, TryAgainAsksTheManagerForANewCheck) {
   StartManager(engine::NetworkReachability::NotReachable);
-  t.Seconds(1.1f);
+  t.Seconds(1.5f);  // the first test 1 s after creation, then ten failing look-ups
   ASSERT_TRUE(panel->activeSelf());
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   ui->OnClickButtonTryAgain();
+  FinishTest();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(Time::timeScale(), 1);
 }

@@ -178,6 +178,21 @@ TEST_F(SoundTest, MusicSwitchStoresGMusicAndTogglesTheSource) {
   EXPECT_TRUE(music->_audioSource->enabled());
 }
 
+TEST_F(SoundTest, MusicSwitchedOffBeforeTheRunStaysSilentFromTheFirstScene) {
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    testing_support::TestEngine fresh;
+    engine::RegisterAudioComponents();
+    RegisterSharedComponents();
+    Prefs::SetInt("GMusic", stored);
+    ASSERT_NE(fresh.LoadSceneText(MusicScene("theme")), nullptr);
+    fresh.Frames(2);
+    PlayBackGroundMusic* music = PlayBackGroundMusic::playBackGroundMusic();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->_audioSource->isPlaying(), stored == 0);
+  }
+}
+
 TEST_F(SoundTest, TapSoundDoesNotRestartWhilePlaying) {
   ASSERT_NE(t.LoadSceneText(MusicScene("theme")), nullptr);
   PlayBackGroundMusic* music = PlayBackGroundMusic::playBackGroundMusic();

@@ -1,0 +1,40 @@
+// Script commands for the platform's achievements stand-in: whether the player is signed in, and
+// the progress reports the game sent.
+#include <fmt/format.h>
+
+#include "app/Commands.h"
+#include "app/Script.h"
+#include "engine/services/Achievements.h"
+
+namespace app {
+
+void RegisterPlatformCommands() {
+  ScriptCommands::Register({"achievements", "achievements signed-in|signed-out", 1, 1,
+                            [](const ScriptLine& l) -> CommandResult {
+                              if (l.args[0] != "signed-in" && l.args[0] != "signed-out")
+                                return std::string("usage: achievements signed-in|signed-out");
+                              return std::nullopt;
+                            },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              engine::Achievements::SetSignedIn(l.args[0] == "signed-in");
+                              return std::nullopt;
+                            },
+                            true});
+  ScriptCommands::Register({"expect-achievement", "expect-achievement ID COUNT", 2, 2,
+                            [](const ScriptLine& l) -> CommandResult {
+                              long long n;
+                              if (!ParseInt(l.args[1], n) || n < 0) return std::string("COUNT must be a whole number, 0 or more");
+                              return std::nullopt;
+                            },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              long long want = 0;
+                              ParseInt(l.args[1], want);
+                              long long have = 0;
+                              for (const auto& r : engine::Achievements::reports()) have += r.id == l.args[0];
+                              if (have != want)
+                                return fmt::format("'{}' was reported {} times, expected {}", l.args[0], have, want);
+                              return std::nullopt;
+                            }});
+}
+
+}  // namespace app

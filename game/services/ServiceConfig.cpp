@@ -1,0 +1,97 @@
+#include "game/services/ServiceConfig.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+struct Values {
+  std::vector<std::string> timeHosts = {"www.google.com", "www.microsoft.com", "www.apple.com", "www.cloudflare.com",
+                                        "www.wikipedia.org"};
+  std::string icon = "{}", video = "{}", banner = "{}";
+  std::string store = "https://play.google.com/store/apps/details";
+};
+Values& V() {
+  static Values v;
+  return v;
+}
+
+constexpr size_t kMaxFileBytes = 1u << 20;
+
+}  // namespace
+
+const std::vector<std::string>& ServiceConfig::timeHosts() { return V().timeHosts; }
+void ServiceConfig::SetTimeHosts(std::vector<std::string> hosts) { V().timeHosts = std::move(hosts); }
+const std::string& ServiceConfig::crossIconConfig() { return V().icon; }
+const std::string& ServiceConfig::crossVideoConfig() { return V().video; }
+const std::string& ServiceConfig::crossBannerConfig() { return V().banner; }
+const std::string& ServiceConfig::storeAppDetailsUrl() { return V().store; }
+void ServiceConfig::SetCrossConfig(std::string icon, std::string video, std::string banner) {
+  V().icon = std::move(icon);
+  V().video = std::move(video);
+  V().banner = std::move(banner);
+}
+void ServiceConfig::Reset() { V() = Values(); }
+
+bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = fmt::format("{}: cannot open the service configuration", file.string());
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  if (text.size() > kMaxFileBytes) {
+    error = fmt::format("{}: larger than {} bytes", file.string(), kMaxFileBytes);
+    return false;
+  }
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = fmt::format("{}: not a JSON object", file.string());
+    return false;
+  }
+  Values v;
+  if (j.contains("timeHosts")) {
+    const auto& h = j["timeHosts"];
+    if (!h.is_array() || h.empty()) {
+      error = fmt::format("{}: \"timeHosts\" must be a list of host names", file.string());
+      return false;
+    }
+    v.timeHosts.clear();
+    for (const auto& e : h) {
+      if (!e.is_string() || e.get<std::string>().empty()) {
+        error = fmt::format("{}: \"timeHosts\" holds something that is not a host name", file.string());
+        return false;
+      }
+      v.timeHosts.push_back(e.get<std::string>());
+    }
+  }
+  if (j.contains("crossPromotion")) {
+    const auto& c = j["crossPromotion"];
+    if (!c.is_object()) {
+      error = fmt::format("{}: \"crossPromotion\" must be an object", file.string());
+      return false;
+    }
+    for (auto [key, target] : {std::pair{"icon", &v.icon}, std::pair{"video", &v.video}, std::pair{"banner", &v.banner}}) {
+      if (!c.contains(key)) continue;
+      if (!c[key].is_object()) {
+        error = fmt::format("{}: \"crossPromotion\".\"{}\" must be an object", file.string(), key);
+        return false;
+      }
+      *target = c[key].dump();
+    }
+    if (c.contains("storeAppDetails")) {
+      if (!c["storeAppDetails"].is_string()) {
+        error = fmt::format("{}: \"crossPromotion\".\"storeAppDetails\" must be an address", file.string());
+        return false;
+      }
+      v.store = c["storeAppDetails"].get<std::string>();
+    }
+  }
+  V() = std::move(v);
+  return true;
+}

@@ -1,0 +1,354 @@
+// The trusted clock: the anchor (device or web), the first login of the day and of the week, the
+// retention count across restarts, clock moves and UTC offsets, failing time hosts, and the
+// re-sync on return from the background.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "LoopbackHttpServer.h"
+#include "TestEngine.h"
+#include "engine/core/Time.h"
+#include "engine/device/Clock.h"
+#include "engine/net/Network.h"
+#include "engine/prefs/Prefs.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/BridgeController.h"
+#include "game/services/ConnectInternetManager.h"
+#include "game/services/MyTime.h"
+#include "game/services/ServiceConfig.h"
+#include "game/services/ServiceTypes.h"
+
+namespace {
+
+using engine::Prefs;
+using testing_support::HttpAnswer;
+using testing_support::LoopbackHttpServer;
+
+// One run of the app: an engine, the facade with analytics, and the trusted clock.
+struct AppRun {
+  explicit AppRun(const std::string& clock, bool web = false, bool checkPassed = true) {
+    RegisterServiceComponents();
+    engine::Clock::SetFixed(clock, true);
+    auto* root = t.engine.CreateGameObject("Services");
+    analytics = root->AddComponent<AnalyticsManager>();
+    facade = root->AddComponent<Orbelt::Bridge::BridgeController>();
+    facade->analytics = analytics;
+    facade->isCheckAppServices = checkPassed;
+    auto* timeObj = t.engine.CreateGameObject("MyTime");
+    timeObj->SetActive(false);
+    time = timeObj->AddComponent<MyTime>();
+    time->isAllowGetTimeOnline = web;
+    timeObj->SetActive(true);
+  }
+  // Frames (with a real pause for loopback answers) until the start-up is over.
+  bool Finish(int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !time->isDoneStart; ++i) {
+      t.Frames(1);
+      if (time->isAllowGetTimeOnline) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return time->isDoneStart;
+  }
+  std::vector<std::string> retentTypes() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : analytics->sentUserProperties())
+      if (k == "retent_type") out.push_back(v);
+    return out;
+  }
+
+  testing_support::TestEngine t;
+  AnalyticsManager* analytics = nullptr;
+  Orbelt::Bridge::BridgeController* facade = nullptr;
+  MyTime* time = nullptr;
+};
+
+class TrustedTime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefs::DeleteAll();
+    ServiceConfig::Reset();
+  }
+  void TearDown() override {
+    Prefs::DeleteAll();
+    ServiceConfig::Reset();
+  }
+};
+
+TEST_F(TrustedTime, FirstStartEver) {
+  AppRun run("2026-12-23T10:15:30+07:00");  // a Wednesday
+  ASSERT_TRUE(run.Finish());
+  EXPECT_EQ(Prefs::GetString("timeZone"), "+07:00");
+  EXPECT_TRUE(run.time->isFirstLoginNewDay);
+  EXPECT_TRUE(run.time->isFirstLoginNewWeek);
+  EXPECT_EQ(Prefs::GetInt("retention", -1), 0);
+  EXPECT_EQ(run.retentTypes(), std::vector<std::string>{"0"});
+  EXPECT_EQ(Prefs::GetString("FirstLoginWeek"), "23/12/2026 00:00:00");
+  EXPECT_EQ(Prefs::GetString("FirstLoginDay"), "23/12/2026 10:15:30");
+  EXPECT_EQ(Prefs::GetString("FirstLoginGameDay"), "23/12/2026 10:15:30");
+  EXPECT_FALSE(run.time->isCheckedTimeOnline);
+  // Then the connectivity monitor.
+  ASSERT_TRUE(Quorvyn::ConnectInternetManager::instance);
+  EXPECT_EQ(Quorvyn::ConnectInternetManager::instance->gameObject().name, "Connect Internet Manager");
+}
+
+TEST_F(TrustedTime, WaitsForTheServicesCheck) {
+  AppRun run("2026-12-23T10:15:30+07:00", false, false);
+  run.t.Frames(120);
+  EXPECT_FALSE(run.time->isDoneStart);
+  EXPECT_FALSE(Prefs::HasKey("FirstLoginDay"));
+  EXPECT_FALSE(Quorvyn::ConnectInternetManager::instance);
+  run.facade->isCheckAppServices = true;
+  run.t.Frames(2);
+  EXPECT_TRUE(run.time->isDoneStart);
+  EXPECT_TRUE(Quorvyn::ConnectInternetManager::instance);
+}
+
+// Restarts on the same settings: each later start's clock, and what it decides.
+TEST_F(TrustedTime, DayWeekAndRetentionAcrossRestarts) {
+  struct Start {
+    const char* clock;
+    bool newDay, newWeek;
+    int retention;  // stored afterwards
+    const char* retentType;  // sent this start, "" for none
+  };
+  struct Story {
+    const char* name;
+    std::vector<Start> starts;
+  };
+  const Story stories[] = {
+      {"next day a little earlier rounds up to 1",
+       {{"2026-12-21T10:00:00+07:00", true, true, 0, "0"}, {"2026-12-22T09:00:00+07:00", true, false, 1, "1"}}},
+      {"next day a little later rounds up to 2",
+       {{"2026-12-21T10:00:00+07:00", true, true, 0, "0"}, {"2026-12-22T11:00:00+07:00", true, false, 2, "2"}}},
+      {"a second start on the same day counts nothing",
+       {{"2026-12-21T10:00:00+07:00", true, true, 0, "0"},
+        {"2026-12-22T09:00:00+07:00", true, false, 1, "1"},
+        {"2026-12-22T23:59:59+07:00", false, false, 1, ""}}},
+      {"a new week on the Monday after the mark",
+       {{"2026-12-20T10:00:00+07:00", true, true, 0, "0"},   // Sunday: mark Sunday 00:00
+        {"2026-12-20T21:00:00+07:00", false, false, 0, ""},  // Sunday evening: same week
+        {"2026-12-21T00:00:00+07:00", true, true, 1, "1"}}},  // Monday 00:00:00
+      {"month and year ends",
+       {{"2026-12-31T23:00:00+07:00", true, true, 0, "0"}, {"2027-01-01T00:30:00+07:00", true, false, 1, "1"}}},
+      {"a week later",
+       {{"2026-12-23T08:00:00+07:00", true, true, 0, "0"}, {"2026-12-30T08:00:00+07:00", true, true, 7, "7"}}},
+      {"a clock set back before the first day keeps retention counted",
+       {{"2026-12-23T08:00:00+07:00", true, true, 0, "0"}, {"2026-12-20T08:00:00+07:00", false, false, 0, ""},
+        {"2026-12-24T07:00:00+07:00", true, false, 1, "1"}}},
+      {"same wall clock, zone moved east: the local reading decides",
+       {{"2026-12-23T22:00:00+07:00", true, true, 0, "0"}, {"2026-12-24T00:30:00+09:00", true, false, 1, "1"}}},
+  };
+  for (const Story& story : stories) {
+    SCOPED_TRACE(story.name);
+    Prefs::DeleteAll();
+    for (const Start& s : story.starts) {
+      SCOPED_TRACE(s.clock);
+      AppRun run(s.clock);
+      ASSERT_TRUE(run.Finish());
+      EXPECT_EQ(run.time->isFirstLoginNewDay, s.newDay);
+      EXPECT_EQ(run.time->isFirstLoginNewWeek, s.newWeek);
+      EXPECT_EQ(Prefs::GetInt("retention", -1), s.retention);
+      std::vector<std::string> want;
+      if (*s.retentType) want.push_back(s.retentType);
+      EXPECT_EQ(run.retentTypes(), want);
+    }
+  }
+}
+
+TEST_F(TrustedTime, DamagedStoredTimes) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool newDay;
+    int retention;
+  };
+  const Case cases[] = {
+      // An unreadable day counts as none: the start is a new day and retention is counted.
+      {"FirstLoginDay", "not a time", true, 3},
+      {"FirstLoginDay", "2026-12-20 10:00", true, 3},
+      // An unreadable first game day reads as now.
+      {"FirstLoginGameDay", "garbage", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    Prefs::DeleteAll();
+    {
+      AppRun first("2026-12-20T10:00:00+07:00");
+      ASSERT_TRUE(first.Finish());
+    }
+    Prefs::SetString(c.key, c.value);
+    if (std::string(c.key) == "FirstLoginGameDay") Prefs::DeleteKey("FirstLoginDay");
+    AppRun run("2026-12-22T12:00:00+07:00");
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.time->isFirstLoginNewDay, c.newDay);
+    EXPECT_EQ(Prefs::GetInt("retention", -1), c.retention);
+    EXPECT_EQ(Prefs::GetString("FirstLoginDay"), "22/12/2026 12:00:00");
+  }
+}
+
+TEST_F(TrustedTime, TimeZoneCorrection) {
+  struct Case {
+    const char* stored;
+    const char* now;
+    int minutes;
+  };
+  const Case cases[] = {
+      {"+07:00", "+05:30", 90}, {"-03:30", "+00:00", -210}, {"+07:00", "+07:00", 0}, {"+00:00", "-12:00", 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " -> " + c.now);
+    Prefs::DeleteAll();
+    Prefs::SetString("timeZone", c.stored);
+    AppRun run(std::string("2026-12-23T10:00:00") + c.now);
+    EXPECT_EQ(run.time->BuTruChechLechMuiGio(), c.minutes);
+  }
+  Prefs::DeleteAll();
+  AppRun run("2026-12-23T10:00:00-03:30");
+  EXPECT_EQ(run.time->BuTruChechLechMuiGio(), 0);
+  EXPECT_EQ(Prefs::GetString("timeZone"), "-03:30");
+}
+
+TEST_F(TrustedTime, HostNames) {
+  ServiceConfig::SetTimeHosts({"www.a.test", "http://127.0.0.1:8080/x", "c", "d", "e"});
+  AppRun run("2026-12-23T10:00:00+07:00");
+  EXPECT_EQ(run.time->urls[0], "https://www.a.test");
+  EXPECT_EQ(run.time->GetHostNameOrAddress(0), "www.a.test");
+  EXPECT_EQ(run.time->GetHostNameOrAddress(1), "127.0.0.1");
+  EXPECT_EQ(run.time->GetHostNameOrAddress(5), "www.a.test");
+  EXPECT_EQ(run.time->GetHostNameOrAddress(-1), "e");
+}
+
+// The web time from servers on this machine.
+class WebTime : public TrustedTime {
+ protected:
+  static HttpAnswer Route(const std::string& path) {
+    HttpAnswer a;
+    if (path == "/date") a.headers["date"] = "Wed, 23 Dec 2026 03:00:00 GMT";
+    else if (path == "/later") a.headers["date"] = "Wed, 23 Dec 2026 05:00:00 GMT";
+    else if (path == "/bad") a.headers["date"] = "23/12/2026 03:00:00";
+    else if (path == "/missing") a.status = 404;
+    return a;  // "/none": no date header
+  }
+  LoopbackHttpServer server{Route};
+};
+
+TEST_F(WebTime, TheFirstReadableHostGivesTheAnchor) {
+  ServiceConfig::SetTimeHosts({server.Url("/none"), server.Url("/bad"), server.Url("/date")});
+  AppRun run("2026-12-23T08:00:00+07:00", true);  // the device is two hours behind
+  ASSERT_TRUE(run.Finish());
+  EXPECT_TRUE(run.time->isCheckedTimeOnline);
+  EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), "23/12/2026 10:00");
+  EXPECT_EQ(Prefs::GetString("FirstLoginDay").substr(0, 16), "23/12/2026 10:00");
+  EXPECT_EQ(engine::Log::Count("MyTime: no web time from"), 2u);
+  EXPECT_GE(engine::Time::time(), 2 * 3.28 - 1e-3);  // two waits between three tries
+}
+
+TEST_F(WebTime, AZoneChangeSinceTheFirstStartMovesTheWebTime) {
+  Prefs::SetString("timeZone", "+07:00");
+  ServiceConfig::SetTimeHosts({server.Url("/date")});
+  AppRun run("2026-12-23T08:30:00+05:30", true);
+  ASSERT_TRUE(run.Finish());
+  // 03:00 GMT is 08:30 at +05:30; moved into +07:00 that is 10:00.
+  EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), "23/12/2026 10:00");
+}
+
+TEST_F(WebTime, EveryHostFailingFallsBackToTheDeviceClock) {
+  int closedPort = 0;
+  {
+    LoopbackHttpServer gone(Route);
+    closedPort = gone.port();
+  }
+  std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+  ServiceConfig::SetTimeHosts({refused, server.Url("/missing"), server.Url("/bad"), server.Url("/none"), refused});
+  AppRun run("2026-12-23T08:00:00+07:00", true);
+  ASSERT_TRUE(run.Finish());
+  EXPECT_FALSE(run.time->isCheckedTimeOnline);
+  EXPECT_EQ(engine::Log::Count("MyTime: no web time from"), static_cast<size_t>(MyTime::kMaxWebTimeTries));
+  EXPECT_TRUE(engine::Log::Contains("MyTime: no web time after 5 tries; the device clock is used"));
+  EXPECT_GE(engine::Time::time(), 4 * 3.28 - 1e-3);  // four waits between five tries
+  EXPECT_EQ(Prefs::GetString("FirstLoginDay").substr(0, 13), "23/12/2026 08");
+  EXPECT_TRUE(Quorvyn::ConnectInternetManager::instance);
+}
+
+TEST_F(WebTime, ResumeTakesTheWebTimeAgain) {
+  ServiceConfig::SetTimeHosts({server.Url("/date")});
+  AppRun run("2026-12-23T10:00:00+07:00", true);
+  ASSERT_TRUE(run.Finish());
+  run.time->urls = {server.Url("/bad"), server.Url("/later")};
+  run.t.engine.SetPaused(true);
+  run.t.Seconds(2);
+  run.t.engine.SetPaused(false);
+  EXPECT_TRUE(run.time->isPauseApp);
+  for (int i = 0; i < 2000 && run.time->isPauseApp; ++i) {
+    run.t.Frames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_FALSE(run.time->isPauseApp);
+  // The header is read as an HTTP date whatever the language: 05:00 GMT is 12:00 at +07:00.
+  EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), "23/12/2026 12:00");
+  EXPECT_GE(run.time->timePauseApp, 3.0f);  // the pause and the 1.5 s settle
+}
+
+TEST_F(TrustedTime, ResumeWithTheWebOffOnlyReportsAMovedClock) {
+  struct Case {
+    long long moveSeconds;
+    bool reported;
+  };
+  const Case cases[] = {{120, true}, {-120, true}, {60, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moveSeconds);
+    Prefs::DeleteAll();
+    AppRun run("2026-12-23T10:00:00+07:00");
+    ASSERT_TRUE(run.Finish());
+    std::string before = run.time->GetCurrentTimeStr(false);
+    run.t.engine.SetPaused(true);
+    engine::Clock::Move(c.moveSeconds);
+    run.t.engine.SetPaused(false);
+    run.t.Seconds(1.6f);
+    EXPECT_FALSE(run.time->isPauseApp);
+    EXPECT_EQ(engine::Log::Contains("Phát hiện hack time bằng cách chỉnh setting!"), c.reported);
+    // The anchor is kept: the clock runs on from it.
+    EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), before.substr(0, 16));
+  }
+}
+
+TEST_F(TrustedTime, ADuplicateRemovesItself) {
+  AppRun run("2026-12-23T10:00:00+07:00");
+  auto* other = run.t.engine.CreateGameObject("Another")->AddComponent<MyTime>();
+  engine::Ref<MyTime> ref(other);
+  run.t.Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(MyTime::instance.get(), run.time);
+}
+
+TEST(TimeFormats, ReadAndWrittenInvariantly) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"23/12/2026 10:05:09", "dd/MM/yyyy HH:mm:ss", true},
+      {"31/02/2026 10:05:09", "dd/MM/yyyy HH:mm:ss", false},
+      {"23/12/2026 24:05:09", "dd/MM/yyyy HH:mm:ss", false},
+      {"23/12/2026 10:05", "dd/MM/yyyy HH:mm:ss", false},
+      {"23/12/2026 10:05:09 ", "dd/MM/yyyy HH:mm:ss", false},
+      {"12/23/2026 10:05:09", "dd/MM/yyyy HH:mm:ss", false},
+      {"", "dd/MM/yyyy HH:mm:ss", false},
+      {"23 12 2026", "dd MM yyyy", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto t = engine::DateTime::ParseExact(c.text, c.pattern);
+    EXPECT_EQ(t.has_value(), c.ok);
+    if (t) EXPECT_EQ(t->Format(c.pattern), c.text);
+  }
+  auto t = engine::DateTime::FromCivil(2026, 12, 7, 9, 5, 0);
+  EXPECT_EQ(t->Format("MMMM"), "December");
+  EXPECT_EQ(t->Format("MMM d"), "Dec 7");
+  EXPECT_EQ(t->Format("MM yyyy"), "12 2026");
+  EXPECT_EQ(t->DayOfWeek(), 1);  // a Monday
+}
+
+}  // namespace
