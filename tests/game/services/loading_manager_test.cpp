@@ -203,19 +203,24 @@ TEST_F(StartUp, EachServiceOutcome) {
   }
 }
 
-TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogHoldsTheLoadingUntilTryAgainFindsTheNetwork) {
+TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogHoldsTheGameUntilTryAgainFindsTheNetwork) {
   Offline();
   Start();
-  EXPECT_FALSE(t.RunUntil(AtHome, 600));
-  engine::GameObject* panel = engine::FindByPath("UIConnectionError/Panel");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->activeSelf());
+  // The trusted clock tries its hosts for about 13 s before it creates the connectivity monitor, whose
+  // first test then finds no network.
+  engine::GameObject* panel = nullptr;
+  ASSERT_TRUE(t.RunUntil(
+      [&] {
+        panel = engine::FindByPath("UIConnectionError/Panel");
+        return panel && panel->activeSelf();
+      },
+      3000));
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   engine::FindByPath("UIConnectionError")->SendMessage("OnClickButtonTryAgain");
-  EXPECT_TRUE(t.RunUntil(AtHome, 2000));
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(t.RunUntil([&] { return !panel->activeSelf(); }, 600));
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_TRUE(t.RunUntil(AtHome, 2000));
 }
 
 TEST_F(StartUp, TipsRotateOnceASecondAndStopAtTheLast) {
