@@ -9,6 +9,7 @@ namespace app {
 void RegisterBasicCommands();
 void RegisterVehicleCommands();
 void RegisterAdCommands();
+void RegisterDinoCommands();
 void RegisterServiceCommands();
 void RegisterPlatformCommands();
 std::string FormatPref(const engine::PrefsValue& v);

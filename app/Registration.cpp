@@ -10,6 +10,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/vehicle/VehicleTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/dino/DinoTypes.h"
 #include "game/driving/DrivingTypes.h"
 #include "game/menus/MenuTypes.h"
 #include "game/services/ServiceTypes.h"
@@ -34,11 +35,13 @@ void RegisterAll() {
   RegisterSharedComponents();
   RegisterDrivingComponents();
   RegisterMenuComponents();
+  RegisterDinoComponents();
   RegisterOffroadComponents();
   RegisterBasicCommands();
   RegisterVehicleCommands();
   RegisterScreenshotCommand();
   RegisterAdCommands();
+  RegisterDinoCommands();
   RegisterServiceCommands();
   RegisterPlatformCommands();
 }

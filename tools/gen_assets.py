@@ -206,6 +206,30 @@ def music_level():
     return music(chords, 128, mel, 200, "square")
 
 
+# The dinosaurs' five sounds, pitched by size: big ones rumble, small ones shriek.
+DINO_PITCH = {"brachiosaurus": 0.55, "ouranosaurus": 0.8, "parasaurolophus": 0.9, "styracosaurus": 0.75,
+              "carnotaurus": 0.7, "troodon": 1.6, "velociraptor": 1.4, "baryonyx": 0.8}
+
+
+def dino_voice(kind, pitch, seed):
+    if kind == "walk":  # a footfall: a dull thud
+        s = silence(0.25)
+        mix(s, tone(55 * pitch, 0.2, "sine", 0.002, 0.18, 0.8, slide=-0.4))
+        mix(s, noise_burst(0.12, seed, 0.03, 0.35, 0.6))
+        return s
+    if kind == "attack":  # a snap of the jaws over a short roar
+        s = noise_burst(0.45, seed, 0.12, 0.6, 0.5)
+        mix(s, tone(140 * pitch, 0.4, "saw", 0.01, 0.2, 0.45, slide=-0.3))
+        mix(s, noise_burst(0.05, seed + 1, 0.01, 0.9, 0.0), 0.02)
+        return s
+    length = {"idle": 0.5, "patrol": 0.7, "chasing": 0.6}[kind]
+    base = {"idle": 90, "patrol": 120, "chasing": 160}[kind] * pitch
+    s = noise_burst(length, seed, length * 0.6, 0.35, 0.85)
+    mix(s, tone(base, length, "saw", 0.05, length * 0.5, 0.4, slide=-0.2 if kind != "chasing" else 0.15))
+    mix(s, tone(base * 1.5, length, "triangle", 0.05, length * 0.5, 0.2))
+    return s
+
+
 # The clips, by the names the scenes and prefabs use; (make, loops).
 CLIPS = {
     "click": (click, False),
@@ -225,6 +249,10 @@ CLIPS = {
     "music_menu": (music_menu, True),
     "music_level": (music_level, True),
 }
+for _n, (_species, _pitch) in enumerate(sorted(DINO_PITCH.items())):
+    for _m, _kind in enumerate(("idle", "chasing", "patrol", "attack", "walk")):
+        CLIPS["dino_%s_%s" % (_species, _kind)] = ((lambda k, p, sd: lambda: dino_voice(k, p, sd))(
+            _kind, _pitch, 900 + 10 * _n + _m), False)
 
 
 def pcm16(samples):
@@ -504,6 +532,20 @@ def target_icon():
     return p
 
 
+def dino_icon(hunter):
+    """A dinosaur's mark on the minimap: a green grazer, or a red hunter with teeth."""
+    p = Picture(128, 128)
+    body = (0.85, 0.2, 0.15, 1) if hunter else (0.25, 0.65, 0.3, 1)
+    p.fill(circle(64, 64, 58), (0.1, 0.1, 0.1, 0.75))
+    p.fill(polygon([(22, 84), (50, 56), (80, 52), (92, 34), (110, 34), (112, 48), (96, 54), (92, 80), (60, 92)]), body)
+    p.fill(segment(48, 84, 44, 106, 9), body)
+    p.fill(segment(76, 84, 80, 106, 9), body)
+    if hunter:
+        for x in (98, 104, 110):
+            p.fill(polygon([(x - 3, 48), (x + 3, 48), (x, 56)]), WHITE)
+    return p
+
+
 def player_car_icon():
     """The player's mark on the minimap: an arrow pointing the way the car faces (up at heading 0)."""
     p = Picture(128, 128)
@@ -750,6 +792,8 @@ SPRITES = {
     "SongPlay": lambda: song(False),
     "SongPause": lambda: song(True),
     "Target": target_icon,
+    "Dino": lambda: dino_icon(False),
+    "DinoHunter": lambda: dino_icon(True),
     "PlayerCar": player_car_icon,
     "CheckPoint": flag_icon,
     "JobDone0": lambda: job_done(0),
@@ -773,7 +817,7 @@ for _k in range(5):
 # Component fields that hold a sprite name, and those that hold a clip name (or a list of them).
 SPRITE_FIELDS = {"sprite", "Icon", "modeSP", "play", "pause", "white", "orange", "dull_button", "exitSp"}
 CLIP_FIELDS = {"clip", "crashClips", "clips", "BtnSound", "BackSound", "EngineSound", "LevComptSound", "HornSound",
-               "CheckPointSound"}
+               "CheckPointSound", "idleSound", "chasingSound", "patrolSound", "attackSound", "walkSound"}
 
 
 def names_used(assets):

@@ -123,6 +123,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   if (!complete_) q->closestPointOnPoly(polys[n - 1], nearest, end, nullptr);
   corridor_->path.setCorridor(end, polys.data(), n);
   destination_ = FromDt(end);
+  destinationSet_ = true;
   hasPath_ = true;
   return true;
 }
@@ -133,6 +134,8 @@ void NavMeshAgent::Replan() {
   if (!Place(transform().position())) return;
   if (had) SetDestination(d);
 }
+
+Vec3 NavMeshAgent::destination() const { return destinationSet_ ? destination_ : transform().position(); }
 
 Vec3 NavMeshAgent::nextPosition() const { return placed_ ? FromDt(corridor_->path.getPos()) : transform().position(); }
 

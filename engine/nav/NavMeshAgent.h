@@ -35,7 +35,8 @@ class NavMeshAgent : public Component {
   // Plans a path to the nearest mesh point to `target`; false (destination unchanged) when the
   // agent or the target is off the mesh.
   bool SetDestination(Vec3 target);
-  Vec3 destination() const { return destination_; }
+  // Where the agent stands until a destination is set.
+  Vec3 destination() const;
   bool hasPath() const { return hasPath_; }
   bool pathPending() const { return false; }  // paths are planned inside SetDestination
   bool isPathComplete() const { return complete_; }
@@ -61,7 +62,7 @@ class NavMeshAgent : public Component {
   Vec3 velocity_;
   Vec3 lastWritten_;
   uint64_t meshGeneration_ = 0;
-  bool placed_ = false, hasPath_ = false, complete_ = false, warnedOff_ = false;
+  bool placed_ = false, hasPath_ = false, destinationSet_ = false, complete_ = false, warnedOff_ = false;
   float currentSpeed_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VideoPlayer.h"
 
@@ -10,6 +11,9 @@ namespace engine {
 void RegisterRenderComponents() {
   RegisterComponent<Camera>("Camera");
   RegisterComponent<MeshRenderer>("MeshRenderer");
+  RegisterComponent<VirtualCamera>("VirtualCamera");
+  RegisterComponent<FreeLookCamera>("FreeLookCamera");
+  RegisterComponent<CameraBrain>("CameraBrain");
   RegisterComponent<VideoPlayer>("VideoPlayer");
 }
 

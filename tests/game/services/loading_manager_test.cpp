@@ -203,22 +203,20 @@ TEST_F(StartUp, EachServiceOutcome) {
   }
 }
 
-TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogHoldsTheGameUntilTryAgainFindsTheNetwork) {
+TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogComesUpAfterTheFirstTestAndTryAgainFindsTheNetwork) {
   Offline();
   Start();
-  // The trusted clock tries its hosts for about 13 s before it creates the connectivity monitor, whose
-  // first test then finds no network.
+  // Offline, the trusted clock tries the web five times before it makes the monitor; the loader reads the
+  // monitor before its first test has reported, and the dialog comes up once that test finds no network.
   engine::GameObject* panel = nullptr;
-  ASSERT_TRUE(t.RunUntil(
-      [&] {
-        panel = engine::FindByPath("UIConnectionError/Panel");
-        return panel && panel->activeSelf();
-      },
-      3000));
+  ASSERT_TRUE(t.RunUntil([&] {
+    panel = engine::FindByPath("UIConnectionError/Panel");
+    return panel && panel->activeSelf();
+  }, 3000));
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   engine::FindByPath("UIConnectionError")->SendMessage("OnClickButtonTryAgain");
-  EXPECT_TRUE(t.RunUntil([&] { return !panel->activeSelf(); }, 600));
+  EXPECT_TRUE(t.RunUntil([&] { return !panel->activeSelf(); }, 60));
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
   EXPECT_TRUE(t.RunUntil(AtHome, 2000));
 }
