@@ -1,5 +1,5 @@
-// What the engine core costs: one frame of an idle scene full of updating objects, and loading a
-// large scene file (parse, build, creation callbacks). Prints a summary line for each figure.
+// What the engine core costs: one frame of an idle scene full of updating objects, loading a large
+// scene file (parse, build, creation callbacks) and leaving a scene of very many roots. Prints a summary line for each figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,8 +54,8 @@ class Marker : public Component {
 };
 
 struct Figures {
-  long idleObjects = 0, loadObjects = 0;
-  double idleMs = -1, loadMs = -1;
+  long idleObjects = 0, loadObjects = 0, leaveRoots = 0;
+  double idleMs = -1, loadMs = -1, leaveMs = -1;
 };
 Figures figures;
 
@@ -146,6 +146,36 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Leaving a scene with many root objects: each destroy must not search the list of roots.
+void BM_LeaveScene(benchmark::State& state) {
+  Prepare();
+  const long n = state.range(0);
+  std::string text = "{\"objects\": [";
+  for (long i = 0; i < n; ++i) text += i ? ", {\"name\": \"R\"}" : "{\"name\": \"R\"}";
+  text += "]}";
+  auto data = SceneData::Parse(text, "Flat.json", "Flat");
+  auto next = SceneData::Parse(R"({"objects": [{"name": "Next"}]})", "Next.json", "Next");
+  double total = 0;
+  for (auto _ : state) {
+    auto engine = std::make_unique<Engine>();
+    if (!data || !next || !engine->SwitchToScene(*data)) {
+      state.SkipWithError("the flat scene did not load");
+      break;
+    }
+    auto t0 = Clock::now();
+    engine->SwitchToScene(*next);
+    const double ms = Ms(Clock::now() - t0);
+    total += ms;
+    state.SetIterationTime(ms / 1000.0);
+    engine.reset();
+  }
+  if (state.iterations() == 0) return;
+  figures.leaveRoots = n;
+  figures.leaveMs = total / static_cast<double>(state.iterations());
+  state.counters["ms_per_leave"] = figures.leaveMs;
+}
+BENCHMARK(BM_LeaveScene)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +186,9 @@ int main(int argc, char** argv) {
     std::printf("idle frame %ld objects: %.3f ms (target under 1 ms)\n", figures.idleObjects, figures.idleMs);
   if (figures.loadMs >= 0)
     std::printf("scene load %ld objects: %.1f ms (target under 150 ms)\n", figures.loadObjects, figures.loadMs);
+  if (figures.leaveMs >= 0)
+    std::printf("leaving a scene of %ld root objects: %.1f ms (linear in the roots: under 1 s)\n", figures.leaveRoots,
+                figures.leaveMs);
   benchmark::Shutdown();
   return 0;
 }

@@ -165,7 +165,7 @@ void Engine::RemoveFromSceneRoots(GameObject& obj) {
   if (t->parent_) {
     std::erase(t->parent_->children_, t);
     t->parent_ = nullptr;
-  } else if (obj.scene_) {
+  } else if (obj.scene_ && !obj.scene_->destroyingAll) {
     std::erase(obj.scene_->roots, t);
   }
 }
@@ -718,8 +718,14 @@ Scene* Engine::CreateScene(std::string name, int buildIndex) {
 
 void Engine::DestroySceneObjects(Scene* scene) {
   auto roots = scene->roots;
+  const bool outer = !scene->destroyingAll;
+  scene->destroyingAll = true;
   for (Transform* r : roots)
     if (!r->gameObject().destroyed_) RunDestroy(&r->gameObject());
+  if (!outer) return;
+  scene->destroyingAll = false;
+  // Destroyed objects stay readable until the end of the frame, so their flags can still be asked.
+  std::erase_if(scene->roots, [](Transform* t) { return t->gameObject().destroyed_; });
 }
 
 void Engine::RequestSceneSwitch(std::shared_ptr<const SceneData> data, AsyncOperationPtr op) {
@@ -824,7 +830,7 @@ void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(ob
 static GameObject* FindUnder(Transform* t, std::string_view path) {
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
-  if (t->gameObject().name != head) return nullptr;
+  if (!t->gameObject().alive() || t->gameObject().name != head) return nullptr;
   if (slash == std::string_view::npos) return &t->gameObject();
   std::string_view rest = path.substr(slash + 1);
   for (Transform* c : t->children())

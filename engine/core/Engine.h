@@ -233,7 +233,8 @@ void Engine::ForEachObject(F&& f, bool includeInactive) const {
   struct Walk {
     static void Go(Transform* t, F& f, bool inc) {
       GameObject& o = t->gameObject();
-      if (!inc && !o.activeInHierarchy()) return;
+      // A scene being torn down keeps its destroyed roots listed until the pass is over.
+      if (!o.alive() || (!inc && !o.activeInHierarchy())) return;
       f(o);
       for (size_t i = 0; i < t->children().size(); ++i) Go(t->children()[i], f, inc);
     }
