@@ -87,9 +87,10 @@ def build_scene():
     services = [
         facade,
         obj("RemoteConfig", comps=[{"type": "RemoteConfig"}]),
-        # Until the trusted clock is in the scene, the connectivity monitor it creates stands here.
         obj("MyTime", comps=[{"type": "MyTime", "isAllowGetTimeOnline": True}]),
         obj("AttributionManager", comps=[{"type": "AttributionManager", "AppKey": ATTRIBUTION_APP_KEY}]),
+        # Dormant: nothing turns it on; its media lists come from config/services.json.
+        obj("CrossPromotionManager", comps=[{"type": "CrossPromotionManager", "EnableCrossPromotion": False}]),
         obj("CMP", comps=[{"type": "CMP", "consentCallback": [call(ID["loading"], "LoadScene")]}]),
         obj("LoadingManager", ID["loading"], comps=[
             {"type": "LoadingManager", "LoadingMenuObj": ref(ID["panel"]), "txtLoading": ref(ID["tips"]),

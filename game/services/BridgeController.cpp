@@ -43,6 +43,15 @@ TouchReaderState& Touches() { return engine::Engine::Current().Module<TouchReade
 
 void BridgeController::SetTouchReader(TouchReader reader) { Touches().reader = std::move(reader); }
 
+namespace {
+BridgeController::NoticeHandler& RewardedNotice() {
+  static BridgeController::NoticeHandler handler;
+  return handler;
+}
+}  // namespace
+
+void BridgeController::SetRewardedNotReadyNotice(NoticeHandler handler) { RewardedNotice() = std::move(handler); }
+
 void BridgeController::Reflect(engine::TypeBuilder<BridgeController>& t) {
   t.Field("testGame", &BridgeController::testGame)
       .Field("cam", &BridgeController::cam)
@@ -183,6 +192,8 @@ void BridgeController::ShowRewarded(std::string_view placement, Callback onRewar
     MissingReference("AdsManager");
     return;
   }
+  // A button whose video is not there says so instead of doing nothing.
+  if (!AdsManager->IsRewardVideoAvailable() && RewardedNotice()) RewardedNotice()(kRewardedNotReadyText);
   AdsManager->ShowRewarded(placement, std::move(onRewarded), std::move(onFailed));
 }
 

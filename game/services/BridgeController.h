@@ -94,7 +94,11 @@ class BridgeController : public engine::Component {
   bool IsInterReady() const;
   bool CheckTimeShowInter() const;
 
-  // Rewarded: onRewarded runs at most once, when earned; nothing runs when no ad is ready.
+  // Rewarded: onRewarded runs at most once, when earned; nothing runs when no ad is ready, but
+  // the player is told so through the notice handler (set by the game's shared scripts).
+  using NoticeHandler = std::function<void(std::string_view text)>;
+  static void SetRewardedNotReadyNotice(NoticeHandler handler);
+  static constexpr const char* kRewardedNotReadyText = "Ads is not available now!";
   void ShowRewarded(std::string_view placement, engine::Callback onRewarded, engine::Callback onFailed);
   bool IsRewardReady() const;
 

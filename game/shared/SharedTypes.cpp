@@ -11,6 +11,7 @@
 #include "game/shared/UIConnectionError.h"
 #include "game/shared/UIHome.h"
 #include "game/shared/UnLockModeChecker.h"
+#include "game/services/BridgeController.h"
 
 void RegisterSharedComponents() {
   engine::RegisterComponent<SceneLoader>("SceneLoader");
@@ -23,4 +24,8 @@ void RegisterSharedComponents() {
   engine::RegisterComponent<UIBase>("UIBase");
   engine::RegisterComponent<UICarrier>("UICarrier");
   engine::RegisterComponent<UIHome>("UIHome");
+  // A rewarded button pressed while no video is ready shows the game's notice banner.
+  Orbelt::Bridge::BridgeController::SetRewardedNotReadyNotice([](std::string_view text) {
+    if (UnLockModeChecker* checker = UnLockModeChecker::Instance()) checker->DisplayTextNotice(std::string(text));
+  });
 }
