@@ -11,6 +11,10 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 
@@ -127,6 +131,28 @@ void RegisterBasicCommands() {
                               }
                               g->SendMessage(l.args[1], arg);
                               return RunFrames(h, 1);
+                            }});
+
+  // What a finger at the centre of a control would press: the control itself, on screen, not covered.
+  ScriptCommands::Register({"expect-tappable", "expect-tappable OBJECT-PATH", 1, 1, nullptr,
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              engine::GameObject* g = engine::FindByPath(l.args[0]);
+                              if (!g) return fmt::format("no object '{}'", l.args[0]);
+                              if (!g->activeInHierarchy()) return fmt::format("'{}' is not shown", l.args[0]);
+                              auto* control = g->GetComponent<engine::Selectable>();
+                              auto* rect = g->GetComponent<engine::RectTransform>();
+                              if (!control || !rect) return fmt::format("'{}' is not a control on a canvas", l.args[0]);
+                              if (!control->IsInteractable()) return fmt::format("'{}' is not interactable", l.args[0]);
+                              engine::Rect r = rect->screenRect();
+                              engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+                              if (c.x < 0 || c.y < 0 || c.x >= engine::Screen::width() || c.y >= engine::Screen::height())
+                                return fmt::format("the centre of '{}' ({:.0f}, {:.0f}) is off the {}x{} screen", l.args[0], c.x,
+                                                   c.y, engine::Screen::width(), engine::Screen::height());
+                              engine::Selectable* got = engine::UI::SelectableAt(c);
+                              if (got == control) return std::nullopt;
+                              engine::Graphic* top = engine::UI::Raycast(c);
+                              return fmt::format("a tap at the centre of '{}' ({:.0f}, {:.0f}) reaches {} instead", l.args[0], c.x, c.y,
+                                                 top ? "'" + top->gameObject().Path() + "'" : std::string("nothing"));
                             }});
 
   ScriptCommands::Register({"touch", "touch X Y", 2, 2,

@@ -99,12 +99,12 @@ class HomeUi(city.Ui):
         return self.button("Back", handler, (0, 1), (120, -70), "Back", size=(180, 90), target=target, arg=arg,
                            component=component)
 
-    def tab(self, name, handler, pos, label, key, target, interactable=True):
+    def tab(self, name, handler, pos, label, key, target, interactable=True, active=None):
         """A customisation tab: the Image is the field the garage gives the selected or idle sprite."""
         button = {"type": "Button", "onClick": [call(target, handler)] if handler else []}
         if not interactable:
             button["interactable"] = False
-        return obj(name, comps=[ui_rect((0.5, 1), pos, (240, 80)),
+        return obj(name, active=active, comps=[ui_rect((0.5, 1), pos, (240, 80)),
                                 ui_image(WHITE, "TabWhite", cid=self.id(key)), button],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 30)])])
 
@@ -115,6 +115,13 @@ class HomeUi(city.Ui):
             {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
              "onValueChanged": [call(target, handler, ref(sid), "VehicleCustomization")]}],
             children=[obj("Label", comps=[ui_rect((0.5, 0.5), (0, 55), (520, 50)), ui_text(label, 30)])])
+
+
+def picture(button, sprite, color=(0.2, 0.45, 0.85, 1)):
+    """A button drawn as an icon instead of a labelled face."""
+    image = next(c for c in button["components"] if c["type"] == "Image")
+    image.update(color=list(color), sprite=sprite)
+    return button
 
 
 def drawn_parts(node):
@@ -351,12 +358,14 @@ def build_scene(assets=ASSETS):
         ui.title("Customise"),
         button("Back", "BacktoCustmiseWithoutApply", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
                component="CarSelect"),
+        # The window paint and number plate tabs open nothing in the city garage, so they are not shown.
         ui.group("Tabs", [
-            ui.tab("BodyPaint", "BodyPaint", (-540, -190), "Paint", "bodypaintbutton", cs),
-            ui.tab("WindowPaint", None, (-270, -190), "Windows", "windowpaintbutton", cs, interactable=False),
+            ui.tab("BodyPaint", "BodyPaint", (-300, -190), "Paint", "bodypaintbutton", cs),
+            ui.tab("WindowPaint", None, (-270, -190), "Windows", "windowpaintbutton", cs, interactable=False,
+                   active=False),
             ui.tab("Suspension", "Suspension", (0, -190), "Suspension", "suspensionbutton", cs),
-            ui.tab("Camber", "Camber", (270, -190), "Camber", "camberbutton", cs),
-            ui.tab("Numberplate", "Numberplate", (540, -190), "Plate", "numberplatebutton", cs)]),
+            ui.tab("Camber", "Camber", (300, -190), "Camber", "camberbutton", cs),
+            ui.tab("Numberplate", "Numberplate", (540, -190), "Plate", "numberplatebutton", cs, active=False)]),
         sliders_susp, sliders_camber,
     ], color=(0.04, 0.06, 0.12, 0.4))
     apply_button = button("Apply", "Apply", (0.5, 0), (0, 110), "Apply", key="ApplyButton", size=(360, 110),
@@ -366,12 +375,13 @@ def build_scene(assets=ASSETS):
     for k, colour in enumerate(PAINTS):
         pid = R("paint%d" % k)  # each paint button recolours through its own component
         paint_buttons.append(obj(str(k), pid, comps=[
-            ui_rect((0.5, 0.5), (-70 + 140 * (k % 2), 390 - 130 * (k // 2)), (110, 110)), ui_image(colour, "Paint"),
+            ui_rect((0.5, 0.5), (-50 + 100 * (k % 2), 240 - 80 * (k // 2)), (72, 72)), ui_image(colour, "Paint"),
             {"type": "Button", "onClick": [call(pid, "changeCol", component="ChangeMaterials")]},
             {"type": "ChangeMaterials", "materials": ["CityCarBody%d" % c for c in range(len(CAR_NAMES))],
              "newcolor": [list(c) for c in PAINTS]}],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("", 24)])]))
-    color_panel = ui.box("ColorPanel", (1, 0.5), (-200, 0), (340, 960), paint_buttons, key="colorpanel",
+    # Left of the car, clear of the browse arrow, the coins and the bottom bar's buttons.
+    color_panel = ui.box("ColorPanel", (0, 0.5), (400, 20), (230, 600), paint_buttons, key="colorpanel",
                          active=False, color=BAR)
 
     prompt = ui.box("NotEnoughCoins", (0.5, 0.5), (0, 0), (1000, 500), [
@@ -392,10 +402,10 @@ def build_scene(assets=ASSETS):
             ui.text("CarName", "", (0.5, 0.5), (0, -40), (600, 50), 36, key="playerName"),
             ui.text("BoughtName", "", (0.5, 0.5), (0, -40), (600, 50), 36, key="playerName2"),
             ui.coins("garageCoinText", (1, 0.5), (-200, 0))], key="TopGarage", color=BAR),
-        button("Prev", "PrevCar", (0, 0.5), (130, 0), "<", key="prev", size=(160, 160), target=cs,
-               component="CarSelect"),
-        button("Next", "NextCar", (1, 0.5), (-130, 0), ">", key="next", size=(160, 160), target=cs,
-               component="CarSelect"),
+        picture(button("Prev", "PrevCar", (0, 0.5), (130, 0), "", key="prev", size=(160, 160), target=cs,
+                       component="CarSelect"), "ArrowLeft"),
+        picture(button("Next", "NextCar", (1, 0.5), (-130, 0), "", key="next", size=(160, 160), target=cs,
+                       component="CarSelect"), "ArrowRight"),
         ui.box("Bottom", (0.5, 0), (0, 130), (1920, 260), [
             ui.text("OldPrice", "", (0.5, 0.5), (0, 108), (300, 40), 30, key="OldCarVlaue"),
             ui.text("Price", "", (0.5, 0.5), (0, 66), (300, 50), 40, key="CarValue"),
@@ -459,6 +469,15 @@ def build_scene(assets=ASSETS):
     def setting(name, key, handler, pos, label, active=True):
         return button(name, handler, (0.5, 0.5), pos, label, key, size=(340, 100), active=active)
 
+    def choice(name, key, handler, pos, label, chosen, active=True, mark=None):
+        """One option of a setting, in the chosen or the idle look; a mark keeps the look by the stored value."""
+        b = setting(name, key, handler, pos, label, active)
+        image = next(c for c in b["components"] if c["type"] == "Image")
+        image.update(color=[1, 1, 1, 1], sprite="ChoiceOn" if chosen else "ChoiceOff")
+        if mark:
+            b["components"].append({"type": "ChoiceMark", "key": mark[0], "value": mark[1]})
+        return b
+
     settings = ui.panel("SettingsPanel", "SettingMenuObj", [
         ui.title("Settings"),
         ui.text("Sound", "Sound", (0.5, 0.5), (-560, 200), (300, 80), 44),
@@ -467,13 +486,13 @@ def build_scene(assets=ASSETS):
         setting("VehicleON", "vehicleON", "vehicleSoundToOFF", (200, 200), "Car sound: on"),
         setting("VehicleOFF", "vehicleOFF", "vehicleSoundToON", (200, 200), "Car sound: off", False),
         ui.text("Steering", "Steering", (0.5, 0.5), (-560, 50), (300, 80), 44),
-        setting("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 50), "[Wheel]", False),
-        setting("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 50), "Wheel"),
-        setting("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 50), "[Arrows]"),
-        setting("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 50), "Arrows", False),
+        choice("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 50), "Wheel", True, False),
+        choice("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 50), "Wheel", False),
+        choice("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 50), "Arrows", True),
+        choice("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 50), "Arrows", False, False),
         ui.text("Vibration", "Vibration", (0.5, 0.5), (-560, -100), (300, 80), 44),
-        setting("VibrationON", None, "VibrationToON", (-200, -100), "Vibrate"),
-        setting("VibrationOFF", None, "VibrationToOFF", (200, -100), "Don't vibrate"),
+        choice("VibrationON", None, "VibrationToON", (-200, -100), "Vibrate", True, mark=("vibration", 0)),
+        choice("VibrationOFF", None, "VibrationToOFF", (200, -100), "Don't vibrate", False, mark=("vibration", 1)),
         button("Close", "SettingMenu", (0.5, 0), (0, 140), "Close", size=(320, 100)),
     ], color=(0.04, 0.06, 0.12, 0.95))
     info = ui.panel("InfoPanel", "InfomenuObj", [
@@ -510,7 +529,8 @@ def build_scene(assets=ASSETS):
     no_ads = ui.text("NoAds", "No video available", (0.5, 0.5), (0, -400), (800, 80), 44, key="noAdstext")
     no_ads["active"] = False
 
-    canvas = obj("Canvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+    canvas = obj("Canvas", layer=5, comps=[
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
                                            ui_rect(stretch=True)],
                  children=[home, career, free, dino, garage_panel, level_page, dino_levels, info, store, settings,
                            exit_dialog, consent, more_coins, no_ads])

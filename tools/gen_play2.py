@@ -124,6 +124,7 @@ def shade(k, base, spread=0.12):
 
 
 ROAD_COLOR = (0.22, 0.22, 0.24, 1.0)
+OPAQUE = (0.03, 0.04, 0.09, 1)  # a dialog that covers whatever panel lies under it
 GRASS_COLOR = (0.30, 0.55, 0.25, 1.0)
 CAR_COLORS = [(0.85, 0.15, 0.12, 1), (0.15, 0.35, 0.85, 1), (0.95, 0.75, 0.1, 1), (0.2, 0.7, 0.3, 1),
               (0.9, 0.9, 0.9, 1), (0.15, 0.15, 0.15, 1)]
@@ -620,7 +621,8 @@ def build_scene(levels):
             groups.append(obj("Group%d" % lv.index, gid, active=False, children=cps))
         comp = {"type": "CheckPointManger", "checkpoints": entries, "checkPointBG": ("REF", strip_key)}
         # The HUD strip shows with its manager, on a canvas of its own.
-        strip_canvas = obj("StripCanvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+        strip_canvas = obj("StripCanvas", layer=5, comps=[
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
                                                           ui_rect(stretch=True)], children=[strip_obj])
         return mid_, obj(name, mid_, active=False, comps=[comp], children=[strip_canvas] + groups)
 
@@ -737,7 +739,7 @@ def build_scene(levels):
                                                                     ui_text("No video available", 40)]),
         obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 200), (200, 200)), ui_image((1, 0.8, 0.2, 1), sprite="Coin")]),
         obj("Minimap", ui.id("MinimapObj"), comps=[
-            ui_rect((0, 0), (200, 500), (320, 320)), ui_image((0, 0, 0, 0.4)),
+            ui_rect((0, 1), (200, -400), (320, 320)), ui_image((0, 0, 0, 0.4)),  # clear of the steering wheel
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(mapcam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])]),
@@ -757,7 +759,7 @@ def build_scene(levels):
                           obj("Label", comps=[ui_rect(stretch=True), ui_text("Don't show again", 30)])])])
 
     stars = [obj("Star%d" % k, ui.id("star%d" % k), active=False,
-                 comps=[ui_rect((0.5, 0.75), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
+                 comps=[ui_rect((0.5, 0.7), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
              for k in range(3)]
     finish_labels = [ui.label(n, "0", (0.5, 0.55), (160, -60 * k), "finishTXT%d" % k)
                      for k, n in enumerate(("YourTime", "BestTime", "LevelReward", "Bonus", "Total"))]
@@ -768,16 +770,20 @@ def build_scene(levels):
     # The result shows the caption and badge of the stars earned; the others stay hidden.
     captions = []
     for k, t in enumerate(("Good", "Great", "Excellent")):
-        caption = ui.label("Caption%d" % k, t, (0.5, 0.9), (0, 0), "jobdoneTXT%d" % k, (800, 90), 64)
+        caption = ui.label("Caption%d" % k, t, (0.5, 0.83), (0, 0), "jobdoneTXT%d" % k, (800, 90), 64)
         caption["active"] = False
         captions.append(caption)
     badges = [obj("Badge%d" % k, ui.id("jobsdone%d" % k), active=False,
-                  comps=[ui_rect((0.5, 0.9), (0, -65), (220, 50)), ui_image((0.95, 0.6, 0.1, 1), "JobDone%d" % k)],
+                  comps=[ui_rect((0.5, 0.83), (0, -65), (220, 50)), ui_image((0.95, 0.6, 0.1, 1), "JobDone%d" % k)],
                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(("Job done", "Well done", "Perfect")[k], 32)])])
               for k in range(3)]
 
-    def setting_button(name, key, handler, pos, label, active=True):
-        return ui.button(name, handler, (0.5, 0.5), pos, label, key, active=active)
+    def setting_button(name, key, handler, pos, label, active=True, chosen=None):
+        b = ui.button(name, handler, (0.5, 0.5), pos, label, key, active=active)
+        if chosen is not None:  # one option of a choice, in the chosen or the idle look
+            image = next(c for c in b["components"] if c["type"] == "Image")
+            image.update(color=[1, 1, 1, 1], sprite="ChoiceOn" if chosen else "ChoiceOff")
+        return b
 
     # The water's fade: under every dialog that can open after it (the pause menu by the back key), with
     # its own way out.
@@ -796,16 +802,18 @@ def build_scene(levels):
             ui.button("Levels", "ToLevelPage", (0.5, 0.42), (0, 0), "Levels"),
             ui.button("Home", "PausetoHome", (0.5, 0.29), (0, 0), "Home"),
             ui.button("Settings", "OptionMenu", (0.5, 0.16), (0, 0), "Settings")]),
+        # Opaque, so the pause menu it may open from does not show through.
         ui.panel("SettingMenu", "SettingMenuObj", [
+            ui.label("Title", "Settings", (0.5, 0.8), (0, 0), "settingsTitle", (600, 100), 64),
             setting_button("MusicON", "MusicON", "gameSoundToOFF", (-200, 150), "Music: on"),
             setting_button("MusicOFF", "MusicOFF", "gameSoundToON", (-200, 150), "Music: off", False),
             setting_button("VehicleON", "vehicleON", "vehicleSoundToOFF", (200, 150), "Sound: on"),
             setting_button("VehicleOFF", "vehicleOFF", "vehicleSoundToON", (200, 150), "Sound: off", False),
-            setting_button("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 0), "Wheel", False),
-            setting_button("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 0), "Wheel"),
-            setting_button("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 0), "Arrows"),
-            setting_button("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 0), "Arrows", False),
-            ui.button("Close", "OptionMenu", (0.5, 0.2), (0, 0), "Close")]),
+            setting_button("WheelSteerON", "wheelSteerON", "ControllMenu", (-200, 0), "Wheel", False, True),
+            setting_button("WheelSteerOFF", "wheelSteerOFF", "ControllMenu", (-200, 0), "Wheel", chosen=False),
+            setting_button("ArrowSteerON", "ArrowSteerON", "ControllMenu", (200, 0), "Arrows", chosen=True),
+            setting_button("ArrowSteerOFF", "ArrowSteerOFF", "ControllMenu", (200, 0), "Arrows", False, False),
+            ui.button("Close", "OptionMenu", (0.5, 0.2), (0, 0), "Close")], color=OPAQUE),
         ui.panel("LevelComplete", "levcomptObj", stars + finish_labels + captions + badges + [
             ui.button("Next", "NextLev", (0.5, 0.12), (300, 0), "Next", "NextBtnquickmode"),
             ui.button("Retry", "RetryLev", (0.5, 0.12), (0, 0), "Retry"),
@@ -822,8 +830,8 @@ def build_scene(levels):
         ui.panel("LevelFailed", "levFailedObj2", [
             ui.label("Title", "Level failed", (0.5, 0.75), (0, 0), "failTitle", (800, 120), 72),
             obj("Buttons", ui.id("buttonsLevFailed"), active=False, comps=[ui_rect(stretch=True)], children=[
-                ui.button("Retry", "RetryLev", (0.5, 0.3), (150, 0), "Retry"),
-                ui.button("Home", "BacktoHome", (0.5, 0.3), (-150, 0), "Home")])]),
+                ui.button("Retry", "RetryLev", (0.5, 0.3), (180, 0), "Retry"),
+                ui.button("Home", "BacktoHome", (0.5, 0.3), (-180, 0), "Home")])], color=OPAQUE),
         ui.panel("FreeFailWithContinue", "FreeFailwithContinue", [
             ui.button("Continue", "buttonIndexShow", (0.5, 0.45), (0, 0), "Continue",
                       target=rewarded, component="RewardedAdController", arg=6),
@@ -833,13 +841,13 @@ def build_scene(levels):
             ui.label("Cash", "0", (0.5, 0.5), (0, 0), "CashValue"),
             ui.button("DoubleReward", "buttonIndexShow", (0.5, 0.3), (0, 0), "x2 Reward", "doublerdfreemodeBtn",
                       target=rewarded, component="RewardedAdController", arg=7),
-            ui.button("Retry", "RetryLev", (0.5, 0.15), (150, 0), "Retry"),
-            ui.button("Home", "BacktoHome", (0.5, 0.15), (-150, 0), "Home")]),
+            ui.button("Retry", "RetryLev", (0.5, 0.15), (180, 0), "Retry"),
+            ui.button("Home", "BacktoHome", (0.5, 0.15), (-180, 0), "Home")]),
         ui.panel("CrashDialog", "CrashDialog", [
             ui.label("Title", "Crashed!", (0.5, 0.75), (0, 0), "crashTitle", (800, 120), 72),
             ui.button("Revive", "OnClickButtonRevive", (0.5, 0.45), (0, 0), "Revive"),
-            ui.button("Retry", "OnClickButtonRetry", (0.5, 0.3), (150, 0), "Retry"),
-            ui.button("Home", "OnClickButtonHome", (0.5, 0.3), (-150, 0), "Home")]),
+            ui.button("Retry", "OnClickButtonRetry", (0.5, 0.3), (180, 0), "Retry"),
+            ui.button("Home", "OnClickButtonHome", (0.5, 0.3), (-180, 0), "Home")]),
         ui.panel("FreePrompt", "FreePrompt", [
             ui.label("Text", "Drive freely and collect the gifts.", (0.5, 0.6), (0, 0), "freePromptText", (1200, 150)),
             ui.button("OK", "OKFor_mapPrompt", (0.5, 0.3), (0, 0), "OK", extra_calls=[])]),
@@ -861,7 +869,8 @@ def build_scene(levels):
         if p["name"] == "TapToMap":
             p["children"].append(ui.button("OK", "SetActive", (0.5, 0.3), (0, 0), "OK", target=R["taptoMAp"],
                                            arg=False))
-    canvas = obj("HUD", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
+    canvas = obj("HUD", layer=5, comps=[
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
                                         ui_rect(stretch=True)], children=hud + panels)
     sc.objects.append(canvas)
 

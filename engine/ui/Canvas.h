@@ -1,5 +1,6 @@
 // The root of a screen-space UI. It fills the screen and scales its reference resolution to the
-// screen size, weighing width against height by matchWidthOrHeight (0 width, 1 height).
+// screen size, weighing width against height by matchWidthOrHeight (0 width, 1 height), or in
+// Expand mode so the whole reference area fits (a screen of another shape gets more room, not less).
 // Canvases are drawn and hit-tested in sortingOrder, then scene order; a Canvas below another one
 // belongs to the outer canvas's order. Its first creation installs the UI event step.
 #pragma once
@@ -9,15 +10,19 @@
 
 namespace engine {
 
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
+
 class Canvas : public Component {
  public:
   int sortingOrder = 0;
   Vec2 referenceResolution{1920, 1080};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;
 
   static void Reflect(TypeBuilder<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -259,6 +260,12 @@ void MainMenu::BackSound() {
 
 void MainMenu::LoadThroughLoader(const char* sceneName) {
   if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadScene(sceneName);
+}
+
+bool MainMenu::SceneInBuild(const char* sceneName) {
+  if (engine::SceneManager::BuildIndexOf(sceneName) >= 0) return true;
+  Notice("Coming soon!");
+  return false;
 }
 
 void MainMenu::Notice(const char* text) {

@@ -175,6 +175,9 @@ class MainMenu : public engine::Component, public IHomeMenuRewards {
   static void BackSound();
   static void LoadThroughLoader(const char* sceneName);
   static void Notice(const char* text);
+  // False, with the "coming soon" notice, when the build list does not hold the scene an entry leads
+  // to: the entry then changes nothing.
+  static bool SceneInBuild(const char* sceneName);
   void ShowInterstitialThen(const char* placement, std::function<void(MainMenu&)> onClosed);
   void ShowRewardedThen(const char* placement, std::function<void(MainMenu&)> onRewarded);
   void DoorAnimReset();

@@ -44,6 +44,7 @@ void MainMenu::OnClickButtonNext() {
 // ---- Random dinosaur level ----
 
 void MainMenu::RandomDinoMode() {
+  if (!SceneInBuild("Dino")) return;
   BridgeController* facade = BridgeController::instance.get();
   if (!facade || !facade->IsRewardReady()) {
     Notice("Ads is not available now!");
@@ -82,7 +83,9 @@ void MainMenu::CheckTutorial() {
           true);
     });
   }
-  if (PrefContainer::StepTutorial() != 4) LoadThroughLoader("Dino");
+  if (PrefContainer::StepTutorial() != 4) {
+    if (SceneInBuild("Dino")) LoadThroughLoader("Dino");
+  }
   else if (tutorial) tutorial->ChangeStepTutorial();
 }
 

@@ -109,6 +109,7 @@ void MainMenu::CarrierToOffRoadGarage() {
 }
 
 void MainMenu::FreeModetoOffroadGarage() {
+  if (!SceneInBuild("GarageScene")) return;
   Show(ModeMenuObj, false);
   Prefs::SetString("MODE", "Free");
   Prefs::SetInt("CityMode", 5);
@@ -157,6 +158,7 @@ void MainMenu::DinoModeToGarage(std::string mode) {
     target = MenuMode::DinoHunting;
     cityMode = 7;
   }
+  if (!SceneInBuild("Dino")) return;  // its level page and levels live there
   HomeMode = target;
   BackSound();
   Show(DinoMenuObj, false);
@@ -252,6 +254,7 @@ void MainMenu::SelectDinoLevelToGarage() {
 }
 
 void MainMenu::LeveltoMountainDrive() {
+  if (!SceneInBuild("GarageScene")) return;
   Show(LevelPageObj, false);
   Prefs::SetString("MODE", "Challange");
   Prefs::SetInt("CityMode", 5);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/menus/AdSlot3dClickSR.h"
+#include "game/menus/ChoiceMark.h"
 #include "game/menus/CarSelect.h"
 #include "game/menus/GaragePage.h"
 #include "game/menus/ChangeMaterials.h"
@@ -20,6 +21,7 @@
 
 void RegisterMenuComponents() {
   engine::RegisterComponent<MainMenu>("MainMenu");
+  engine::RegisterComponent<ChoiceMark>("ChoiceMark");
   engine::RegisterComponent<LevelSelect>("LevelSelect");
   engine::RegisterComponent<modeScript>("modeScript");
   engine::RegisterComponent<ExtraCoin>("ExtraCoin");

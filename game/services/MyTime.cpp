@@ -277,3 +277,41 @@ engine::Routine MyTime::WaitResetIsPauseApp() {
   isPauseApp = false;
   timePauseApp = Realtime() - pauseBegan_;
 }
+
+// ---------------------------------------------------------------- helpers nothing in the game calls
+
+std::string MyTime::DisplayTime(int64_t seconds, std::string_view fmt, bool isAutoNextFormat, bool isMinFormatMS) {
+  if (seconds < 1) seconds = 0;
+  int64_t days = seconds / 86400, hours = seconds % 86400 / 3600, minutes = seconds % 3600 / 60, secs = seconds % 60;
+  auto hms = [&] { return fmt::format("{:02}:{:02}:{:02}", hours + days * 24, minutes, secs); };
+  if (isAutoNextFormat) {
+    if (days >= 1) return fmt::format("{}d {}h", days, hours);
+    if (isMinFormatMS && hours + days * 24 == 0) return fmt::format("{:02}:{:02}", minutes, secs);
+    return hms();
+  }
+  if (fmt.empty()) return hms();
+  if (fmt == "mm:ss") return fmt::format("{:02}:{:02}", minutes + (hours + days * 24) * 60, secs);
+  if (fmt == "long") return fmt::format("{}d,{:02}:{:02}:{:02}", days, hours, minutes, secs);
+  return hms();
+}
+
+std::string MyTime::hhh_mm_ss(double seconds) {
+  int64_t total = static_cast<int64_t>(std::llround(seconds));
+  if (total < 0) total = 0;
+  int64_t h = total / 3600, m = total % 3600 / 60, s = total % 60;
+  if (h > 0) return fmt::format("{}:{:02}:{:02}", h, m, s);
+  return fmt::format("{:02}:{:02}", m, s);
+}
+
+std::string MyTime::AsTimeAgo(const DateTime& time) const {
+  int64_t span = engine::SecondsBetween(time, GetCurrentTime(false));
+  if (span < 0) span = 0;
+  if (span < 60) return fmt::format("{} sec ago", span);
+  if (span < 3600) return fmt::format("{} min {} sec ago", span / 60, span % 60);
+  if (span < 86400) return fmt::format("{} h {} min ago", span / 3600, span % 3600 / 60);
+  return fmt::format("{} d {} h ago", span / 86400, span % 86400 / 3600);
+}
+
+bool MyTime::CheckFinishTime(const DateTime& time, double totalSecToFinish) const {
+  return static_cast<double>(engine::SecondsBetween(time, GetCurrentTime(false))) >= totalSecToFinish;
+}

@@ -3,6 +3,7 @@
 // check has passed it decides the first login of the day and of the week and the retention day,
 // then creates the connectivity monitor. It re-syncs when the app returns from the background.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,14 @@ class MyTime : public engine::Component {
   // Fetches the web time (retrying every waitAgain real seconds, at most kMaxWebTimeTries tries);
   // onDone gets the time, or nothing when every try failed.
   engine::Routine GetTimeOnline(float waitAgain, std::function<void(std::optional<DateTime>)> onDone);
+
+  // Helpers nothing in the game calls. A span shown as hh:mm:ss; with isAutoNextFormat a day or more
+  // as "2d 5h" and, with isMinFormatMS, under an hour as mm:ss; fmt "mm:ss" or "long" ("2d,05:00:00").
+  static std::string DisplayTime(int64_t seconds, std::string_view fmt = {}, bool isAutoNextFormat = false,
+                                 bool isMinFormatMS = false);
+  static std::string hhh_mm_ss(double seconds);
+  std::string AsTimeAgo(const DateTime& time) const;
+  bool CheckFinishTime(const DateTime& time, double totalSecToFinish) const;
 
   // The device's UTC offset as six characters, "+07:00".
   static std::string CurrentUtcOffset();

@@ -2,6 +2,8 @@
 # Runs one end-to-end script (and its `.then*.e2e` follow-ups) through the headless game on a fresh data folder.
 # A script may say `# args: ...` on a line of its own to pass options to the game, and
 # `# expect-exit: N` to expect another exit code than 0 (with `# expect-stderr: TEXT`).
+# E2E_ARGS adds options to every run. The game runs in the data folder, so screenshots a script takes by a
+# relative name go there and are removed with it.
 # usage: run_e2e.sh GAME ASSETS SCRIPT [SCRIPT...]
 set -u
 game=$1; assets=$2; shift 2
@@ -14,7 +16,9 @@ for script in "$@"; do
   echo "== $(basename "$script") $args"
   # The line is split as the shell would, so a scene name with a blank can be quoted.
   eval "extra=($args)"
-  "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" "${extra[@]}" 2>"$data/stderr"
+  # shellcheck disable=SC2086
+  (cd "$data" && exec "$game" --headless --data-dir "$data" --assets "$assets" --log-level warning --script "$script" \
+     "${extra[@]}" ${E2E_ARGS:-} 2>"$data/stderr")
   rc=$?
   cat "$data/stderr" >&2
   if [ "$rc" -ne "${want:-0}" ]; then

@@ -301,6 +301,58 @@ TEST_F(ShippedScene, CityLevelDrawsItsSpeedClockAndHealthBar) {
   EXPECT_GT(colours.size(), 40u) << "a blank frame";
 }
 
+// The city flows of tests/e2e/screens played in a window on an X server, at a phone's wide screen
+// and at an old 4:3 one: every button the flow needs answers a tap at its centre (the scripts say
+// which, with expect-tappable), and the flow's last screen is drawn, not blank.
+struct FlowCase {
+  const char* flow;
+  int width, height;
+};
+
+class CityFlow : public ShippedScene, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(CityFlow, ButtonsAnswerATapAtTheirCentreInAWindow) {
+  const FlowCase& c = GetParam();
+  fs::path script = fs::path(SCREEN_FLOWS) / (std::string(c.flow) + ".e2e");
+  std::ifstream in(script);
+  ASSERT_TRUE(in) << script;
+  std::string line, args;
+  while (std::getline(in, line))
+    if (line.rfind("# args: ", 0) == 0) args = line.substr(8);
+  XServer x(xvfb_);
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  fs::path err = dir_ / "stderr";
+  std::string cmd = "cd '" + dir_.string() + "' && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + x.display() +
+                    " SDL_AUDIODRIVER=dummy '" GAME_BINARY "' --data-dir '" + (dir_ / "data").string() + "' --assets '" +
+                    SHIPPED_ASSETS + "' --log-level error --width " + std::to_string(c.width) + " --height " +
+                    std::to_string(c.height) + " --network simulated --script '" + script.string() + "' " + args + " 2>'" + err.string() +
+                    "' >/dev/null";
+  int status = std::system(cmd.c_str());
+  std::ifstream errIn(err);
+  std::string text((std::istreambuf_iterator<char>(errIn)), {});
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  std::string error;
+  auto img = engine::ReadPng(dir_ / (std::string(c.flow) + ".png"), error);
+  ASSERT_TRUE(img) << error;
+  EXPECT_EQ(img->width, c.width);
+  EXPECT_EQ(img->height, c.height);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img->pixels.size(); i += 4 * 97)
+    colours.insert(img->pixels[i] << 16 | img->pixels[i + 1] << 8 | img->pixels[i + 2]);
+  EXPECT_GT(colours.size(), 8u) << "a blank frame";  // an opaque dialog shows few colours, a blank frame one
+}
+
+std::vector<FlowCase> Flows() {
+  std::vector<FlowCase> out;
+  for (const char* flow : {"home", "settings", "garage", "level_page", "level", "pause", "result", "fail", "free_drive"})
+    for (auto [w, h] : {std::pair{1280, 720}, {800, 600}}) out.push_back({flow, w, h});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CityFlow, ::testing::ValuesIn(Flows()), [](const auto& info) {
+  return std::string(info.param.flow) + "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
 struct RefusalCase {
   const char* name;
   const char* env;

@@ -89,6 +89,20 @@ TEST_F(RectTransformTest, TheCanvasScaleWeighsWidthAgainstHeight) {
   }
 }
 
+TEST_F(RectTransformTest, AnExpandingCanvasFitsTheWholeReferenceAreaOnAnyScreen) {
+  struct Case {
+    int width, height;
+    float scale;
+  } cases[] = {{1920, 1080, 1}, {1280, 720, 2 / 3.f}, {800, 600, 800 / 1920.f}, {2400, 1080, 1}, {1080, 1920, 0.5625f}};
+  engine::Canvas* canvas = MakeCanvas();
+  canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
+  canvas->matchWidthOrHeight = 1;  // not used in this mode
+  for (const Case& c : cases) {
+    engine::Screen::SetResolution(c.width, c.height);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(RectTransformTest, AReferenceResolutionThatIsNotPositiveIsReportedAndUnscaled) {
   auto data = engine::SceneData::Parse(
       R"({"objects": [{"name": "Bad", "components": [{"type": "Canvas", "referenceResolution": [0, 1080]}]}]})",

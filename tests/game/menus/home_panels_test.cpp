@@ -216,6 +216,56 @@ INSTANTIATE_TEST_SUITE_P(
                   MenuMode::LevelSelection, nullptr, "GarageScene"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An entry whose scene is not in the build yet says so and leaves the menu as it was.
+struct MissingSceneCase {
+  const char* name;
+  PanelField from;  // the panel the entry sits on, open before the press
+  std::function<void(MainMenu&)> press;
+};
+
+class MissingSceneEntryTest : public HomeScene, public ::testing::WithParamInterface<MissingSceneCase> {};
+
+TEST_P(MissingSceneEntryTest, ShowsTheNoticeAndChangesNothing) {
+  const MissingSceneCase& c = GetParam();
+  Prefs::SetInt("IsUnlockOffRoad", 1);
+  Prefs::SetInt("IsUnlockDinoHunting", 1);
+  Prefs::SetInt("CityMode", 99);
+  Prefs::SetString("MODE", "none");
+  Create();
+  engine::SceneManager::SetBuildList({"Boot", "Home", "Play2"});
+  (menu->MainMenuObj)->SetActive(false);
+  (menu->*c.from)->SetActive(true);
+  t.Frames(1);  // the level page sets its own mode when it starts
+  MenuMode before = menu->HomeMode;
+  int cityMode = Prefs::GetInt("CityMode");
+  c.press(*menu);
+  t.Frames(1);
+  EXPECT_EQ(noticeText->text, "Coming soon!");
+  EXPECT_TRUE(Active(menu->*c.from)) << "the panel it sits on stays open";
+  for (PanelField p : {&MainMenu::MainMenuObj, &MainMenu::SelectionMenuObj, &MainMenu::LevelPageObj,
+                       &MainMenu::ModeMenuObj, &MainMenu::DinoMenuObj, &MainMenu::CarrierMode})
+    if (p != c.from) {
+      EXPECT_FALSE(Active(menu->*p));
+    }
+  EXPECT_EQ(Prefs::GetInt("CityMode"), cityMode);
+  EXPECT_EQ(Prefs::GetString("MODE"), "none");
+  EXPECT_EQ(menu->HomeMode, before);
+  EXPECT_FALSE(loader->isLoading());
+  EXPECT_EQ(garage->doorResets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MissingSceneEntryTest,
+    ::testing::Values(
+        MissingSceneCase{"CareerOffRoad", &MainMenu::CarrierMode, [](MainMenu& m) { m.CarrierToOffRoadGarage(); }},
+        MissingSceneCase{"FreeOffRoad", &MainMenu::ModeMenuObj, [](MainMenu& m) { m.FreeModetoOffroadGarage(); }},
+        MissingSceneCase{"MountainDrive", &MainMenu::LevelPageObj, [](MainMenu& m) { m.LeveltoMountainDrive(); }},
+        MissingSceneCase{"DinoFriendly", &MainMenu::DinoMenuObj, [](MainMenu& m) { m.DinoModeToGarage("Friendly"); }},
+        MissingSceneCase{"DinoHunting", &MainMenu::DinoMenuObj, [](MainMenu& m) { m.DinoModeToGarage("Hunting"); }},
+        MissingSceneCase{"RandomDino", &MainMenu::MainMenuObj, [](MainMenu& m) { m.RandomDinoMode(); }},
+        MissingSceneCase{"Tutorial", &MainMenu::MainMenuObj, [](MainMenu& m) { m.CheckTutorial(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HomeScene, TheOffRoadEntriesWriteTheirSubMode) {
   Create();
   menu->FreeModetoOffroadGarage();

@@ -322,6 +322,32 @@ TEST_F(TrustedTime, ADuplicateRemovesItself) {
   EXPECT_EQ(MyTime::instance.get(), run.time);
 }
 
+TEST_F(TrustedTime, SpanHelpers) {
+  struct Case {
+    int64_t seconds;
+    const char* fmt;
+    bool autoNext, minMs;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "", false, false, "00:00:00"},        {-5, "", false, false, "00:00:00"},
+      {3725, "", false, false, "01:02:05"},     {3725, "", true, false, "01:02:05"},
+      {125, "", true, true, "02:05"},           {90000, "", true, false, "1d 1h"},
+      {90061, "long", false, false, "1d,01:01:01"}, {3725, "mm:ss", false, false, "62:05"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MyTime::DisplayTime(c.seconds, c.fmt, c.autoNext, c.minMs), c.text) << c.seconds;
+  EXPECT_EQ(MyTime::hhh_mm_ss(3725.4), "1:02:05");
+  EXPECT_EQ(MyTime::hhh_mm_ss(65), "01:05");
+  AppRun run("2026-12-23T10:00:00+07:00");
+  auto now = run.time->GetCurrentTime(false);
+  EXPECT_EQ(run.time->AsTimeAgo(now.AddSeconds(-42)), "42 sec ago");
+  EXPECT_EQ(run.time->AsTimeAgo(now.AddSeconds(-125)), "2 min 5 sec ago");
+  EXPECT_EQ(run.time->AsTimeAgo(now.AddSeconds(-3 * 3600 - 120)), "3 h 2 min ago");
+  EXPECT_EQ(run.time->AsTimeAgo(now.AddSeconds(-2 * 86400 - 3600)), "2 d 1 h ago");
+  EXPECT_TRUE(run.time->CheckFinishTime(now.AddSeconds(-60), 60));
+  EXPECT_FALSE(run.time->CheckFinishTime(now.AddSeconds(-59), 60));
+}
+
 TEST(TimeFormats, ReadAndWrittenInvariantly) {
   struct Case {
     const char* text;
