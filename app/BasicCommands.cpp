@@ -111,16 +111,18 @@ void RegisterBasicCommands() {
                               if (l.args.size() > 2) {
                                 const std::string& v = l.args[2];
                                 long long i;
-                                double d;
                                 switch (handler->kind) {
                                   case engine::ArgKind::Int:
-                                    if (!ParseInt(v, i)) return fmt::format("'{}' is not a whole number", v);
+                                    if (!ParseInt(v, i) || i < INT32_MIN || i > INT32_MAX)
+                                      return fmt::format("'{}' is not a 32-bit whole number", v);
                                     arg = static_cast<int>(i);
                                     break;
-                                  case engine::ArgKind::Float:
-                                    if (!ParseDouble(v, d)) return fmt::format("'{}' is not a number", v);
-                                    arg = static_cast<float>(d);
+                                  case engine::ArgKind::Float: {
+                                    float f;
+                                    if (!ParseFloat(v, f)) return fmt::format("'{}' is not a 32-bit float", v);
+                                    arg = f;
                                     break;
+                                  }
                                   case engine::ArgKind::Bool:
                                     if (v != "true" && v != "false") return fmt::format("'{}' is not true or false", v);
                                     arg = v == "true";
@@ -157,15 +159,15 @@ void RegisterBasicCommands() {
 
   ScriptCommands::Register({"touch", "touch X Y", 2, 2,
                             [](const ScriptLine& l) -> CommandResult {
-                              double d;
-                              if (!ParseDouble(l.args[0], d) || !ParseDouble(l.args[1], d)) return "X and Y must be numbers";
+                              float f;
+                              if (!ParseFloat(l.args[0], f) || !ParseFloat(l.args[1], f)) return "X and Y must be numbers";
                               return std::nullopt;
                             },
                             [](ScriptHost& h, const ScriptLine& l) -> CommandResult {
-                              double x, y;
-                              ParseDouble(l.args[0], x);
-                              ParseDouble(l.args[1], y);
-                              engine::InputFeed::Tap({static_cast<float>(x), static_cast<float>(y)});
+                              float x, y;
+                              ParseFloat(l.args[0], x);
+                              ParseFloat(l.args[1], y);
+                              engine::InputFeed::Tap({x, y});
                               return RunFrames(h, 2);
                             }});
 
@@ -186,12 +188,12 @@ void RegisterBasicCommands() {
                             [](const ScriptLine& l) -> CommandResult {
                               const std::string& t = l.args[0];
                               long long i;
-                              double d;
                               if (t == "int") {
                                 if (!ParseInt(l.args[2], i) || i < INT32_MIN || i > INT32_MAX)
                                   return fmt::format("'{}' is not a 32-bit whole number", l.args[2]);
                               } else if (t == "float") {
-                                if (!ParseDouble(l.args[2], d)) return fmt::format("'{}' is not a number", l.args[2]);
+                                float f;
+                                if (!ParseFloat(l.args[2], f)) return fmt::format("'{}' is not a 32-bit float", l.args[2]);
                               } else if (t != "string") {
                                 return "the type must be int, float or string";
                               }
@@ -204,9 +206,9 @@ void RegisterBasicCommands() {
                                 ParseInt(l.args[2], i);
                                 engine::Prefs::SetInt(l.args[1], static_cast<int>(i));
                               } else if (t == "float") {
-                                double d;
-                                ParseDouble(l.args[2], d);
-                                engine::Prefs::SetFloat(l.args[1], static_cast<float>(d));
+                                float f;
+                                ParseFloat(l.args[2], f);
+                                engine::Prefs::SetFloat(l.args[1], f);
                               } else {
                                 engine::Prefs::SetString(l.args[1], l.args[2]);
                               }

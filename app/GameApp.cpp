@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <cstdlib>
 #include <iostream>
@@ -142,7 +143,7 @@ bool GameApp::OpenDisplay(std::string& error) {
 
 bool GameApp::Frame() {
   if (engine_.quitRequested()) return false;
-  if (options_.seconds > 0 && simulatedSeconds() >= options_.seconds - 1e-9) return false;
+  if (options_.seconds && simulatedSeconds() >= *options_.seconds - 1e-9) return false;
   if (!options_.headless && display_) return WindowFrame();
   engine_.Tick(kFrameDelta);
   return !engine_.quitRequested();
@@ -193,15 +194,63 @@ void GameApp::LoadRemoteDefaults() {
 
 double GameApp::simulatedSeconds() const { return const_cast<engine::Engine&>(engine_).time().realtime; }
 
+namespace {
+// Length of the well-formed UTF-8 sequence at the start of s, or 0 when there is none.
+size_t Utf8Length(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+  if (n == 0 || s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xc0) != 0x80) return 0;
+  // No overlong forms, no surrogates, nothing past U+10FFFF.
+  if ((c == 0xe0 && b(1) < 0xa0) || (c == 0xed && b(1) > 0x9f) || (c == 0xf0 && b(1) < 0x90) ||
+      (c == 0xf4 && b(1) > 0x8f))
+    return 0;
+  return n;
+}
+}  // namespace
+
+// A JSON string of any bytes: text as it is, each byte that is not part of valid UTF-8 as the four
+// characters \xNN (a stored key or string may hold anything; the dump must still be valid JSON).
+std::string JsonText(std::string_view bytes) {
+  std::string out = "\"";
+  while (!bytes.empty()) {
+    const size_t n = Utf8Length(bytes);
+    if (n == 0) {
+      out += fmt::format("\\\\x{:02x}", static_cast<unsigned char>(bytes[0]));
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const std::string_view ch = bytes.substr(0, n);
+    if (n == 1) {
+      const unsigned char c = static_cast<unsigned char>(ch[0]);
+      if (c == '"') out += "\\\"";
+      else if (c == '\\') out += "\\\\";
+      else if (c == '\n') out += "\\n";
+      else if (c == '\t') out += "\\t";
+      else if (c == '\r') out += "\\r";
+      else if (c < 0x20 || c == 0x7f) out += fmt::format("\\u{:04x}", c);
+      else out += static_cast<char>(c);
+    } else {
+      out += ch;
+    }
+    bytes.remove_prefix(n);
+  }
+  return out + "\"";
+}
+
 std::string GameApp::DumpPrefs() const {
   std::string out = "{";
   bool first = true;
   for (auto& [key, value] : store_.AllValues()) {
     out += first ? "\n  " : ",\n  ";
     first = false;
-    out += nlohmann::json(key).dump();
+    out += JsonText(key);
     out += ": ";
-    if (std::holds_alternative<std::string>(value)) out += nlohmann::json(std::get<std::string>(value)).dump();
+    if (const auto* text = std::get_if<std::string>(&value)) out += JsonText(*text);
+    else if (const auto* f = std::get_if<float>(&value); f && !std::isfinite(*f)) out += JsonText(FormatPref(value));
     else out += FormatPref(value);
   }
   out += first ? "}" : "\n}";
@@ -235,7 +284,11 @@ int GameApp::Run() {
     if (rc == 0) std::cerr << "game: " << error << "\n";
     return 1;
   }
-  if (script) {
+  if (options_.seconds && *options_.seconds <= 0) {
+    // No simulated time: the set-up ran and the first scene is loaded; nothing more.
+    engine::Scene* scene = engine_.activeScene();
+    std::cerr << fmt::format("game: no simulated time (--seconds 0); scene '{}'\n", scene ? scene->name : std::string());
+  } else if (script) {
     bool stopped = false;
     if (auto failure = script->Run(*this, stopped, prelude, script->lines().size())) {
       std::cerr << *failure << "\n";

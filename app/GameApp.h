@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct Options {
   std::string script;
   uint64_t seed = 0;
   bool seedGiven = false;
-  double seconds = 0;  // 0: no limit
+  // Simulated seconds to run; none: no limit; 0: the script's set-up and the first scene, then stop.
+  std::optional<double> seconds;
   std::string logLevel = "info";
   bool dumpPrefs = false;
   std::string network;                 // "real" or "simulated"; empty: real in a window, simulated headless
@@ -33,6 +35,8 @@ struct Options {
 };
 
 std::filesystem::path DefaultDataDir();
+// A JSON string for any bytes: invalid UTF-8 bytes appear as the text \xNN.
+std::string JsonText(std::string_view bytes);
 
 class GameApp : public ScriptHost {
  public:
@@ -50,6 +54,7 @@ class GameApp : public ScriptHost {
   double simulatedSeconds() const override;
   int Run();
   std::string DumpPrefs() const;
+  engine::PrefsStore& prefs() { return store_; }
 
  private:
   struct Display;

@@ -18,7 +18,7 @@ void RegisterScreenshotCommand() {
                               std::string error;
                               auto image = engine::FrameCapture::Grab(error);
                               if (!image) return fmt::format("cannot take a screenshot: {}", error);
-                              if (!engine::WritePng(l.args[0], *image, error))
+                              if (!engine::WritePng(l.args[0], *image, error, /*fast=*/true))
                                 return fmt::format("cannot save the screenshot: {}", error);
                               engine::Log::Info("Screenshot {} ({} x {})", l.args[0], image->width, image->height);
                               return std::nullopt;

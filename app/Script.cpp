@@ -1,7 +1,10 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -67,8 +70,15 @@ static bool ParseWhole(const std::string& s, T& out) {
   return r.ec == std::errc() && r.ptr == e;
 }
 
-bool ParseDouble(const std::string& s, double& out) { return ParseWhole(s, out); }
+bool ParseDouble(const std::string& s, double& out) { return ParseWhole(s, out) && std::isfinite(out); }
 bool ParseInt(const std::string& s, long long& out) { return ParseWhole(s, out); }
+bool ParseFloat(const std::string& s, float& out) {
+  double d;
+  if (!ParseDouble(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+bool ParseSeed(const std::string& s, uint64_t& out) { return !s.starts_with('-') && ParseWhole(s, out); }
 
 std::optional<Script> Script::Parse(const std::string& text, const std::string& file, std::string& error) {
   Script s;
@@ -109,6 +119,12 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+  // A folder opens as an empty stream on Linux, which would run nothing and pass.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": a folder, not a script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the script";

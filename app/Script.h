@@ -2,6 +2,7 @@
 // double quotes around arguments with blanks (\" and \\ inside quotes). Commands are registered by
 // name, so later parts of the game add their own (vehicle controls, service stand-ins).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -74,8 +75,13 @@ class Script {
   std::vector<ScriptLine> lines_;
 };
 
-// Number parsing shared by commands: whole string must be a number.
+// Number parsing shared by commands and options: the whole string must be the number. NaN and
+// infinities are not numbers here (a `wait nan` would never end, an `expect-... nan` never fail).
 bool ParseDouble(const std::string& s, double& out);
 bool ParseInt(const std::string& s, long long& out);
+// A number that a float holds (not beyond its range).
+bool ParseFloat(const std::string& s, float& out);
+// A seed of the random source: 0 to 2^64 - 1.
+bool ParseSeed(const std::string& s, uint64_t& out);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/Script.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -18,12 +19,32 @@ int main(int argc, char** argv) {
   cli.add_flag("--render", o.render, "with --headless: draw off-screen, so scripts can take screenshots")->needs(headless);
   cli.add_option("--width", o.width, "window (or off-screen picture) width in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--height", o.height, "window (or off-screen picture) height in pixels")->check(CLI::Range(1, 16384));
-  cli.add_option("--data-dir", dataDir, "folder of the saved settings (default under XDG_DATA_HOME)");
+  cli.add_option("--data-dir", dataDir, "folder of the saved settings (default under XDG_DATA_HOME)")
+      ->check(CLI::Validator(
+          [](std::string& v) { return v.empty() ? std::string("must name a folder, got an empty name") : std::string(); },
+          "FOLDER"));
   cli.add_option("--assets", assetsDir, "folder with scenes/, prefabs/ and config/")->capture_default_str();
   cli.add_option("--scene", o.scene, "start at this scene instead of build index 0");
   cli.add_option("--script", o.script, "run this script, then stop");
-  auto* seed = cli.add_option("--seed", o.seed, "seed of the random source");
-  cli.add_option("--seconds", o.seconds, "stop after this many simulated seconds")->check(CLI::NonNegativeNumber);
+  std::string seedText, secondsText;
+  auto* seed = cli.add_option("--seed", seedText, "seed of the random source (0 to 18446744073709551615)")
+                   ->check(CLI::Validator(
+                       [&o](std::string& v) {
+                         return app::ParseSeed(v, o.seed) ? std::string()
+                                                          : "must be a whole number from 0 to 18446744073709551615, got '" +
+                                                                v + "'";
+                       },
+                       "N"));
+  auto* seconds =
+      cli.add_option("--seconds", secondsText, "stop after this many simulated seconds (0: set up, run no frames)")
+          ->check(CLI::Validator(
+              [](std::string& v) {
+                double d;
+                return app::ParseDouble(v, d) && d >= 0
+                           ? std::string()
+                           : "must be a number of seconds, 0 or more, got '" + v + "'";
+              },
+              "S"));
   cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "warn", "error", "off"}))
       ->capture_default_str();
@@ -35,6 +56,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   o.seedGiven = seed->count() > 0;
+  if (seconds->count() > 0) {
+    double d = 0;
+    app::ParseDouble(secondsText, d);
+    o.seconds = d;
+  }
   o.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
   o.assetsDir = assetsDir;
   app::GameApp game(o);

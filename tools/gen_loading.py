@@ -88,7 +88,7 @@ def build_scene():
         facade,
         obj("RemoteConfig", comps=[{"type": "RemoteConfig"}]),
         # Until the trusted clock is in the scene, the connectivity monitor it creates stands here.
-        obj("Connect Internet Manager", comps=[{"type": "ConnectInternetManager"}]),
+        obj("MyTime", comps=[{"type": "MyTime", "isAllowGetTimeOnline": True}]),
         obj("AttributionManager", comps=[{"type": "AttributionManager", "AppKey": ATTRIBUTION_APP_KEY}]),
         obj("CMP", comps=[{"type": "CMP", "consentCallback": [call(ID["loading"], "LoadScene")]}]),
         obj("LoadingManager", ID["loading"], comps=[

@@ -1,14 +1,19 @@
 // The city scene: how long "Play2" takes to load, how much faster than real time a running Arrival
-// level simulates headless on one core, and how many frames a second it draws at 1280 x 720 in the
-// software renderer, off-screen (the whole frame: simulation, world, minimap and HUD).
+// level and a free drive round the city simulate headless (run it pinned to one core: taskset -c N),
+// and how many frames a second it draws at 1280 x 720 in the software renderer, off-screen (the
+// whole frame: simulation, world, minimap and HUD). Figures are the median of the iterations.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/Registration.h"
+#include "bench/common/CityDrive.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -22,7 +27,23 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double g_loadMs = 0, g_speedup = 0, g_fps = 0;
+double g_loadMs = 0, g_speedup = 0, g_freeSpeedup = 0, g_freeKm = 0, g_fps = 0;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void ChooseFreeDrive() {
+  engine::Prefs::DeleteAll();
+  engine::Prefs::SetInt("FirstRun", 3);
+  engine::Prefs::SetInt("CityMode", 4);
+  engine::Prefs::SetInt("CityFreePrompt", 1);
+  engine::Prefs::SetFloat("SuspenFront", 0.3f);
+  engine::Prefs::SetFloat("SuspenRear", 0.3f);
+}
 
 void ChooseArrivalLevel() {
   engine::Prefs::DeleteAll();
@@ -42,6 +63,7 @@ bool Prepare(engine::Engine&) {
 
 void BM_LoadPlay2(benchmark::State& state) {
   ChooseArrivalLevel();
+  std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
     if (!Prepare(e)) {
@@ -56,8 +78,9 @@ void BM_LoadPlay2(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(ms / 1000.0);
-    g_loadMs = ms;
+    runs.push_back(ms);
   }
+  g_loadMs = Median(runs);
   state.counters["load_ms"] = g_loadMs;
 }
 BENCHMARK(BM_LoadPlay2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -66,6 +89,7 @@ BENCHMARK(BM_LoadPlay2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 void BM_SimulateArrivalLevel(benchmark::State& state) {
   ChooseArrivalLevel();
   constexpr int kFrames = 20 * 60;
+  std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
     if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
@@ -80,11 +104,65 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
-    g_speedup = (kFrames / 60.0) / seconds;
+    runs.push_back((kFrames / 60.0) / seconds);
   }
+  g_speedup = Median(runs);
   state.counters["times_real_time"] = g_speedup;
 }
-BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Steer(engine::CarController& car, engine::Vec3 target) {
+  engine::Vec3 p = car.transform().position();
+  bench::Steering s = bench::SteerTowards(car.transform().InverseTransformPoint(target),
+                                          std::hypot(p.x - target.x, p.z - target.z), car.speed);
+  car.control = engine::VehicleControl{};
+  car.control.steer = s.steer;
+  car.control.throttle = s.throttle;
+  car.control.brake = s.brake;
+}
+
+// 600 simulated seconds of a free drive, driven along the roads round the ring of crossings at 300 m
+// from the centre: first along the car's own road to the ring, then corner to corner.
+void BM_FreeDriveRoundTheCity(benchmark::State& state) {
+  constexpr int kFrames = 600 * 60;
+  std::vector<double> runs;
+  for (auto _ : state) {
+    ChooseFreeDrive();
+    engine::Engine e;
+    if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(1.0f / 60.0f);
+    engine::CarController* car = engine::PlayerVehicle::Get();
+    if (!car) {
+      state.SkipWithError("no player car in the free drive");
+      return;
+    }
+    engine::Vec3 p = car->transform().position();
+    bench::CityRoute route(p, car->transform().forward().z >= 0);
+    engine::Vec3 last = p;
+    double meters = 0;
+    auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      car = engine::PlayerVehicle::Get();
+      if (!car) break;
+      engine::Vec3 here = car->transform().position();
+      meters += std::hypot(here.x - last.x, here.z - last.z);
+      last = here;
+      Steer(*car, route.Target(here));
+      e.Tick(1.0f / 60.0f);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    runs.push_back((kFrames / 60.0) / seconds);
+    g_freeKm = meters / 1000;
+  }
+  g_freeSpeedup = Median(runs);
+  state.counters["times_real_time"] = g_freeSpeedup;
+  state.counters["km_driven"] = g_freeKm;
+}
+BENCHMARK(BM_FreeDriveRoundTheCity)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DrawArrivalLevel(benchmark::State& state) {
   constexpr int kWidth = 1280, kHeight = 720;
@@ -128,7 +206,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("Play2 load: %.1f ms (target under 500 ms)\n", g_loadMs);
-  std::printf("Arrival level simulation: %.0f times faster than real time (target at least 50)\n", g_speedup);
+  std::printf("Arrival level simulation: %.0f times faster than real time (target at least 800)\n", g_speedup);
+  std::printf("Free drive round the city, 600 s: %.0f times faster than real time, %.1f km driven (target at least 700)\n",
+              g_freeSpeedup, g_freeKm);
   std::printf("Arrival level drawn at 1280 x 720 in software: %.0f frames a second (target at least 60)\n", g_fps);
   return 0;
 }

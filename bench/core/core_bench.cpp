@@ -1,11 +1,16 @@
-// What the engine core costs: one frame of an idle scene full of updating objects, and loading a
-// large scene file (parse, build, creation callbacks). Prints a summary line for each figure.
+// What the engine core costs: one frame of an idle scene full of updating objects (1,000 to 100,000,
+// with the cost per object, so growth past the caches shows), loading a large scene file (parse,
+// build, creation callbacks) and leaving a scene of very many roots. Prints a summary line for each
+// figure; run it pinned to one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <map>
+#include <vector>
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
@@ -54,8 +59,9 @@ class Marker : public Component {
 };
 
 struct Figures {
-  long idleObjects = 0, loadObjects = 0;
-  double idleMs = -1, loadMs = -1;
+  std::map<long, double> idle;  // objects -> ms a frame (median of the last run)
+  long loadObjects = 0, leaveRoots = 0;
+  double loadMs = -1, leaveMs = -1;
 };
 Figures figures;
 
@@ -75,19 +81,21 @@ void BM_IdleFrame(benchmark::State& state) {
   engine.CreateScene("Idle");
   for (long i = 0; i < n; ++i) engine.CreateGameObject("Object " + std::to_string(i))->AddComponent<Spinner>();
   engine.Tick(kFrame);  // the starts
-  double total = 0;
+  std::vector<double> frames;
   for (auto _ : state) {
     auto t0 = Clock::now();
     engine.Tick(kFrame);
     double ms = Ms(Clock::now() - t0);
-    total += ms;
+    frames.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
   }
-  figures.idleObjects = n;
-  figures.idleMs = total / static_cast<double>(state.iterations());
-  state.counters["ms_per_frame"] = figures.idleMs;
+  std::sort(frames.begin(), frames.end());
+  double median = frames.empty() ? 0 : frames[frames.size() / 2];
+  figures.idle[n] = median;
+  state.counters["ms_per_frame"] = median;
+  state.counters["ns_per_object"] = median * 1e6 / static_cast<double>(n);
 }
-BENCHMARK(BM_IdleFrame)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleFrame)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Groups of five objects (a root, two children, a grandchild and one more child), each with a few
 // components and fields, the roots referring to each other by id.
@@ -146,16 +154,50 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Leaving a scene with many root objects: each destroy must not search the list of roots.
+void BM_LeaveScene(benchmark::State& state) {
+  Prepare();
+  const long n = state.range(0);
+  std::string text = "{\"objects\": [";
+  for (long i = 0; i < n; ++i) text += i ? ", {\"name\": \"R\"}" : "{\"name\": \"R\"}";
+  text += "]}";
+  auto data = SceneData::Parse(text, "Flat.json", "Flat");
+  auto next = SceneData::Parse(R"({"objects": [{"name": "Next"}]})", "Next.json", "Next");
+  double total = 0;
+  for (auto _ : state) {
+    auto engine = std::make_unique<Engine>();
+    if (!data || !next || !engine->SwitchToScene(*data)) {
+      state.SkipWithError("the flat scene did not load");
+      break;
+    }
+    auto t0 = Clock::now();
+    engine->SwitchToScene(*next);
+    const double ms = Ms(Clock::now() - t0);
+    total += ms;
+    state.SetIterationTime(ms / 1000.0);
+    engine.reset();
+  }
+  if (state.iterations() == 0) return;
+  figures.leaveRoots = n;
+  figures.leaveMs = total / static_cast<double>(state.iterations());
+  state.counters["ms_per_leave"] = figures.leaveMs;
+}
+BENCHMARK(BM_LeaveScene)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  if (figures.idleMs >= 0)
-    std::printf("idle frame %ld objects: %.3f ms (target under 1 ms)\n", figures.idleObjects, figures.idleMs);
+  for (auto [objects, ms] : figures.idle)
+    std::printf("idle frame %ld objects: %.3f ms, %.1f ns per object%s\n", objects, ms, ms * 1e6 / static_cast<double>(objects),
+                objects == 10000 ? " (target under 1 ms)" : "");
   if (figures.loadMs >= 0)
     std::printf("scene load %ld objects: %.1f ms (target under 150 ms)\n", figures.loadObjects, figures.loadMs);
+  if (figures.leaveMs >= 0)
+    std::printf("leaving a scene of %ld root objects: %.1f ms (linear in the roots: under 1 s)\n", figures.leaveRoots,
+                figures.leaveMs);
   benchmark::Shutdown();
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "engine/audio/AudioState.h"
+#include "engine/core/AssetPath.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 
@@ -19,12 +21,11 @@ std::map<std::string, float, std::less<>> ReadLengths(const fs::path& path) {
   std::map<std::string, float, std::less<>> out;
   std::error_code ec;
   if (!fs::exists(path, ec)) return out;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    Log::Error("{}: cannot read the clip lengths ({})", path.string(), e.what());
+  if (std::string error; !ReadJson(text, path.string(), j, error)) {
+    Log::Error("cannot read the clip lengths: {}", error);
     return out;
   }
   if (!j.is_object()) {
@@ -41,8 +42,11 @@ std::map<std::string, float, std::less<>> ReadLengths(const fs::path& path) {
   return out;
 }
 
+// The clip's file: any extension but .json, inside the audio folder only.
 fs::path FindFile(const fs::path& folder, std::string_view name) {
-  fs::path want = folder / fs::path(name);
+  std::string why;
+  fs::path want = ConfinedPath(folder, name, "", why);
+  if (want.empty()) return {};
   std::error_code ec;
   fs::path dir = want.parent_path();
   if (!fs::is_directory(dir, ec)) return {};
@@ -71,6 +75,13 @@ AudioClipPtr AudioClip::Load(std::string_view name) {
   AudioState& s = AudioStateOf();
   if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
   fs::path folder = SceneManager::AssetsRoot() / "audio";
+  if (std::string why; ConfinedPath(folder, name, "", why).empty()) {
+    // Once per name: the silent clip is kept under it.
+    Log::Error("AudioClip.Load: {}; the clip stays silent", why);
+    auto silent = std::make_shared<AudioClip>(std::string(name), 0.0f, fs::path());
+    s.clips.emplace(std::string(name), silent);
+    return silent;
+  }
   if (!s.lengths) s.lengths = ReadLengths(folder / "clips.json");
   float length = kDefaultLength;
   if (auto it = s.lengths->find(name); it != s.lengths->end()) length = it->second;
@@ -85,7 +96,9 @@ bool FieldCodec<AudioClipPtr>::Read(const nlohmann::json& j, AudioClipPtr& v, Fi
     return true;
   }
   if (!j.is_string() || j.get<std::string>().empty())
-    return ctx.Fail("expected a clip name or null, got " + j.dump());
+    return ctx.Fail("expected a clip name or null, got " + Excerpt(j));
+  if (std::string why; ConfinedPath(SceneManager::AssetsRoot() / "audio", j.get_ref<const std::string&>(), "", why).empty())
+    return ctx.Fail("not a clip of the audio folder: " + why);
   v = AudioClip::Load(j.get<std::string>());
   return true;
 }

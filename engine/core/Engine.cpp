@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -51,11 +52,22 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.clear();
   // Modules go in reverse order of creation: later ones may lean on earlier ones.
-  for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+  // One a module's teardown brings back is torn down as well.
+  while (!moduleOrder_.empty()) {
+    size_t slot = moduleOrder_.back();
+    moduleOrder_.pop_back();
+    std::shared_ptr<void> module = std::move(modules_[slot]);
+    module.reset();
+  }
   g_current = previous_;
 }
 
 Engine& Engine::Current() { return *g_current; }
+
+size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 // ---------------------------------------------------------------- objects
@@ -165,7 +177,7 @@ void Engine::RemoveFromSceneRoots(GameObject& obj) {
   if (t->parent_) {
     std::erase(t->parent_->children_, t);
     t->parent_ = nullptr;
-  } else if (obj.scene_) {
+  } else if (obj.scene_ && !obj.scene_->destroyingAll) {
     std::erase(obj.scene_->roots, t);
   }
 }
@@ -181,6 +193,7 @@ void Engine::RunDestroy(GameObject* obj) {
   };
   Collect::Go(obj, subtree);
   for (GameObject* o : subtree) o->destroyed_ = true;
+  Transform::BumpHierarchyVersion();
   if (obj->activeInHierarchy_) Deactivate(*obj);
   for (GameObject* o : subtree) {
     std::vector<Component*> comps;
@@ -226,6 +239,7 @@ void Engine::ReleaseObject(GameObject* obj) {
 void Engine::RunDestroy(Component* c) {
   GameObject* o = c->gameObject_;
   c->destroyed_ = true;
+  Transform::BumpHierarchyVersion();
   if (c->onEnabled_) {
     c->onEnabled_ = false;
     c->OnDisable();
@@ -413,10 +427,15 @@ void Engine::FlushStarts() {
 
 void Engine::RunPhase(std::vector<Component*>& list, void (Component::*fn)()) {
   // Components added while the phase runs are not started yet, so they wait for the next frame.
+  // onEnabled_ stands for "enabled and its object active" (both change only through the enable and
+  // disable callbacks), so the walk reads the component alone and never its object. The components
+  // lie apart in memory: ask for the ones a few places ahead while this one runs.
+  constexpr size_t kAhead = 8;
   ++phaseDepth_;
   for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c->onEnabled_ || !c->started_ || c->destroyed_) continue;
     (c->*fn)();
   }
   if (--phaseDepth_ > 0) return;
@@ -718,8 +737,14 @@ Scene* Engine::CreateScene(std::string name, int buildIndex) {
 
 void Engine::DestroySceneObjects(Scene* scene) {
   auto roots = scene->roots;
+  const bool outer = !scene->destroyingAll;
+  scene->destroyingAll = true;
   for (Transform* r : roots)
     if (!r->gameObject().destroyed_) RunDestroy(&r->gameObject());
+  if (!outer) return;
+  scene->destroyingAll = false;
+  // Destroyed objects stay readable until the end of the frame, so their flags can still be asked.
+  std::erase_if(scene->roots, [](Transform* t) { return t->gameObject().destroyed_; });
 }
 
 void Engine::RequestSceneSwitch(std::shared_ptr<const SceneData> data, AsyncOperationPtr op) {
@@ -824,7 +849,7 @@ void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(ob
 static GameObject* FindUnder(Transform* t, std::string_view path) {
   size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
-  if (t->gameObject().name != head) return nullptr;
+  if (!t->gameObject().alive() || t->gameObject().name != head) return nullptr;
   if (slash == std::string_view::npos) return &t->gameObject();
   std::string_view rest = path.substr(slash + 1);
   for (Transform* c : t->children())

@@ -101,18 +101,18 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   bool paused() const { return paused_; }
 
-  // Per-engine state of a module, created on first use and destroyed with the engine.
+  // Per-engine state of a module, created on first use and destroyed with the engine. Each module
+  // type has a fixed slot, so a look-up (several per frame for screen, time, physics...) is an index.
   template <typename M>
   M& Module() {
-    auto it = modules_.find(typeid(M));
-    if (it == modules_.end()) {
-      auto p = std::make_shared<M>();
-      M& ref = *p;
-      modules_.emplace(typeid(M), std::move(p));
-      moduleOrder_.push_back(typeid(M));
-      return ref;
+    static const size_t slot = NextModuleSlot();
+    if (slot >= modules_.size()) modules_.resize(slot + 1);
+    std::shared_ptr<void>& p = modules_[slot];
+    if (!p) {
+      p = std::make_shared<M>();
+      moduleOrder_.push_back(slot);
     }
-    return *std::static_pointer_cast<M>(it->second);
+    return *static_cast<M*>(p.get());
   }
 
   // Lifecycle bookkeeping used by GameObject and Component.
@@ -207,8 +207,9 @@ class Engine {
   std::vector<HookEntry> hooks_[static_cast<int>(Hook::Count)];
   int nextHookId_ = 1;
 
-  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
-  std::vector<std::type_index> moduleOrder_;
+  static size_t NextModuleSlot();
+  std::vector<std::shared_ptr<void>> modules_;
+  std::vector<size_t> moduleOrder_;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
@@ -233,7 +234,8 @@ void Engine::ForEachObject(F&& f, bool includeInactive) const {
   struct Walk {
     static void Go(Transform* t, F& f, bool inc) {
       GameObject& o = t->gameObject();
-      if (!inc && !o.activeInHierarchy()) return;
+      // A scene being torn down keeps its destroyed roots listed until the pass is over.
+      if (!o.alive() || (!inc && !o.activeInHierarchy())) return;
       f(o);
       for (size_t i = 0; i < t->children().size(); ++i) Go(t->children()[i], f, inc);
     }

@@ -31,6 +31,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   c->gameObject_ = this;
   c->type_ = &type;
   components_.emplace_back(c);
+  Transform::BumpHierarchyVersion();
   if (!isTemplate_) Engine::Current().OnComponentAdded(*c);
   return c;
 }

@@ -124,6 +124,20 @@ struct Rect {
 inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// Whole numbers from any float, for readouts and counters: truncated toward zero like a cast, but NaN
+// gives 0 and values beyond int's range stop at its ends (a plain cast of those is undefined).
+inline int SaturatingInt(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483648.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+// a + b, stopping at int's ends instead of overflowing: stored counters and coin totals.
+inline int SaturatingAdd(int a, int b) {
+  int sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? 2147483647 : -2147483647 - 1;
+  return sum;
+}
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline bool Approximately(float a, float b) { return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f); }
 

@@ -5,6 +5,10 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -34,6 +38,45 @@ struct FieldContext {
 template <typename T, typename Enable = void>
 struct FieldCodec;
 
+// A short rendering of a value for error messages: never the whole of a large or deep value.
+std::string Excerpt(const nlohmann::json& j);
+
+// A whole number that T can hold exactly (false for fractions, text and values out of T's range).
+template <typename T>
+bool WholeNumberFits(const nlohmann::json& j, T& out) {
+  static_assert(std::is_integral_v<T>);
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(u);
+    return true;
+  }
+  if (!j.is_number_integer()) return false;
+  const auto i = j.get<std::int64_t>();
+  if constexpr (std::is_signed_v<T>) {
+    if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+        i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+      return false;
+  } else {
+    if (i < 0 || static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+      return false;
+  }
+  out = static_cast<T>(i);
+  return true;
+}
+
+// A number that T can hold without turning into infinity.
+template <typename T>
+bool NumberFits(const nlohmann::json& j, T& out) {
+  static_assert(std::is_floating_point_v<T>);
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+  out = static_cast<T>(d);
+  return true;
+}
+
+
 template <typename T>
 concept HasRemap = requires(T& v, const Remapper& r) { FieldCodec<T>::Remap(v, r); };
 
@@ -56,7 +99,9 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const nlohmann::json& j, T& v, FieldContext& ctx) {
     if (!j.is_number_integer()) return ctx.Fail("expected a whole number, got " + std::string(j.type_name()));
-    v = j.get<T>();
+    if (!WholeNumberFits(j, v))
+      return ctx.Fail(fmt::format("{} is out of range ({} to {})", Excerpt(j), +std::numeric_limits<T>::min(),
+                                  +std::numeric_limits<T>::max()));
     return true;
   }
 };
@@ -65,7 +110,9 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Read(const nlohmann::json& j, T& v, FieldContext& ctx) {
     if (!j.is_number_integer()) return ctx.Fail("expected a whole number, got " + std::string(j.type_name()));
-    v = static_cast<T>(j.get<long long>());
+    std::underlying_type_t<T> raw{};
+    if (!WholeNumberFits(j, raw)) return ctx.Fail(Excerpt(j) + " is out of range");
+    v = static_cast<T>(raw);
     return true;
   }
 };
@@ -74,7 +121,7 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const nlohmann::json& j, T& v, FieldContext& ctx) {
     if (!j.is_number()) return ctx.Fail("expected a number, got " + std::string(j.type_name()));
-    v = j.get<T>();
+    if (!NumberFits(j, v)) return ctx.Fail(Excerpt(j) + (sizeof(T) == 4 ? " is out of range of a 32-bit float" : " is out of range"));
     return true;
   }
 };
@@ -83,7 +130,10 @@ template <>
 struct FieldCodec<std::string> {
   static bool Read(const nlohmann::json& j, std::string& v, FieldContext& ctx) {
     if (!j.is_string()) return ctx.Fail("expected a string, got " + std::string(j.type_name()));
-    v = j.get<std::string>();
+    const std::string& s = j.get_ref<const std::string&>();
+    // Everything downstream (names, paths, labels) reads up to the first NUL and would skip the rest.
+    if (s.find('\0') != std::string::npos) return ctx.Fail("the text holds a NUL byte: " + Excerpt(j));
+    v = s;
     return true;
   }
 };
@@ -154,7 +204,7 @@ struct FieldCodec<Ref<T>> {
   static bool Read(const nlohmann::json& j, Ref<T>& v, FieldContext& ctx) {
     v.Reset();
     if (j.is_null()) return true;
-    if (!j.is_object() || !j.contains("ref")) return ctx.Fail("expected null or {\"ref\": id}, got " + j.dump());
+    if (!j.is_object() || !j.contains("ref")) return ctx.Fail("expected null or {\"ref\": id}, got " + Excerpt(j));
     Ref<T>* slot = &v;
     ctx.deferRef(j, [slot](Object* target, std::string& why) {
       T* t = Convert(target);
@@ -211,7 +261,13 @@ std::remove_cvref_t<P> ArgTo(const Arg& a) {
     return false;
   } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
     if (auto* i = std::get_if<int>(&a)) return static_cast<D>(*i);
-    if (auto* f = std::get_if<float>(&a)) return static_cast<D>(static_cast<int>(*f));
+    if (auto* f = std::get_if<float>(&a)) {
+      // A float beyond int's range (or NaN) has no int value; converting it would be undefined.
+      if (!std::isfinite(*f)) return D{};
+      const float lo = static_cast<float>(std::numeric_limits<int>::min());
+      const float hi = 2147483520.f;  // the largest float below 2^31
+      return static_cast<D>(static_cast<int>(std::clamp(*f, lo, hi)));
+    }
     return D{};
   } else if constexpr (std::is_floating_point_v<D>) {
     if (auto* f = std::get_if<float>(&a)) return static_cast<D>(*f);

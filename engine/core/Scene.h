@@ -16,6 +16,9 @@ class Scene {
   // The scene that holds kept-across-loads objects.
   bool keptAcrossLoads = false;
   std::vector<Transform*> roots;
+  // While the whole scene is destroyed, destroyed roots stay in `roots` until the pass drops them all at
+  // once: erasing each on its own would cost time quadratic in their number.
+  bool destroyingAll = false;
 };
 
 }  // namespace engine

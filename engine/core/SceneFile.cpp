@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
@@ -20,37 +23,13 @@ using nlohmann::json;
 // ---------------------------------------------------------------- parsing
 
 namespace {
-void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
-  line = 1;
-  col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-}
-}  // namespace
-
-namespace {
-// Parse and ReadFile without the logging: on failure error says why.
 std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, std::string name, std::string& error) {
   auto d = std::make_shared<SceneData>();
   d->file = std::move(file);
   d->name = std::move(name);
-  try {
-    d->json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.begin(), text.end()));
-  } catch (const json::parse_error& e) {
-    size_t line, col;
-    LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
-    std::string what = e.what();
-    auto pos = what.find("parse error");
-    error = fmt::format("{}:{}:{}: JSON syntax error: {}", d->file, line, col,
-                        pos == std::string::npos ? what : what.substr(pos));
-    return nullptr;
-  }
+  auto doc = std::make_shared<json>();
+  if (!ReadJson(text, d->file, *doc, error, SceneData::kMaxNesting)) return nullptr;
+  d->json = std::move(doc);
   if (!d->json->is_object() || !d->json->contains("objects") || !(*d->json)["objects"].is_array()) {
     error = fmt::format("{}: expected an object with an \"objects\" array", d->file);
     return nullptr;
@@ -59,6 +38,13 @@ std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, st
 }
 
 std::shared_ptr<SceneData> ReadText(const std::filesystem::path& path, std::string name, std::string& error) {
+  // Opening a named pipe would block until someone writes to it.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = fmt::format("{}: {}", path.string(),
+                        std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = fmt::format("{}: cannot open the file", path.string());
@@ -88,6 +74,54 @@ std::shared_ptr<SceneData> SceneData::ReadFile(const std::filesystem::path& path
 
 // ---------------------------------------------------------------- field context helpers
 
+namespace {
+// Appends a bounded rendering of j to out; false once out is full. Recursion ends at the limit,
+// since every level adds at least one character.
+bool AppendExcerpt(const json& j, std::string& out, size_t limit) {
+  if (out.size() >= limit) return false;
+  if (j.is_array() || j.is_object()) {
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out += ", ";
+      first = false;
+      if (j.is_object()) {
+        if (!AppendExcerpt(json(it.key()), out, limit)) return false;
+        out += ": ";
+      }
+      if (!AppendExcerpt(*it, out, limit)) return false;
+    }
+    out += j.is_array() ? ']' : '}';
+    return out.size() < limit;
+  }
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    const size_t room = limit - out.size();
+    if (s.size() + 2 > room) {
+      // Cut at a character boundary so the excerpt stays valid text.
+      size_t cut = std::min(s.size(), room);
+      while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xc0) == 0x80) --cut;
+      out += json(s.substr(0, cut)).dump(-1, ' ', false, json::error_handler_t::replace);
+      return false;
+    }
+  }
+  out += j.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out.size() < limit;
+}
+}  // namespace
+
+std::string Excerpt(const json& j) {
+  constexpr size_t kLimit = 60;
+  std::string out;
+  if (!AppendExcerpt(j, out, kLimit) || out.size() > kLimit) {
+    if (out.size() > kLimit) out.resize(kLimit);
+    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0x80) out.pop_back();
+    if (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xc0) == 0xc0) out.pop_back();
+    out += "...";
+  }
+  return out;
+}
+
 std::string FieldContext::Where() const {
   std::string s = file;
   if (!object.empty()) s += ": object '" + object + "'";
@@ -103,13 +137,13 @@ bool FieldContext::Fail(const std::string& message) {
 
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, FieldContext& ctx) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-    return ctx.Fail(minCount == maxCount ? fmt::format("expected an array of {} numbers, got {}", minCount, j.dump())
+    return ctx.Fail(minCount == maxCount ? fmt::format("expected an array of {} numbers, got {}", minCount, Excerpt(j))
                                          : fmt::format("expected an array of {} to {} numbers, got {}", minCount,
-                                                       maxCount, j.dump()));
+                                                       maxCount, Excerpt(j)));
   }
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return ctx.Fail("expected numbers, got " + j.dump());
-    out[i] = j[i].get<float>();
+    if (!j[i].is_number()) return ctx.Fail("expected numbers, got " + Excerpt(j));
+    if (!NumberFits(j[i], out[i])) return ctx.Fail(Excerpt(j[i]) + " is out of range of a 32-bit float");
   }
   return true;
 }
@@ -125,7 +159,7 @@ bool FieldCodec<Color>::Read(const json& j, Color& v, FieldContext& ctx) {
       } catch (...) {
       }
     }
-    return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+    return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Excerpt(j));
   }
   float f[4] = {1, 1, 1, 1};
   if (!ReadFloats(j, f, 3, 4, ctx)) return false;
@@ -176,10 +210,12 @@ void SceneEvent::Invoke(const Arg& dynamicArg) const {
 }
 
 static bool ReadConstantArg(const json& j, Arg& out) {
+  int i = 0;
+  float f = 0;
   if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
+  else if (j.is_number_integer() && WholeNumberFits(j, i)) out = i;
+  else if (j.is_number_float() && NumberFits(j, f)) out = f;
+  else if (j.is_string() && j.get_ref<const std::string&>().find('\0') == std::string::npos) out = j.get<std::string>();
   else return false;
   return true;
 }
@@ -199,7 +235,7 @@ bool FieldCodec<SceneEvent>::Read(const json& j, SceneEvent& v, FieldContext& ct
     ctx.field = fmt::format("{}[{}]", base, i);
     const json& c = j[i];
     if (!c.is_object() || !c.contains("target") || !c.contains("handler") || !c["handler"].is_string())
-      return ctx.Fail("expected {\"target\": {\"ref\": id}, \"handler\": name}, got " + c.dump());
+      return ctx.Fail("expected {\"target\": {\"ref\": id}, \"handler\": name}, got " + Excerpt(c));
     PersistentCall* call = &v.calls[i];
     call->handler = c["handler"].get<std::string>();
     if (c.contains("component")) {
@@ -219,7 +255,8 @@ bool FieldCodec<SceneEvent>::Read(const json& j, SceneEvent& v, FieldContext& ct
       } else if (ReadConstantArg(a, call->arg)) {
         given = KindOf(call->arg);
       } else {
-        return ctx.Fail("an argument must be a number, a string, true/false or {\"ref\": id}");
+        return ctx.Fail("an argument must be a 32-bit number, a string without NUL, true/false or {\"ref\": id}, got " +
+                        Excerpt(a));
       }
     }
     const json& target = c["target"];
@@ -275,6 +312,8 @@ struct SceneManagerState {
   std::vector<std::string> buildList;
   std::map<std::string, GameObject*, std::less<>> prefabs;
   std::vector<std::string> prefabsBeingBuilt;  // outermost first: catches a prefab inside itself
+  // Object levels being built, prefabs within prefabs included: each level is a frame of recursion.
+  size_t buildDepth = 0;
 };
 SceneManagerState& SM() { return Engine::Current().Module<SceneManagerState>(); }
 
@@ -383,14 +422,25 @@ class SceneBuilderImpl {
   }
 
   static GameObject* Build(BuildState& st, const json& spec, Transform* parent, const std::string& prefix) {
+    struct DepthGuard {
+      size_t& depth;
+      explicit DepthGuard(size_t& d) : depth(++d) {}
+      ~DepthGuard() { --depth; }
+    } guard(SM().buildDepth);
+    if (guard.depth > SceneData::kMaxNesting) {
+      st.Fail(st.data.file + ": object under '" + prefix + "'",
+              fmt::format("objects (with the prefabs they hold) are nested deeper than {} levels", SceneData::kMaxNesting));
+      return nullptr;
+    }
     if (!spec.is_object()) {
-      st.Fail(st.data.file, "an object must be a JSON object, got " + spec.dump());
+      st.Fail(st.data.file, "an object must be a JSON object, got " + Excerpt(spec));
       return nullptr;
     }
     std::string name = "GameObject";
     if (spec.contains("name")) {
-      if (!spec["name"].is_string()) {
-        st.Fail(st.data.file + ": object under '" + prefix + "'", "\"name\" must be a string");
+      const json& n = spec["name"];
+      if (!n.is_string() || n.get_ref<const std::string&>().find('\0') != std::string::npos) {
+        st.Fail(st.data.file + ": object under '" + prefix + "'", "\"name\" must be a string without NUL bytes");
         return nullptr;
       }
       name = spec["name"].get<std::string>();
@@ -418,9 +468,9 @@ class SceneBuilderImpl {
     GameObject* o = nullptr;
     st.trackReads = spec.contains("prefab");
     if (st.trackReads) {
-      if (!spec["prefab"].is_string()) {
+      if (!spec["prefab"].is_string() || spec["prefab"].get_ref<const std::string&>().find('\0') != std::string::npos) {
         ctx.field = "prefab";
-        ctx.Fail("expected a prefab name");
+        ctx.Fail("expected a prefab name, got " + Excerpt(spec["prefab"]));
         return fail();
       }
       std::string prefab = spec["prefab"].get<std::string>();
@@ -480,7 +530,7 @@ class SceneBuilderImpl {
         ctx.component.clear();
         ctx.field.clear();
         if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
-          ctx.Fail("a component must be {\"type\": name, ...}, got " + cs.dump());
+          ctx.Fail("a component must be {\"type\": name, ...}, got " + Excerpt(cs));
           return fail();
         }
         std::string type = cs["type"].get<std::string>();
@@ -599,20 +649,38 @@ class SceneBuilderImpl {
   }
 };
 
+namespace {
+// A component's reader that lets a library error escape still fails the load with one message.
+template <typename F>
+bool Guarded(const SceneData& data, std::string& error, F&& f) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    if (error.empty()) error = fmt::format("{}: unreadable value ({})", data.file, e.what());
+    return false;
+  }
+}
+}  // namespace
+
 bool SceneBuilder::Build(const SceneData& data, Scene* scene, std::vector<GameObject*>& roots) {
   BuildState st{data, Engine::Current(), scene, false, {}, {}, {}, {}, {}, {}, false};
-  for (const json& spec : (*data.json)["objects"]) {
-    GameObject* o = SceneBuilderImpl::Build(st, spec, nullptr, "");
-    if (!o) {
-      // Keep what was built so the caller can throw it away.
-      for (Transform* t : scene->roots)
-        if (std::find(roots.begin(), roots.end(), &t->gameObject()) == roots.end()) roots.push_back(&t->gameObject());
-      Log::Error("{}", st.error);
-      return false;
+  const bool built = Guarded(data, st.error, [&] {
+    for (const json& spec : (*data.json)["objects"]) {
+      GameObject* o = SceneBuilderImpl::Build(st, spec, nullptr, "");
+      if (!o) return false;
+      roots.push_back(o);
     }
-    roots.push_back(o);
+    return true;
+  });
+  if (!built) {
+    // Keep what was built so the caller can throw it away.
+    std::unordered_set<GameObject*> known(roots.begin(), roots.end());
+    for (Transform* t : scene->roots)
+      if (known.insert(&t->gameObject()).second) roots.push_back(&t->gameObject());
+    Log::Error("{}", st.error);
+    return false;
   }
-  if (!SceneBuilderImpl::Resolve(st)) {
+  if (!Guarded(data, st.error, [&] { return SceneBuilderImpl::Resolve(st); })) {
     Log::Error("{}", st.error);
     return false;
   }
@@ -632,8 +700,12 @@ GameObject* BuildTemplateQuietly(const SceneData& data, std::string& error) {
     error = data.file + ": a prefab holds exactly one root object";
     return nullptr;
   }
-  GameObject* o = SceneBuilderImpl::Build(st, objs[0], nullptr, "");
-  if (o && SceneBuilderImpl::Resolve(st)) return o;
+  GameObject* o = nullptr;
+  const bool built = Guarded(data, st.error, [&] {
+    o = SceneBuilderImpl::Build(st, objs[0], nullptr, "");
+    return o && SceneBuilderImpl::Resolve(st);
+  });
+  if (built) return o;
   error = st.error;
   if (o) Engine::Current().DestroyImmediate(o);
   return nullptr;
@@ -647,7 +719,8 @@ GameObject* LoadPrefab(std::string_view name, std::string& error) {
     error = "a prefab cannot contain itself";
     return nullptr;
   }
-  auto path = st.assets / "prefabs" / (std::string(name) + ".json");
+  auto path = ConfinedPath(st.assets / "prefabs", name, ".json", error);
+  if (path.empty()) return nullptr;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return nullptr;
   auto d = ReadText(path, std::string(name), error);
@@ -673,11 +746,24 @@ bool SceneManager::LoadBuildList() {
     Log::Error("{}: cannot open the build list", path.string());
     return false;
   }
+  std::stringstream text;
+  text << in.rdbuf();
+  json j;
+  std::string error;
+  if (!ReadJson(text.str(), path.string(), j, error)) {
+    Log::Error("{}", error);
+    return false;
+  }
   try {
-    json j = json::parse(in);
     if (!j.is_array()) throw std::runtime_error("got " + std::string(j.type_name()));
     std::vector<std::string> names;
-    for (auto& n : j) names.push_back(n.get<std::string>());
+    for (auto& n : j) {
+      std::string why;
+      if (!n.is_string()) throw std::runtime_error("got " + Excerpt(n));
+      if (ConfinedPath(SM().assets / "scenes", n.get_ref<const std::string&>(), ".json", why).empty())
+        throw std::runtime_error(why);
+      names.push_back(n.get<std::string>());
+    }
     SM().buildList = std::move(names);
     return true;
   } catch (const std::exception& e) {
@@ -706,7 +792,13 @@ std::shared_ptr<const SceneData> SceneManager::Read(std::string_view name) {
     Log::Error("Scene '{}' couldn't be loaded because it is not in the build list", name);
     return nullptr;
   }
-  auto d = SceneData::ReadFile(SM().assets / "scenes" / (std::string(name) + ".json"), std::string(name));
+  std::string why;
+  const auto path = ConfinedPath(SM().assets / "scenes", name, ".json", why);
+  if (path.empty()) {
+    Log::Error("Scene '{}' couldn't be loaded: {}", name, why);
+    return nullptr;
+  }
+  auto d = SceneData::ReadFile(path, std::string(name));
   if (d) d->buildIndex = index;
   return d;
 }

@@ -26,6 +26,10 @@ class Scene;
 
 class SceneData {
  public:
+  // Arrays and objects nested deeper than this are refused: no real scene comes close, and every
+  // walk of a document recurses per level.
+  static constexpr size_t kMaxNesting = 256;
+
   std::string name;
   int buildIndex = -1;
   std::string file;  // for messages

@@ -159,6 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   else if (obj.scene_) std::erase(obj.scene_->roots, this);
   parent_ = newParent;
+  BumpHierarchyVersion();
   Scene* scene = newParent ? newParent->gameObject().scene_ : obj.scene_;
   if (newParent) newParent->children_.push_back(this);
   else if (scene) scene->roots.push_back(this);

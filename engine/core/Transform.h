@@ -72,6 +72,10 @@ class Transform : public Component {
   // Engine::TakeChangedTransforms): the local pose, the parent, or both. Descendants are not marked:
   // a consumer walks the subtree of each changed transform.
   static constexpr uint8_t kPoseChanged = 1, kParentChanged = 2;
+  // Bumped whenever any object changes parent or gains or loses a component, in any engine: what
+  // a cache found by walking up the hierarchy (a UI object's canvas) stays true while it holds.
+  static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  static void BumpHierarchyVersion() { ++hierarchyVersion_; }
   uint8_t pendingChanges() const { return changes_; }
   // Forgets the pending changes, for a module that wrote the pose itself and needs no notice of it.
   void DiscardPendingChanges();
@@ -86,6 +90,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned version_ = 0;
+  static inline uint64_t hierarchyVersion_ = 1;
   uint8_t changes_ = 0;
   uint32_t changeSlot_ = 0;  // index in the engine's list while changes_ is set
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 bool FieldCodec<JointSpring>::Read(const nlohmann::json& j, JointSpring& v, FieldContext& ctx) {
-  if (!j.is_object()) return ctx.Fail("expected {\"spring\", \"damper\", \"targetPosition\"}, got " + j.dump());
+  if (!j.is_object()) return ctx.Fail("expected {\"spring\", \"damper\", \"targetPosition\"}, got " + Excerpt(j));
   for (auto& [key, value] : j.items()) {
     float* slot = key == "spring" ? &v.spring : key == "damper" ? &v.damper : key == "targetPosition" ? &v.targetPosition : nullptr;
     if (!slot) return ctx.Fail("unknown suspension spring field \"" + key + "\"");

@@ -49,6 +49,8 @@ constexpr size_t kBatchRows = 32;
 
 // Long enough to ride out another process's short write, short enough not to stall a frame badly.
 constexpr int kBusyTimeoutMs = 200;
+// At start-up nothing else waits, and a setting lost to a brief lock costs more than a short delay.
+constexpr int kOpenWaitMs = 2000;
 
 struct StmtDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -63,6 +65,7 @@ struct Outcome {
   bool ok = true;
   bool damaged = false;
   std::string why;
+  int rc = SQLITE_OK;
 };
 
 bool IsDamage(int rc) {
@@ -71,7 +74,18 @@ bool IsDamage(int rc) {
 }
 
 Outcome SqlFailure(sqlite3* db, int rc) {
-  return {false, IsDamage(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  return {false, IsDamage(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc};
+}
+
+// What the player (or whoever reads the log) can act on.
+std::string Reason(const Outcome& o) {
+  switch (o.rc & 0xff) {
+    case SQLITE_FULL: return "disk full";
+    case SQLITE_READONLY: return "the file or its folder is read-only";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another program holds it locked";
+    default: return o.why;
+  }
 }
 
 Outcome Damaged(std::string why) { return {false, true, std::move(why)}; }
@@ -173,7 +187,15 @@ Outcome CheckSchema(sqlite3* db, bool& fresh) {
   return {};
 }
 
-Outcome LoadRows(sqlite3* db, Rows& out) {
+// A row that cannot be read as a setting: its raw key and what is wrong with it.
+struct BadRow {
+  std::string key;
+  bool hasKey = false;
+  std::string why;
+};
+
+// Reads every row; rows that are not a valid setting go to `bad` instead of failing the load.
+Outcome LoadRows(sqlite3* db, Rows& out, std::vector<BadRow>& bad) {
   Stmt s;
   int rc = Prepare(db, "SELECT key, type, i, r, s FROM prefs", s);
   if (rc != SQLITE_OK) return SqlFailure(db, rc);
@@ -185,20 +207,31 @@ Outcome LoadRows(sqlite3* db, Rows& out) {
     const std::int64_t i = sqlite3_column_int64(row, 2);
     const std::int64_t type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
     std::optional<PrefsValue> value;
-    if (keyType == SQLITE_BLOB || keyType == SQLITE_TEXT) {
-      if (type == kInt && iType == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() &&
-          i <= std::numeric_limits<int>::max()) {
+    const char* why = nullptr;
+    if (keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) {
+      why = "the key is not text";
+    } else if (key.find('\0') != std::string::npos) {
+      why = "the key holds a NUL byte";
+    } else if (type == kInt) {
+      if (iType == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
         value = static_cast<int>(i);
-      } else if (type == kFloat && iType == SQLITE_INTEGER && i >= 0 &&
-                 i <= std::numeric_limits<std::uint32_t>::max()) {
+      else
+        why = "not a 32-bit whole number";
+    } else if (type == kFloat) {
+      if (iType == SQLITE_INTEGER && i >= 0 && i <= std::numeric_limits<std::uint32_t>::max())
         value = std::bit_cast<float>(static_cast<std::uint32_t>(i));
-      } else if (type == kString && (sqlite3_column_type(row, 4) == SQLITE_TEXT ||
-                                     sqlite3_column_type(row, 4) == SQLITE_BLOB)) {
+      else
+        why = "a float without its stored bits";
+    } else if (type == kString) {
+      if (sqlite3_column_type(row, 4) == SQLITE_TEXT || sqlite3_column_type(row, 4) == SQLITE_BLOB)
         value = std::string(ColumnBytes(row, 4));
-      }
+      else
+        why = "a string without its text";
+    } else {
+      why = "an unknown stored type";
     }
-    if (!value) return Damaged(fmt::format("unreadable value for key '{}'", Printable(key)));
-    out.emplace_back(std::move(key), std::move(*value));
+    if (value) out.emplace_back(std::move(key), std::move(*value));
+    else bad.push_back({std::move(key), keyType == SQLITE_BLOB || keyType == SQLITE_TEXT, why});
   }
   if (rc != SQLITE_DONE) return SqlFailure(db, rc);
   return {};
@@ -216,19 +249,27 @@ bool LooksForeign(const fs::path& file) {
   return got > 0 && std::string_view(head, got) != kMagic;  // an empty file is a new database
 }
 
-// Renames the file and its write-ahead log companions together, so the aside copy can still be
-// opened as it was.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
+// A free name beside `file` for a diagnostic copy: "<name>.corrupt-<unix seconds>[-n]".
+fs::path AsideName(const fs::path& file) {
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   fs::path base = file;
   base += fmt::format(".corrupt-{}", seconds);
-  aside = base;
+  fs::path aside = base;
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) || fs::exists(fs::symlink_status(fs::path(aside) += "-wal", ec));
+       ++n) {
     aside = base;
     aside += fmt::format("-{}", n);
   }
+  return aside;
+}
+
+// Renames the file and its write-ahead log companions together, so the aside copy can still be
+// opened as it was.
+bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
+  aside = AsideName(file);
+  std::error_code ec;
   fs::rename(file, aside, ec);
   if (ec) {
     error = ec.message();
@@ -246,6 +287,55 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
   return true;
 }
 
+// Copies the file and its log as they are now, for whoever diagnoses the rows that were dropped.
+bool CopyAside(const fs::path& file, fs::path& aside, std::string& error) {
+  aside = AsideName(file);
+  std::error_code ec, none;
+  fs::copy_file(file, aside, ec);
+  fs::path log = file;
+  log += "-wal";
+  if (!ec && fs::is_regular_file(log, none)) fs::copy_file(log, fs::path(aside) += "-wal", ec);
+  if (ec) {
+    error = ec.message();
+    std::error_code ignored;
+    fs::remove(aside, ignored);
+    return false;
+  }
+  return true;
+}
+
+// Opening a named pipe (or a device) would block or read something that is not a file: such a
+// path is never handed to SQLite. Empty when `path` is a regular file or does not exist.
+std::string NotARegularFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec && st.type() != fs::file_type::not_found) return "cannot be examined: " + ec.message();
+  switch (st.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular: return {};
+    case fs::file_type::directory: return "it is a folder";
+    case fs::file_type::fifo: return "it is a named pipe";
+    case fs::file_type::socket: return "it is a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "it is a device";
+    default: return "it is not a regular file";
+  }
+}
+
+// The file's keys for a log line: the first few, quoted.
+std::string KeyList(const std::vector<BadRow>& rows) {
+  std::string out;
+  constexpr size_t kShown = 5;
+  for (size_t n = 0; n < rows.size() && n < kShown; ++n) {
+    if (n) out += ", ";
+    out += rows[n].hasKey ? "'" + Printable(rows[n].key) + "'" : std::string("(no key)");
+    out += ": ";
+    out += rows[n].why;
+  }
+  if (rows.size() > kShown) out += fmt::format(" and {} more", rows.size() - kShown);
+  return out;
+}
+
 }  // namespace
 
 struct PrefsConnection {
@@ -257,8 +347,60 @@ struct PrefsConnection {
 
 namespace {
 
-// Opens, checks and loads `file`. `out` is only filled on success; `rows` also for a read-only file.
-Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Rows& rows) {
+// What a connection attempt could read, whether or not it can also save.
+struct Loaded {
+  bool read = false;
+  Rows rows;
+  std::vector<BadRow> bad;
+  fs::path badRowsCopy;  // where the file was copied before its bad rows were dropped
+  std::string copyError;
+};
+
+// Checks the file and reads its rows on an open connection.
+Outcome ReadAll(sqlite3* h, Loaded& loaded, bool& fresh) {
+  Outcome o = CheckIntegrity(h);
+  if (o.ok) o = CheckSchema(h, fresh);
+  Rows rows;
+  std::vector<BadRow> bad;
+  if (o.ok && !fresh) o = LoadRows(h, rows, bad);
+  if (!o.ok) return o;
+  loaded.read = true;
+  loaded.rows = std::move(rows);
+  loaded.bad = std::move(bad);
+  return o;
+}
+
+// Rows that cannot be read are dropped from the file (so they are reported once), after a copy of
+// the file as it was is kept beside it.
+Outcome DropBadRows(sqlite3* h, const fs::path& file, Loaded& loaded) {
+  if (loaded.bad.empty()) return {};
+  if (!CopyAside(file, loaded.badRowsCopy, loaded.copyError)) loaded.badRowsCopy.clear();
+  Stmt del;
+  int rc = Prepare(h, "DELETE FROM prefs WHERE key IS ?", del);
+  if (rc != SQLITE_OK) return SqlFailure(h, rc);
+  if ((rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return SqlFailure(h, rc);
+  for (const BadRow& row : loaded.bad) {
+    if (row.hasKey) sqlite3_bind_blob64(del.get(), 1, row.key.data(), row.key.size(), SQLITE_STATIC);
+    else sqlite3_bind_null(del.get(), 1);
+    if ((rc = Run(del.get())) != SQLITE_DONE) break;
+    // A key read as text may be stored as TEXT, which a BLOB never equals.
+    if (row.hasKey) {
+      sqlite3_bind_text64(del.get(), 1, row.key.data(), row.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if ((rc = Run(del.get())) != SQLITE_DONE) break;
+    }
+  }
+  if (rc == SQLITE_DONE) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+    Outcome o = SqlFailure(h, rc);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return o;
+  }
+  return {};
+}
+
+// Opens, checks and loads `file`. `out` is only set when the file can also be saved to; `loaded`
+// holds whatever could be read either way.
+Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Loaded& loaded) {
   auto db = std::make_unique<PrefsConnection>();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // sqlite reports failure
@@ -267,20 +409,18 @@ Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Row
   int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) return SqlFailure(db->handle, rc);
-  sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
   sqlite3* h = db->handle;
+  // Until the file is accepted, closing must not fold its log into it: a damaged file and its log
+  // are moved aside exactly as they were found.
+  sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(h, kOpenWaitMs);
 
   // Validate before switching the journal mode, which rewrites the header of whatever file this is.
-  Outcome o = CheckIntegrity(h);
   bool fresh = false;
-  if (o.ok) o = CheckSchema(h, fresh);
-  Rows loaded;
-  if (o.ok && !fresh) o = LoadRows(h, loaded);
+  Outcome o = ReadAll(h, loaded, fresh);
   if (!o.ok) return o;
-  if (sqlite3_db_readonly(h, "main") == 1) {
-    rows = std::move(loaded);  // the player's settings still apply this session
-    return {false, false, "the file is read-only"};
-  }
+  if (sqlite3_db_readonly(h, "main") == 1) return {false, false, "the file is read-only", SQLITE_READONLY};
+  if (!(o = DropBadRows(h, file, loaded)).ok) return o;
 
   Stmt s;
   if ((rc = Prepare(h, "PRAGMA journal_mode=WAL", s)) != SQLITE_OK) return SqlFailure(h, rc);
@@ -310,9 +450,32 @@ Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Row
   for (const auto& [stmt, sql] : statements)
     if ((rc = Prepare(h, sql.c_str(), *stmt, SQLITE_PREPARE_PERSISTENT)) != SQLITE_OK) return SqlFailure(h, rc);
 
-  rows = std::move(loaded);
+  sqlite3_busy_timeout(h, kBusyTimeoutMs);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   out = std::move(db);
   return {};
+}
+
+// A file that cannot be opened for saving may still be readable: a read-only folder (where SQLite
+// cannot create its log files), a full disk, a read-only file. Reads what it can, writes nothing.
+void ReadOnly(const fs::path& file, Loaded& loaded) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || LooksForeign(file)) return;
+  // A folder that does not let SQLite create the -shm file only reads as an unchanging file, which
+  // misses writes still in a log; that is the best there is.
+  const std::string uri = "file:" + file.string();
+  for (const std::string& name : {file.string(), uri + "?immutable=1"}) {
+    sqlite3* h = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (name == file.string() ? 0 : SQLITE_OPEN_URI);
+    if (sqlite3_open_v2(name.c_str(), &h, flags, nullptr) == SQLITE_OK) {
+      sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_busy_timeout(h, kBusyTimeoutMs);
+      bool fresh = false;
+      ReadAll(h, loaded, fresh);
+    }
+    sqlite3_close_v2(h);
+    if (loaded.read) return;
+  }
 }
 
 }  // namespace
@@ -329,13 +492,41 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
   file_ = file;
   const std::string name = file.string();
 
-  Rows loaded;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::path part = file;
+    part += suffix;
+    if (std::string why = NotARegularFile(part); !why.empty()) {
+      Log::Error("Prefs: cannot use '{}' ({}); started with default settings, which will not be saved this session",
+                 part.string(), why);
+      return false;
+    }
+  }
+
+  Loaded loaded;
   const Outcome first = Connect(file, db_, loaded);
-  values_.reserve(loaded.size());
-  for (auto& [key, value] : loaded) values_.emplace(std::move(key), std::move(value));
+  auto take = [this](Loaded& l) {
+    values_.reserve(l.rows.size());
+    for (auto& [key, value] : l.rows) values_.insert_or_assign(std::move(key), std::move(value));
+    l.rows.clear();
+  };
+  if (!first.ok && !first.damaged && !loaded.read && (first.rc & 0xff) != SQLITE_BUSY) ReadOnly(file, loaded);
+  const size_t kept = loaded.rows.size();
+  take(loaded);
+  if (!loaded.bad.empty()) {
+    Log::Error("Prefs: '{}' held {} unreadable setting{} ({}); kept the other {}{}", name, loaded.bad.size(),
+               loaded.bad.size() == 1 ? "" : "s", KeyList(loaded.bad), kept,
+               !loaded.badRowsCopy.empty() ? "; a copy of the file as it was is '" + loaded.badRowsCopy.string() + "'"
+               : first.ok                 ? "; no copy of the file could be kept (" + loaded.copyError + ")"
+                                          : "");
+  }
   if (first.ok) return true;
   if (!first.damaged) {
-    Log::Error("Prefs: cannot use '{}' ({}); settings will not be saved this session", name, first.why);
+    if (loaded.read)
+      Log::Error("Prefs: loaded {} settings from '{}', but this run's changes cannot be saved ({})", kept, name,
+                 Reason(first));
+    else
+      Log::Error("Prefs: cannot use '{}' ({}); started with default settings, which will not be saved this session",
+                 name, Reason(first));
     return false;
   }
 
@@ -347,11 +538,12 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
                name, first.why, moveError);
     return false;
   }
-  const Outcome fresh = Connect(file, db_, loaded);
+  Loaded none;
+  const Outcome fresh = Connect(file, db_, none);
   if (!fresh.ok) {
     Log::Error("Prefs: '{}' was unreadable ({}); moved it to '{}', but a new file could not be created ({}); "
                "settings will not be saved this session",
-               name, first.why, aside.string(), fresh.why);
+               name, first.why, aside.string(), Reason(fresh));
     return false;
   }
   Log::Error("Prefs: '{}' was unreadable ({}); moved it to '{}' and started with default settings", name,
@@ -365,6 +557,7 @@ void PrefsStore::Close() {
   values_.clear();
   dirty_.clear();
   wipe_ = false;
+  saveFailing_ = false;
   file_.clear();
 }
 
@@ -448,6 +641,7 @@ bool PrefsStore::Commit() {
   }
   std::sort(writes.begin(), writes.end(), [](const Row& a, const Row& b) { return *a.first < *b.first; });
 
+  if (observer_) observer_(false);
   int rc = Run(db_->begin.get());
   if (rc == SQLITE_DONE && wipe_) rc = Run(db_->wipe.get());
   for (size_t n = 0; rc == SQLITE_DONE && n < deletes.size(); ++n) {
@@ -463,13 +657,20 @@ bool PrefsStore::Commit() {
   }
   if (rc == SQLITE_DONE) rc = Run(db_->commit.get());
   if (rc != SQLITE_DONE) {
-    const std::string why = sqlite3_errmsg(h);
+    const Outcome failure = SqlFailure(h, sqlite3_extended_errcode(h));
     if (!sqlite3_get_autocommit(h)) Run(db_->rollback.get());
-    Log::Error("Prefs: could not save '{}' ({}); the changes are kept for the next save", file_.string(), why);
+    // Once per spell of failures, not once per frame; every save retries.
+    if (!saveFailing_)
+      Log::Error("Prefs: could not save '{}' ({}); the changes are kept and saving is retried", file_.string(),
+                 Reason(failure));
+    saveFailing_ = true;
     return false;
   }
+  if (saveFailing_) Log::Info("Prefs: saving '{}' works again; the kept changes are saved", file_.string());
+  saveFailing_ = false;
   dirty_.clear();
   wipe_ = false;
+  if (observer_) observer_(true);
   return true;
 }
 

@@ -33,11 +33,14 @@ class PrefsStore {
   PrefsStore& operator=(const PrefsStore&) = delete;
 
   // Closes any file already open, then loads `file`, creating it (and its folder) if missing.
-  // A damaged file is renamed to "<name>.corrupt-<unix-seconds>" and replaced by an empty one.
-  // Returns false when no file could be used; the store then runs in memory only, starting from
-  // defaults (or from the file's values if it was readable but read-only). A file that is merely
-  // locked or unreachable is left untouched. Any failure logs one error line; the store always
-  // stays usable.
+  // A damaged file (with its -wal and -shm) is renamed to "<name>.corrupt-<unix-seconds>" and
+  // replaced by an empty one. Rows that cannot be read as a setting are dropped and reported once,
+  // the others kept, after a copy of the file as it was is kept under such a name.
+  // Returns false when the file cannot be saved to; the store then runs in memory only, with
+  // whatever could still be read (a read-only folder or file, a full disk), else from defaults.
+  // A lock held by another program is waited for up to two seconds; a file that stays locked, is
+  // unreachable or is not a regular file (a named pipe) is left untouched. Each failure logs one
+  // error line that says whether this run's changes can be saved; the store always stays usable.
   bool Open(const std::filesystem::path& file);
   // Commits, releases the file and empties the store (back to the unopened state).
   void Close();
@@ -59,9 +62,15 @@ class PrefsStore {
 
   // Writes the pending changes in one transaction. True when they are on disk (or there were
   // none); false when running in memory only or the write failed, in which case the changes
-  // stay pending for the next try.
+  // stay pending for the next try. The first failure of a spell logs an error ("disk full" when
+  // it is), the first success after it an info line.
   bool Commit();
   bool dirty() const { return wipe_ || !dirty_.empty(); }
+
+  // Called around every commit that has something to write: with false just before the transaction
+  // (the in-memory values are then exactly what the file holds once it succeeds), with true after it
+  // succeeded. For tests that check what a killed process leaves; kept across Open and Close.
+  void SetCommitObserver(std::function<void(bool committed)> observer) { observer_ = std::move(observer); }
 
   // Every key with its value, sorted by key bytes.
   std::vector<std::pair<std::string, PrefsValue>> AllValues() const;
@@ -80,6 +89,8 @@ class PrefsStore {
   std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty_;
   // DeleteAll() since the last commit: the file's rows all go before dirty_ is written.
   bool wipe_ = false;
+  bool saveFailing_ = false;
+  std::function<void(bool)> observer_;
   std::unique_ptr<PrefsConnection> db_;
   std::filesystem::path file_;
 };

@@ -59,12 +59,12 @@ bool FieldCodec<MaterialPtr>::Read(const nlohmann::json& j, MaterialPtr& v, Fiel
     v = Material::Shared(j.get<std::string>());
     return true;
   }
-  if (!j.is_object()) return ctx.Fail("expected null, a material name or an object of properties, got " + j.dump());
+  if (!j.is_object()) return ctx.Fail("expected null, a material name or an object of properties, got " + Excerpt(j));
   // A named material is the engine's shared one: the properties given here are its first values, and
   // a property the game has already set (a garage's paint, say) keeps the game's value.
   auto name = j.find("name");
   if (name != j.end() && !name->is_string())
-    return ctx.Fail("the material's name must be a string, got " + name->dump());
+    return ctx.Fail("the material's name must be a string, got " + Excerpt(*name));
   MaterialPtr m = name != j.end() ? Material::Shared(name->get<std::string>()) : std::make_shared<Material>();
   for (auto& [key, value] : j.items()) {
     if (key == "name") continue;

@@ -29,7 +29,7 @@ bool ParsePrimitiveShape(std::string_view name, PrimitiveShape& out) {
 bool FieldCodec<PrimitiveShape>::Read(const nlohmann::json& j, PrimitiveShape& v, FieldContext& ctx) {
   if (j.is_string()) {
     if (ParsePrimitiveShape(j.get<std::string>(), v)) return true;
-    return ctx.Fail("expected box, sphere, cylinder, capsule or plane, got " + j.dump());
+    return ctx.Fail("expected box, sphere, cylinder, capsule or plane, got " + Excerpt(j));
   }
   if (j.is_number_integer()) {
     long long n = j.get<long long>();
@@ -38,7 +38,7 @@ bool FieldCodec<PrimitiveShape>::Read(const nlohmann::json& j, PrimitiveShape& v
       return true;
     }
   }
-  return ctx.Fail("expected a shape name or 0 to 4, got " + j.dump());
+  return ctx.Fail("expected a shape name or 0 to 4, got " + Excerpt(j));
 }
 
 }  // namespace engine

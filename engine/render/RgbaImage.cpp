@@ -28,7 +28,7 @@ void RgbaImage::Set(int x, int y, Color c) {
   p[3] = ToByte(c.a);
 }
 
-bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error, bool fast) {
   if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
     error = "there is no picture to write";
     return false;
@@ -41,6 +41,7 @@ bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::st
   img.width = static_cast<png_uint_32>(image.width);
   img.height = static_cast<png_uint_32>(image.height);
   img.format = PNG_FORMAT_RGBA;
+  if (fast) img.flags |= PNG_IMAGE_FLAG_FAST;
   if (!png_image_write_to_file(&img, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
     error = "cannot write " + path.string() + ": " + img.message;
     png_image_free(&img);

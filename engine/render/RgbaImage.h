@@ -23,8 +23,9 @@ struct RgbaImage {
   void Set(int x, int y, Color c);
 };
 
-// Writes an 8-bit RGBA PNG, creating the folder; false with a message when it cannot.
-bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+// Writes an 8-bit RGBA PNG, creating the folder; false with a message when it cannot. `fast` trades
+// a larger file for a much shorter write (screenshots taken while the game runs).
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error, bool fast = false);
 // Reads any PNG as RGBA; nothing, with a message, when the file is missing or not a PNG.
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error);
 // The same from bytes in memory (a download); a picture wider or taller than maxSide is refused.

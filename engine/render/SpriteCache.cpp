@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/render/RgbaImage.h"
@@ -38,9 +39,16 @@ GLuint SpriteCache::Get(const std::string& name) {
     textures_.emplace(name, tex);
     return tex;
   }
-  std::filesystem::path path = SceneManager::AssetsRoot() / "sprites" / (name + ".png");
-  std::string key = path.string();
+  std::string why;
+  // Sprite names may come from outside the game (ad networks): they never leave the sprites folder.
+  std::filesystem::path path = ConfinedPath(SceneManager::AssetsRoot() / "sprites", name, ".png", why);
+  std::string key = path.empty() ? "\n" + name : path.string();  // a refused name is cached under itself
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (path.empty()) {
+    Log::Error("UI: sprite refused: {}; drawn in its colour", why);
+    textures_.emplace(std::move(key), 0);
+    return 0;
+  }
   GLuint tex = 0;
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) {

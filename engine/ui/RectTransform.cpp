@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
@@ -41,33 +40,42 @@ UiSpace ChildSpace(const UiSpace& parent, const GameObject& child) {
   return out;
 }
 
+namespace {
+
+// The space of t, whose ancestor (or t itself) top has the space base; top null: above the root.
+UiSpace SpaceDown(const Transform* t, const Transform* top, const UiSpace& base) {
+  if (t == top) return base;
+  return ChildSpace(SpaceDown(t->parent(), top, base), t->gameObject());
+}
+
+Canvas* OutermostCanvas(const Transform& from) {
+  Canvas* root = nullptr;
+  for (const Transform* t = &from; t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+}  // namespace
+
 UiSpace UiSpaceOf(const GameObject& obj) {
-  std::vector<const GameObject*> chain;  // obj first, scene root last
-  for (Transform* t = &obj.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
-  size_t top = chain.size();
-  for (size_t i = 0; i < chain.size(); ++i)
-    if (chain[i]->GetComponent<Canvas>()) top = i;
-  UiSpace space;
-  size_t next;
-  if (top < chain.size()) {
-    space = CanvasSpace(*chain[top]->GetComponent<Canvas>());
-    next = top;
-  } else {
-    space.local = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    next = chain.size();
-  }
-  while (next-- > 0) space = ChildSpace(space, *chain[next]);
-  return space;
+  const auto* rt = obj.GetComponent<RectTransform>();
+  const Canvas* canvas = rt ? rt->canvas() : OutermostCanvas(obj.transform());
+  if (canvas) return SpaceDown(&obj.transform(), &canvas->transform(), CanvasSpace(*canvas));
+  UiSpace screen;
+  screen.local = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  return SpaceDown(&obj.transform(), nullptr, screen);
 }
 
 Rect RectTransform::rect() const { return UiSpaceOf(gameObject()).local; }
 Rect RectTransform::screenRect() const { return UiSpaceOf(gameObject()).ScreenRect(); }
 
 Canvas* RectTransform::canvas() const {
-  Canvas* root = nullptr;
-  for (Transform* t = &transform(); t; t = t->parent())
-    if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
-  return root;
+  uint64_t version = Transform::hierarchyVersion();
+  if (canvasCache_.version != version) {
+    canvasCache_.canvas = OutermostCanvas(transform());
+    canvasCache_.version = version;
+  }
+  return canvasCache_.canvas;
 }
 
 }  // namespace engine

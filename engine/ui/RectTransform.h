@@ -31,8 +31,20 @@ class RectTransform : public Component {
   Rect rect() const;
   Rect screenRect() const;
   bool ContainsScreenPoint(Vec2 screenPoint) const { return screenRect().Contains(screenPoint); }
-  // The root canvas above (or on) this object; null outside any canvas.
+  // The root canvas above (or on) this object; null outside any canvas. Kept until the hierarchy
+  // changes anywhere (a parent or a component), so placing UI each frame does not search for it.
   Canvas* canvas() const;
+
+ private:
+  // Not copied: a copy sits in another hierarchy.
+  struct CanvasCache {
+    Canvas* canvas = nullptr;
+    uint64_t version = 0;
+    CanvasCache() = default;
+    CanvasCache(const CanvasCache&) {}
+    CanvasCache& operator=(const CanvasCache&) { return *this; }
+  };
+  mutable CanvasCache canvasCache_;
 };
 
 // How an object's own units map to screen pixels: screen = origin + scale * local point.

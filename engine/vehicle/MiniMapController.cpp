@@ -1,8 +1,12 @@
 #include "engine/vehicle/MiniMapController.h"
 
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Device.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 
@@ -27,9 +31,19 @@ void MiniMapController::Reflect(TypeBuilder<MiniMapController>& t) {
 }
 
 Vec2 MiniMapController::halfSize() const {
-  if (!iconRoot) return {};
-  Rect r = iconRoot->rect();
-  return {r.width * 0.5f, r.height * 0.5f};
+  const RectTransform* root = iconRoot.get();
+  if (!root) return {};
+  auto frame = static_cast<uint64_t>(Time::frameCount());
+  int w = Screen::width(), h = Screen::height();
+  if (cache_.frame != frame || cache_.root != root || cache_.screenW != w || cache_.screenH != h) {
+    Rect r = root->rect();
+    cache_.half = {r.width * 0.5f, r.height * 0.5f};
+    cache_.frame = frame;
+    cache_.root = root;
+    cache_.screenW = w;
+    cache_.screenH = h;
+  }
+  return cache_.half;
 }
 
 Vec2 MiniMapController::WorldToIcon(Vec3 world) const {
@@ -40,7 +54,12 @@ Vec2 MiniMapController::WorldToIcon(Vec3 world) const {
 }
 
 float MiniMapController::yaw() const {
-  return (mapCamera ? mapCamera->transform() : transform()).eulerAngles().y;
+  Quat r = (mapCamera ? mapCamera->transform() : transform()).rotation();
+  if (std::memcmp(&r, &cache_.yawOf, sizeof r) != 0) {  // bit for bit: -0 and 0 may turn differently
+    cache_.yawOf = r;
+    cache_.yaw = r.EulerAngles().y;
+  }
+  return cache_.yaw;
 }
 
 void MiniMapController::SetDefaultTargetIndexSource(std::function<int()> source) {

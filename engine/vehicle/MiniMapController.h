@@ -36,7 +36,8 @@ class MiniMapController : public Component {
   // Where a world point sits on the map: its viewport position in mapCamera, scaled to iconRoot's
   // size and centred on it. (0, 0) without a camera or a root.
   Vec2 WorldToIcon(Vec3 world) const;
-  // Half of iconRoot's size; (0, 0) without a root.
+  // Half of iconRoot's size; (0, 0) without a root. Worked out once a frame (again when the screen
+  // size changes): every icon is placed from it.
   Vec2 halfSize() const;
   // The map's heading in degrees (the map camera's yaw, else this object's).
   float yaw() const;
@@ -49,6 +50,21 @@ class MiniMapController : public Component {
   void Awake() override;
   // Moves the map camera over the target before the items place their icons.
   void Update() override;
+
+ private:
+  // Not copied: a copy has its own icon root.
+  struct Cache {
+    uint64_t frame = ~0ull;
+    int screenW = 0, screenH = 0;
+    const RectTransform* root = nullptr;
+    Vec2 half;
+    Quat yawOf{2, 2, 2, 2};  // the rotation `yaw` was worked out for
+    float yaw = 0;
+    Cache() = default;
+    Cache(const Cache&) {}
+    Cache& operator=(const Cache&) { return *this; }
+  };
+  mutable Cache cache_;
 };
 
 }  // namespace engine

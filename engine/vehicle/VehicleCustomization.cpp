@@ -1,5 +1,6 @@
 #include "engine/vehicle/VehicleCustomization.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,18 @@ bool Valid(const char* what, float value, bool allowNegative) {
     return false;
   }
   return true;
+}
+
+// Stored values reach these setters: far beyond what the garage offers (a suspension of 1e30) the
+// simulation turns to NaN, so they are held to what a car can have.
+constexpr float kMaxCamberDegrees = 30;
+constexpr float kMaxSuspensionDistance = 1;
+
+float Held(const char* what, float value, float lo, float hi) {
+  if (value >= lo && value <= hi) return value;
+  const float held = std::clamp(value, lo, hi);
+  Log::Warning("Vehicle {}: {} is out of range ({} to {}); using {}", what, value, lo, hi, held);
+  return held;
 }
 
 bool SetSuspension(const Ref<WheelCollider>& left, const Ref<WheelCollider>& right, float distance) {
@@ -49,24 +62,26 @@ CarController* Player(const char* what) {
 
 bool VehicleCustomization::SetFrontCamber(CarController& car, float degrees) {
   if (!Valid("front camber", degrees, true)) return false;
-  car.frontCamber = degrees;
+  car.frontCamber = Held("front camber", degrees, -kMaxCamberDegrees, kMaxCamberDegrees);
   return true;
 }
 
 bool VehicleCustomization::SetRearCamber(CarController& car, float degrees) {
   if (!Valid("rear camber", degrees, true)) return false;
-  car.rearCamber = degrees;
+  car.rearCamber = Held("rear camber", degrees, -kMaxCamberDegrees, kMaxCamberDegrees);
   return true;
 }
 
 bool VehicleCustomization::SetFrontSuspensionDistance(CarController& car, float distance) {
   if (!Valid("front suspension distance", distance, false)) return false;
-  return SetSuspension(car.frontLeftWheel, car.frontRightWheel, distance);
+  return SetSuspension(car.frontLeftWheel, car.frontRightWheel,
+                       Held("front suspension distance", distance, 0, kMaxSuspensionDistance));
 }
 
 bool VehicleCustomization::SetRearSuspensionDistance(CarController& car, float distance) {
   if (!Valid("rear suspension distance", distance, false)) return false;
-  return SetSuspension(car.rearLeftWheel, car.rearRightWheel, distance);
+  return SetSuspension(car.rearLeftWheel, car.rearRightWheel,
+                       Held("rear suspension distance", distance, 0, kMaxSuspensionDistance));
 }
 
 bool VehicleCustomization::SetFrontSuspensionTarget(CarController& car, float position) {

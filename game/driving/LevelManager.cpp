@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -385,7 +386,7 @@ void LevelManager::Start() {
   canCountTime = true;
   engine::AudioListener::SetVolume(1);
   if (Prefs::GetInt("CityMode") != 3) Show(levelPauseButton, true);
-  Prefs::SetInt("playcount", Prefs::GetInt("playcount") + 1);
+  Prefs::SetInt("playcount", engine::SaturatingAdd(Prefs::GetInt("playcount"), 1));
   Show(Tutorial, false);
 
   HandCarToVehicleKit();
@@ -462,7 +463,7 @@ void LevelManager::HandleBackKey() {
 
 void LevelManager::FixedUpdate() {
   const float kmh = PlayerSpeed();
-  const std::string speed = std::to_string(static_cast<int>(kmh));
+  const std::string speed = std::to_string(engine::SaturatingInt(kmh));
   if (engine::Text* t = speedtxt.get()) t->SetText(speed);
   if (engine::Text* t = speedtxt2.get()) t->SetText(speed);
   if (const FinishLine* finish = finishlineObj.get()) {

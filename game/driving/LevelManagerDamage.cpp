@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Math.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -43,7 +44,7 @@ std::string KmText(float km) {
   return fmt::format("{}km", rounded);
 }
 
-int FreeDriveCoins(float km) { return static_cast<int>(km * static_cast<float>(kCoinsPerKm)); }
+int FreeDriveCoins(float km) { return engine::SaturatingInt(km * static_cast<float>(kCoinsPerKm)); }
 
 }  // namespace
 
@@ -168,6 +169,6 @@ void LevelManager::DoubleRewardFree() {
 void LevelManager::PayRewardPoint() {
   // Paid once: a second exit (retry then home, or another tap while the loader runs) finds 0.
   if (rewardPoint == 0) return;
-  engine::Prefs::SetInt("Tcoins", engine::Prefs::GetInt("Tcoins") + rewardPoint);
+  engine::Prefs::SetInt("Tcoins", engine::SaturatingAdd(engine::Prefs::GetInt("Tcoins"), rewardPoint));
   rewardPoint = 0;
 }

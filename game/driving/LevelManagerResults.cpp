@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -70,7 +71,7 @@ void LevelManager::LevelCompleteMenu() {
     Need(finishTXT, 2, "finishTXT").SetText(std::to_string(reward));
     Need(finishTXT, 3, "finishTXT").SetText(std::to_string(Bonusvalue));
     Need(finishTXT, 4, "finishTXT").SetText(std::to_string(reward + Bonusvalue));
-    Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins") + reward + Bonusvalue);
+    Prefs::SetInt("Tcoins", engine::SaturatingAdd(engine::SaturatingAdd(Prefs::GetInt("Tcoins"), reward), Bonusvalue));
     Log::Info("Level Completed Call");
   } catch (const std::exception& e) {
     Log::Error("Exception occured");
@@ -89,7 +90,7 @@ void LevelManager::DoubleRewardShow() {
       text(2, std::to_string(kParkingReward) + " X 2");
       text(3, std::to_string(Bonusvalue) + " X 2");
       text(4, std::to_string(kParkingReward + Bonusvalue) + " X 2");
-      Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins") + kParkingReward + Bonusvalue);
+      Prefs::SetInt("Tcoins", engine::SaturatingAdd(engine::SaturatingAdd(Prefs::GetInt("Tcoins"), kParkingReward), Bonusvalue));
       break;
     case PlayMode::Arrivial:
     case PlayMode::Checkpoint: {
@@ -100,7 +101,7 @@ void LevelManager::DoubleRewardShow() {
       // Two more times the reward on top of the one already paid.
       doubleV = 2 * (reward + Bonusvalue);
       text(4, std::to_string(doubleV));
-      Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins") + doubleV);
+      Prefs::SetInt("Tcoins", engine::SaturatingAdd(Prefs::GetInt("Tcoins"), doubleV));
       break;
     }
     default:
@@ -153,7 +154,7 @@ void LevelManager::RetryLev() {
 void LevelManager::AddPlayStatistics() {
   auto add = [this] {
     const float km = PlayerSrObj ? PlayerSrObj->distanceTravelled : 0.f;
-    Prefs::SetInt("TravelledDistance", Prefs::GetInt("TravelledDistance") + static_cast<int>(km));
+    Prefs::SetInt("TravelledDistance", engine::SaturatingAdd(Prefs::GetInt("TravelledDistance"), engine::SaturatingInt(km)));
     Prefs::SetFloat("TimeSpend", Prefs::GetFloat("TimeSpend") + (engine::Time::time() - startTime));
   };
   if (Shown(levcomptObj)) add();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -233,7 +234,7 @@ void VehicleController::PayGift(engine::GameObject& gift, int coins, bool hideMi
   for (const auto& paid : paidGifts_)
     if (paid.get() == &gift) return;
   paidGifts_.emplace_back(&gift);
-  engine::Prefs::SetInt("Tcoins", engine::Prefs::GetInt("Tcoins") + coins);
+  engine::Prefs::SetInt("Tcoins", engine::SaturatingAdd(engine::Prefs::GetInt("Tcoins"), coins));
   if (GiftCoinobject) GiftCoinobject->SetActive(true);
   if (hideMinimapIcon)
     if (auto* item = gift.GetComponentInChildren<engine::MiniMapItem>(true)) item->HideItem();

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneEvent.h"
@@ -195,10 +196,10 @@ void CarSelect::BuyCar() {
     return;
   }
   Prefs::SetInt(CarKey(ID), kOwned);
-  Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins") - price);
+  Prefs::SetInt("Tcoins", engine::SaturatingAdd(Prefs::GetInt("Tcoins"), -price));
   SetActive(Select, true);
   for (const ObjRef* button : {&Buy, &BuyLast, &Buy2ndLast}) SetActive(*button, false);
-  Prefs::SetInt("OWNED_Car", Prefs::GetInt("OWNED_Car") + 1);
+  Prefs::SetInt("OWNED_Car", engine::SaturatingAdd(Prefs::GetInt("OWNED_Car"), 1));
   SetText(homeCoinText, std::to_string(Prefs::GetInt("Tcoins")));
 
   SetText(CarValue, "");

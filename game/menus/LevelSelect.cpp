@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Statics.h"
@@ -303,7 +304,7 @@ void LevelSelect::Gift() {
 
 void LevelSelect::Yes() {
   if (GameObject* prompt = CurrentPrompt()) prompt->SetActive(false);
-  Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins", 0) + 500);
+  Prefs::SetInt("Tcoins", engine::SaturatingAdd(Prefs::GetInt("Tcoins", 0), 500));
   LoadPlay2();
 }
 

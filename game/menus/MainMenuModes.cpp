@@ -2,6 +2,7 @@
 // settings toggles, the social-link coins and the older vehicle shortcut.
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -188,7 +189,7 @@ engine::Callback PayOnce(const char* key) {
   return engine::MakeCallback([key] {
     if (Prefs::GetInt(key, 0) != 0) return;
     Prefs::SetInt(key, 1);
-    Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins", 0) + 500);
+    Prefs::SetInt("Tcoins", engine::SaturatingAdd(Prefs::GetInt("Tcoins", 0), 500));
   });
 }
 }  // namespace

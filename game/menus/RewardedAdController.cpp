@@ -1,5 +1,6 @@
 #include "game/menus/RewardedAdController.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -28,7 +29,7 @@ constexpr const char* kIndexKey = "btnindex";
 constexpr int kMissionPageGift = 100;
 constexpr float kNoticeSeconds = 1;
 
-void AddCoins(int coins) { Prefs::SetInt("Tcoins", Prefs::GetInt("Tcoins") + coins); }
+void AddCoins(int coins) { Prefs::SetInt("Tcoins", engine::SaturatingAdd(Prefs::GetInt("Tcoins"), coins)); }
 
 // The dispatcher does not check that a button's target lives in its scene; a reward that finds
 // no target says so and changes nothing.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
@@ -86,7 +87,7 @@ bool UpgradeLadder::Buy(int slot, LadderStat stat, const LadderRow& row, int veh
 
   const Step& s = StepOf(slot, stat, step);
   row.bar->fillAmount = s.fill;
-  engine::Prefs::SetInt("Tcoins", engine::Prefs::GetInt("Tcoins") - kCost[step]);
+  engine::Prefs::SetInt("Tcoins", engine::SaturatingAdd(engine::Prefs::GetInt("Tcoins"), -kCost[step]));
   int shown = kPriceAfter[step];
   if (row.price) {
     row.price->text = std::to_string(shown);

@@ -132,7 +132,6 @@ void PassengerWay::seat() {
     p->transform().SetParent(&transform(), true);
     // A seated passenger rides inside the vehicle's body: its collider would be part of it.
     if (auto* box = p->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-    if (auto* script = p->GetComponent<PassengersScript>()) script->triggerCount = 1;
     Invoke("ControlAppear", 2.0f);
   }
 }

@@ -1,6 +1,7 @@
 // The facade's start, its ad entry points with their gating, and the test mode.
 #include "game/services/BridgeController.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -89,7 +90,7 @@ void BridgeController::Start() {
 }
 
 engine::Routine BridgeController::StartRoutine() {
-  int n = engine::Prefs::GetInt("Amount_Open", 0) + 1;
+  int n = engine::SaturatingAdd(engine::Prefs::GetInt("Amount_Open", 0), 1);
   amountOpen = n;
   engine::Prefs::SetInt("Amount_Open", n);
 

@@ -79,6 +79,21 @@ TEST_F(AudioClipTest, AnEmptyNameIsAnError) {
   EXPECT_EQ(Log::Count("a clip needs a name"), 1u);
 }
 
+// A name asked for in code that would leave the audio folder is one error and a silent clip.
+TEST_F(AudioClipTest, ANameOutsideTheAudioFolderIsRefusedOnce) {
+  fs::create_directories(root / "elsewhere");
+  Write("elsewhere/horn.wav", "RIFF");
+  for (const char* name : {"../elsewhere/horn", "/etc/hostname", "ui/../../elsewhere/horn"}) {
+    SCOPED_TRACE(name);
+    Log::ClearCaptured();
+    AudioClipPtr a = AudioClip::Load(name);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->file().empty());
+    EXPECT_EQ(AudioClip::Load(name), a);
+    EXPECT_EQ(Log::Count("AudioClip.Load"), 1u);
+  }
+}
+
 struct FieldCase {
   const char* name;
   const char* value;
@@ -108,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Audio, ClipField,
                          ::testing::Values(FieldCase{"ByName", R"("beep")", true, ""},
                                            FieldCase{"Null", "null", true, ""},
                                            FieldCase{"Number", "5", false, "expected a clip name or null, got 5"},
-                                           FieldCase{"Empty", R"("")", false, "expected a clip name or null"}),
+                                           FieldCase{"Empty", R"("")", false, "expected a clip name or null"},
+                                           FieldCase{"ClimbingOut", R"("../../etc/hostname")", false, "'..'"},
+                                           FieldCase{"Absolute", R"("/etc/hostname")", false, "absolute"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,7 +27,7 @@ class SceneErrorsTest : public core_test::CoreTest {
 
 struct BadFile {
   const char* fault;
-  const char* json;
+  std::string json;
   std::vector<std::string> mentions;  // besides the file name
 };
 
@@ -104,6 +104,40 @@ const BadFile kBadFiles[] = {
      R"({"objects": [{"name": "A", "components": [{"type": "Probe"}],
                       "overrides": [{"component": "Holder", "field": "speed", "value": 1}]}]})",
      {"object 'A'", "Holder"}},
+    // Numbers and texts beyond what their field holds.
+    {"number beyond a double",
+     R"({"objects": [{"name": "A", "position": [1e400, 0, 0], "components": [{"type": "Probe"}]}]})",
+     {"Bad.json:1:", "1e400"}},
+    {"flipped exponent bit", "{\"objects\": [{\"name\": \"A\",\n \"scale\": [1.1e38125, 1, 1]}]}",
+     {"Bad.json:2:", "1.1e38125"}},
+    {"whole number beyond 32 bits that wraps into the layer range",
+     R"({"objects": [{"name": "A", "layer": 4294967301, "components": [{"type": "Probe"}]}]})",
+     {"object 'A'", "field 'layer'", "out of range"}},
+    {"whole number beyond 64 bits",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder", "count": 18446744073709551615}]}]})",
+     {"field 'count'", "out of range"}},
+    {"negative whole number beyond 32 bits",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder", "values": [1, -2147483649]}]}]})",
+     {"field 'values[1]'", "out of range"}},
+    {"number beyond a float",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder", "speed": 3.5e38}]}]})",
+     {"object 'A'", "component 'Holder'", "field 'speed'", "32-bit float"}},
+    {"vector element beyond a float",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder", "offset": [0, -1e39, 0]}]}]})",
+     {"field 'offset'", "32-bit float"}},
+    {"position beyond a float",
+     R"({"objects": [{"name": "A", "position": [0, 0, 1e300], "components": [{"type": "Probe"}]}]})",
+     {"object 'A'", "field 'position'"}},
+    {"NUL byte hiding the rest of a text",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Holder", "text": "ok\u0000garbage"}]}]})",
+     {"field 'text'", "NUL"}},
+    {"NUL byte in a name", R"({"objects": [{"name": "A\u0000B", "components": [{"type": "Probe"}]}]})", {"NUL"}},
+    {"event argument beyond 32 bits",
+     R"({"objects": [{"name": "A", "id": 1, "components": [{"type": "Probe"}, {"type": "Holder",
+        "onFire": [{"target": {"ref": 1}, "handler": "Add", "arg": 4294967296}]}]}]})",
+     {"field 'onFire[0]'", "4294967296"}},
+    {"nesting past the limit", "{\"objects\": [" + std::string(300, '[') + std::string(300, ']') + "]}",
+     {"nested deeper than 256"}},
 };
 
 class BadSceneFile : public SceneErrorsTest, public testing::WithParamInterface<BadFile> {};
@@ -136,6 +170,46 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadSceneFile, testing::ValuesIn(kBadFiles),
                            for (const char* c = info.param.fault; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return n;
                          });
+
+// An error quotes a short excerpt of the bad value, never all of it.
+TEST_F(SceneErrorsTest, ErrorsQuoteAShortExcerptOfALargeValue) {
+  std::string big = "[";
+  for (int i = 0; i < 100000; ++i) big += (i ? ", " : "") + std::to_string(i);
+  big += "]";
+  const std::string nested = std::string(120, '[') + "\"" + std::string(5000, 'x') + "\"" + std::string(120, ']');
+  for (const std::string& value : {big, nested}) {
+    Log::ClearCaptured();
+    EXPECT_EQ(t.LoadSceneText(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, )" + value + "]}", "Bad"),
+              nullptr);
+    ASSERT_EQ(ErrorCount(), 1u) << Errors().substr(0, 500);
+    EXPECT_LT(Errors().size(), 200u) << Errors().substr(0, 500);
+    EXPECT_NE(Errors().find("..."), std::string::npos) << Errors();
+  }
+}
+
+// Prefabs within prefabs count towards the same nesting limit as the levels of one file.
+TEST_F(SceneErrorsTest, PrefabsNestedPastTheLimitGiveOneError) {
+  core_test::SceneFolder folder;
+  auto chain = [](int levels, const std::string& inner) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += R"({"name": "L", "children": [)";
+    s += inner;
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s;
+  };
+  folder.Prefab("Deep2", R"({"objects": [)" + chain(100, R"({"name": "End"})") + "]}");
+  folder.Prefab("Deep1", R"({"objects": [)" + chain(100, R"({"prefab": "Deep2"})") + "]}");
+  EXPECT_EQ(t.LoadSceneText(R"({"objects": [)" + chain(100, R"({"prefab": "Deep1"})") + "]}", "Bad"), nullptr);
+  ASSERT_EQ(ErrorCount(), 1u) << Errors().substr(0, 500);
+  EXPECT_NE(Errors().find("nested deeper than 256"), std::string::npos) << Errors().substr(0, 500);
+  EXPECT_NE(Errors().find("Deep1"), std::string::npos) << Errors().substr(0, 500);
+
+  // Within the limit the same shape loads.
+  Log::ClearCaptured();
+  folder.Prefab("Short", R"({"objects": [)" + chain(60, R"({"name": "End"})") + "]}");
+  EXPECT_NE(t.LoadSceneText(R"({"objects": [)" + chain(60, R"({"prefab": "Short"})") + "]}", "Fine"), nullptr)
+      << Errors().substr(0, 500);
+}
 
 // A bad file asked for by name, at the end of the frame: the running scene stays.
 TEST_F(SceneErrorsTest, AFailedSwitchLeavesTheRunningSceneIntact) {

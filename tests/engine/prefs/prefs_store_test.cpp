@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -528,12 +529,6 @@ const std::string kTable =
     "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, i INTEGER, r REAL, s TEXT) "
     "WITHOUT ROWID;";
 
-// A file with the right table whose only row holds `values` after the key.
-std::function<void(const fs::path&)> FileWithRow(const std::string& values) {
-  return [values](const fs::path& f) {
-    MakeDatabase(f, kTable + "INSERT INTO prefs VALUES (x'6b', " + values + ");");
-  };
-}
 
 const DamageCase kDamage[] = {
     {"random bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }},
@@ -566,12 +561,27 @@ const DamageCase kDamage[] = {
     {"another program's database", [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (id, name);"); }},
     {"settings table with other columns",
      [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT);"); }},
-    {"unknown value type", FileWithRow("9, 1, NULL, NULL")},
-    {"type beyond 32 bits", FileWithRow("4294967296, 1, NULL, NULL")},
-    {"int out of range", FileWithRow("0, 4294967296, NULL, NULL")},
-    {"int stored as text", FileWithRow("0, 'seven', NULL, NULL")},
-    {"float without its bits", FileWithRow("1, NULL, 1.5, NULL")},
-    {"string without text", FileWithRow("2, NULL, NULL, NULL")},
+    {"damaged table page, with the log of a killed run",
+     [](const fs::path& f) {
+       MakeBigStore(f);
+       // The files as a killed process leaves them: the log holds writes not yet folded into the file.
+       const fs::path copy = fs::path(f).replace_filename("copy.db");
+       {
+         PrefsStore store;
+         ASSERT_TRUE(store.Open(f));
+         store.SetString("zzz", "in the log only");
+         ASSERT_TRUE(store.Commit());
+         fs::copy_file(f, copy);
+         fs::copy_file(fs::path(f) += "-wal", fs::path(copy) += "-wal");
+       }
+       fs::remove(f);
+       fs::rename(copy, f);
+       fs::rename(fs::path(copy) += "-wal", fs::path(f) += "-wal");
+       std::string bytes = ReadBytes(f);
+       const size_t page = 4096;
+       bytes.replace(3 * page, page, std::string(page, '\xff'));
+       WriteBytes(f, bytes);
+     }},
 };
 
 TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndReplacedByAFreshOne) {
@@ -645,6 +655,25 @@ TEST_F(PrefsStoreTest, UnusableLocationRunsInMemory) {
          return dir / "prefs.db";
        },
        false},
+      {"file is a named pipe",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "pipe");
+         mkfifo((dir / "pipe" / "prefs.db").c_str(), 0600);
+         return dir / "pipe" / "prefs.db";
+       },
+       false},
+      {"log is a named pipe",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "piped-log");
+         {
+           PrefsStore store;
+           store.Open(dir / "piped-log" / "prefs.db");
+           store.SetInt("Tcoins", 3);
+         }
+         mkfifo((dir / "piped-log" / "prefs.db-wal").c_str(), 0600);
+         return dir / "piped-log" / "prefs.db";
+       },
+       false},
       {"read-only folder",
        [](const fs::path& dir) {
          fs::create_directories(dir / "locked");
@@ -695,6 +724,287 @@ TEST_F(PrefsStoreTest, FileLockedByAnotherProcessIsLeftAlone) {
   PrefsStore store;
   ASSERT_TRUE(store.Open(file_));
   EXPECT_EQ(store.GetInt("Tcoins"), 77);
+}
+
+// A row that is not a valid setting costs only that setting: the rest load, the bad rows are
+// reported once and dropped, and a copy of the file as it was stays beside it.
+TEST_F(PrefsStoreTest, UnreadableRowsAreDroppedAndEveryOtherSettingKept) {
+  struct Case {
+    const char* fault;
+    const char* row;  // the values after the key 'bad'
+  };
+  const Case cases[] = {
+      {"unknown value type", "9, 1, NULL, NULL"},
+      {"type beyond 32 bits", "4294967296, 1, NULL, NULL"},
+      {"type stored as text", "'int', 1, NULL, NULL"},
+      {"int out of range", "0, 4294967296, NULL, NULL"},
+      {"int stored as text", "0, 'seven', NULL, NULL"},
+      {"float without its bits", "1, NULL, 1.5, NULL"},
+      {"float bits out of range", "1, -1, NULL, NULL"},
+      {"string without text", "2, NULL, NULL, NULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    MakeDatabase(file_, kTable +
+                            "INSERT INTO prefs VALUES (CAST('Tcoins' AS BLOB), 0, 500, NULL, NULL);"
+                            "INSERT INTO prefs VALUES (CAST('Name' AS BLOB), 2, NULL, NULL, 'Driver');"
+                            "INSERT INTO prefs VALUES (CAST('Volume' AS BLOB), 1, " +
+                            std::to_string(std::bit_cast<std::uint32_t>(0.25f)) +
+                            ", 0.25, NULL);"
+                            "INSERT INTO prefs VALUES (CAST('bad' AS BLOB), " +
+                            c.row + ");");
+    const std::string original = ReadBytes(file_);
+    Log::ClearCaptured();
+    {
+      PrefsStore store;
+      EXPECT_TRUE(store.Open(file_));
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(store.GetInt("Tcoins"), 500);
+      EXPECT_EQ(store.GetString("Name"), "Driver");
+      EXPECT_EQ(store.GetFloat("Volume"), 0.25f);
+      EXPECT_FALSE(store.HasKey("bad"));
+      ASSERT_EQ(Errors(), 1u);
+      EXPECT_NE(LastError().find("'bad'"), std::string::npos) << LastError();
+      EXPECT_NE(LastError().find("kept the other 3"), std::string::npos) << LastError();
+      const auto aside = AsideFiles();
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_NE(LastError().find(aside[0].string()), std::string::npos) << LastError();
+      EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the copy is the file as it was";
+      store.SetInt("Tcoins", 501);
+    }
+    // Reported once: the next start finds a clean file.
+    Log::ClearCaptured();
+    PrefsStore store;
+    EXPECT_TRUE(store.Open(file_));
+    EXPECT_EQ(Errors(), 0u) << LastError();
+    EXPECT_EQ(store.GetInt("Tcoins"), 501);
+    EXPECT_EQ(store.GetString("Name"), "Driver");
+    EXPECT_EQ(AsideFiles().size(), 1u);
+  }
+}
+
+// Runs `body` in a child process as an unprivileged user, so permissions hold even for root;
+// returns the child's exit code (0 when every check in it passed).
+int AsUnprivilegedUser(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Where the file can be read but not saved, the player still gets every setting.
+TEST_F(PrefsStoreTest, ReadOnlyFolderLoadsEverySettingAndSaysChangesAreNotSaved) {
+  struct Case {
+    const char* name;
+    bool leaveLog;  // a killed run left its log beside the file
+  };
+  for (const Case c : {Case{"clean file", false}, Case{"file with its log", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    const fs::path file = folder / "prefs.db";
+    fs::create_directories(folder);
+    {
+      PrefsStore store;
+      ASSERT_TRUE(store.Open(file));
+      store.SetInt("Tcoins", 900);
+      store.SetString("Name", "Driver");
+      ASSERT_TRUE(store.Commit());
+      if (c.leaveLog) {
+        // Keep the log as a killed process would: copy the files while the store is open.
+        store.SetInt("Tcoins", 901);
+        ASSERT_TRUE(store.Commit());
+        for (const char* suffix : {"", "-wal", "-shm"})
+          fs::copy_file(fs::path(file) += suffix, dir_ / (std::string("copy") + suffix));
+      }
+    }
+    if (c.leaveLog)
+      for (const char* suffix : {"", "-wal", "-shm"})
+        fs::copy_file(dir_ / (std::string("copy") + suffix), fs::path(file) += suffix,
+                      fs::copy_options::overwrite_existing);
+    for (const auto& e : fs::directory_iterator(folder))
+      fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const int want = c.leaveLog ? 901 : 900;
+    const int rc = AsUnprivilegedUser([&] {
+      Log::ClearCaptured();
+      PrefsStore store;
+      if (store.Open(file)) return 1;
+      if (store.GetInt("Tcoins") != want && !(c.leaveLog && store.GetInt("Tcoins") == 900)) return 2;
+      if (store.GetString("Name") != "Driver") return 3;
+      if (Errors() != 1) return 4;
+      if (LastError().find("cannot be saved") == std::string::npos) return 5;
+      store.SetInt("Tcoins", 1);
+      if (store.Commit()) return 6;
+      return 0;
+    });
+    EXPECT_EQ(rc, 0) << "check " << rc << " failed in the read-only run";
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(AsideFiles().empty());
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetInt("Tcoins"), want) << "the file is as it was";
+  }
+}
+
+// Another program holding the file for a moment at start-up costs the player nothing.
+TEST_F(PrefsStoreTest, ABriefLockAtStartUpIsWaitedFor) {
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(file_));
+    store.SetInt("Tcoins", 77);
+  }
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file_.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET type = type;", nullptr, nullptr,
+                 nullptr);
+    if (write(locked[1], "x", 1) != 1) _exit(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(locked[0], &byte, 1), 1);
+  Log::ClearCaptured();
+  PrefsStore store;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(store.Open(file_));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(Errors(), 0u) << LastError();
+  EXPECT_EQ(store.GetInt("Tcoins"), 77);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(locked[0]);
+  close(locked[1]);
+}
+
+// Every write of SQLite's files fails with "disk full" while `full` is set.
+class FullDisk {
+ public:
+  static void Install() {
+    if (real_) return;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "full-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  static inline bool full = false;
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->Real(); }
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    const int rc = real_->xOpen(real_, name, file->Real(), flags, outFlags);
+    if (file->Real()->pMethods) {
+      static const sqlite3_io_methods m = Methods();
+      file->base.pMethods = &m;
+    }
+    return rc;
+  }
+  // Each call goes to the real file's own methods (journals and databases have different ones).
+  static sqlite3_io_methods Methods() {
+    sqlite3_io_methods m{};
+    m.iVersion = 3;
+    m.xClose = [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); };
+    m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), p, n, o); };
+    m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+      return full ? SQLITE_FULL : R(f)->pMethods->xWrite(R(f), p, n, o);
+    };
+    m.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); };
+    m.xSync = [](sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); };
+    m.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); };
+    m.xLock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); };
+    m.xUnlock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); };
+    m.xCheckReservedLock = [](sqlite3_file* f, int* o) { return R(f)->pMethods->xCheckReservedLock(R(f), o); };
+    m.xFileControl = [](sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); };
+    m.xSectorSize = [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); };
+    m.xDeviceCharacteristics = [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); };
+    m.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) {
+      return R(f)->pMethods->xShmMap(R(f), i, n, e, p);
+    };
+    m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return R(f)->pMethods->xShmLock(R(f), o, n, fl); };
+    m.xShmBarrier = [](sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); };
+    m.xShmUnmap = [](sqlite3_file* f, int d) { return R(f)->pMethods->xShmUnmap(R(f), d); };
+    m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return R(f)->pMethods->xFetch(R(f), o, n, p); };
+    m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return R(f)->pMethods->xUnfetch(R(f), o, p); };
+    return m;
+  }
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+};
+
+// A full disk at start-up still loads every setting and says why nothing will be saved.
+TEST_F(PrefsStoreTest, FullDiskAtStartUpLoadsEverySetting) {
+  FullDisk::Install();
+  // A file another version left in rollback-journal mode: opening it for saving must write.
+  MakeDatabase(file_, kTable +
+                          "INSERT INTO prefs VALUES (CAST('Tcoins' AS BLOB), 0, 640, NULL, NULL);"
+                          "INSERT INTO prefs VALUES (CAST('Name' AS BLOB), 2, NULL, NULL, 'Driver');");
+  const std::string original = ReadBytes(file_);
+  FullDisk::full = true;
+  Log::ClearCaptured();
+  {
+    PrefsStore store;
+    EXPECT_FALSE(store.Open(file_));
+    EXPECT_EQ(store.GetInt("Tcoins"), 640);
+    EXPECT_EQ(store.GetString("Name"), "Driver");
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_NE(LastError().find("disk full"), std::string::npos) << LastError();
+    EXPECT_NE(LastError().find("cannot be saved"), std::string::npos) << LastError();
+  }
+  FullDisk::full = false;
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_TRUE(ReadBytes(file_) == original);
+}
+
+// A disk that fills up during play: one error when saving starts failing, one line when it works
+// again, and nothing written meanwhile is lost.
+TEST_F(PrefsStoreTest, FullDiskDuringPlayIsReportedOnceAndTheWritesWait) {
+  FullDisk::Install();
+  PrefsStore store;
+  ASSERT_TRUE(store.Open(file_));
+  store.SetInt("Tcoins", 1);
+  ASSERT_TRUE(store.Commit());
+  Log::ClearCaptured();
+  FullDisk::full = true;
+  for (int frame = 0; frame < 30; ++frame) {
+    store.SetInt("Tcoins", 2 + frame);
+    store.SetString("frame " + std::to_string(frame), "written");
+    EXPECT_FALSE(store.Commit());
+  }
+  FullDisk::full = false;
+  EXPECT_EQ(Errors(), 1u);
+  EXPECT_NE(LastError().find("disk full"), std::string::npos) << LastError();
+  EXPECT_TRUE(store.dirty());
+  EXPECT_TRUE(store.Commit());
+  EXPECT_EQ(Log::Count("works again"), 1u);
+  EXPECT_TRUE(store.Commit());
+  EXPECT_EQ(Log::Count("works again"), 1u);
+  EXPECT_EQ(Errors(), 1u);
+  store.Close();
+
+  ASSERT_TRUE(store.Open(file_));
+  EXPECT_EQ(store.GetInt("Tcoins"), 31);
+  for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(store.GetString("frame " + std::to_string(frame)), "written");
 }
 
 TEST_F(PrefsStoreTest, FacadeForwardsToTheChosenStore) {

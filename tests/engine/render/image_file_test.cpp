@@ -28,21 +28,24 @@ class TempDir {
 };
 
 TEST(PngFile, RoundTripsEveryPixelAndMakesTheFolder) {
-  TempDir dir;
-  RgbaImage img(3, 2);
-  img.Set(0, 0, {1, 0, 0, 1});
-  img.Set(2, 1, {0, 0, 1, 0.5f});
-  img.Set(1, 0, {0.2f, 0.4f, 0.6f, 1});
-  std::string error;
-  fs::path file = dir.path() / "shots" / "a.png";
-  ASSERT_TRUE(WritePng(file, img, error)) << error;
-  auto back = ReadPng(file, error);
-  ASSERT_TRUE(back) << error;
-  EXPECT_EQ(back->width, 3);
-  EXPECT_EQ(back->height, 2);
-  EXPECT_EQ(back->pixels, img.pixels);
-  EXPECT_EQ(back->At(0, 0), Color(1, 0, 0, 1));
-  EXPECT_EQ(back->At(5, 5), Color::clear());  // outside reads clear
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast ? "fast" : "small");
+    TempDir dir;
+    RgbaImage img(3, 2);
+    img.Set(0, 0, {1, 0, 0, 1});
+    img.Set(2, 1, {0, 0, 1, 0.5f});
+    img.Set(1, 0, {0.2f, 0.4f, 0.6f, 1});
+    std::string error;
+    fs::path file = dir.path() / "shots" / "a.png";
+    ASSERT_TRUE(WritePng(file, img, error, fast)) << error;
+    auto back = ReadPng(file, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->pixels, img.pixels);
+    EXPECT_EQ(back->At(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(back->At(5, 5), Color::clear());  // outside reads clear
+  }
 }
 
 TEST(PngFile, SaysWhyItCannotReadOrWrite) {

@@ -66,6 +66,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  FrontTarget, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Settings reach these setters from the stored file: a value beyond anything the garage offers is held
+// to what a car can have, so the simulation never turns to NaN.
+TEST_F(VehicleTest, StoredValuesBeyondAnyCarAreHeldToItsRange) {
+  struct Case {
+    bool (*set)(CarController&, float);
+    float (*get)(CarController&);
+    float value, held;
+  };
+  const Case cases[] = {
+      {&VehicleCustomization::SetFrontCamber, FrontCamber, 1e30f, 30},
+      {&VehicleCustomization::SetRearCamber, RearCamber, -1e30f, -30},
+      {&VehicleCustomization::SetFrontSuspensionDistance, FrontTravel, 1e30f, 1},
+      {&VehicleCustomization::SetRearSuspensionDistance, RearTravel, 3.4e38f, 1},
+  };
+  CarController* car = MakeCar();
+  for (const Case& c : cases) {
+    engine::Log::ClearCaptured();
+    EXPECT_TRUE(c.set(*car, c.value));
+    EXPECT_FLOAT_EQ(c.get(*car), c.held);
+    EXPECT_EQ(engine::Log::Count("out of range"), 1u);
+  }
+  t.Frames(120);
+  const engine::Vec3 p = car->transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+}
+
 TEST_F(VehicleTest, PlayerVariantsNeedAPlayerVehicle) {
   CarController* car = MakeCar();
   engine::Log::ClearCaptured();

@@ -203,19 +203,22 @@ TEST_F(StartUp, EachServiceOutcome) {
   }
 }
 
-TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogHoldsTheLoadingUntilTryAgainFindsTheNetwork) {
+TEST_F(StartUp, OfflineWithAConnectionRequiredTheDialogComesUpAfterTheFirstTestAndTryAgainFindsTheNetwork) {
   Offline();
   Start();
-  EXPECT_FALSE(t.RunUntil(AtHome, 600));
-  engine::GameObject* panel = engine::FindByPath("UIConnectionError/Panel");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->activeSelf());
+  // Offline, the trusted clock tries the web five times before it makes the monitor; the loader reads the
+  // monitor before its first test has reported, and the dialog comes up once that test finds no network.
+  engine::GameObject* panel = nullptr;
+  ASSERT_TRUE(t.RunUntil([&] {
+    panel = engine::FindByPath("UIConnectionError/Panel");
+    return panel && panel->activeSelf();
+  }, 3000));
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   engine::FindByPath("UIConnectionError")->SendMessage("OnClickButtonTryAgain");
-  EXPECT_TRUE(t.RunUntil(AtHome, 2000));
-  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(t.RunUntil([&] { return !panel->activeSelf(); }, 60));
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
+  EXPECT_TRUE(t.RunUntil(AtHome, 2000));
 }
 
 TEST_F(StartUp, TipsRotateOnceASecondAndStopAtTheLast) {
