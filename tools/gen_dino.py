@@ -309,7 +309,8 @@ def build_scene(levels):
 
     icon_root = ids()
     top = obj("Top", ui.id("topElement"), comps=[ui_rect(stretch=True)], children=[
-        obj("TimeBox", comps=[ui_rect((0.5, 1), (0, -60), (300, 90)), ui_image((0, 0, 0, 0.5))], children=[
+        # Below the banner ad, which takes the top of the screen.
+        obj("TimeBox", comps=[ui_rect((0.5, 1), (0, -150), (300, 90)), ui_image((0, 0, 0, 0.5))], children=[
             ui.label("Time", "00:00", (0.5, 0.5), (-30, 0), "time1Text", (200, 80), 48),
             ui.label("Milli", ":00", (0.5, 0.5), (100, 0), "time2Text", (70, 50), 28)]),
         obj("HealthBase", comps=[ui_rect((0, 1), (240, -60), (360, 44)), ui_image((0, 0, 0, 0.6))], children=[

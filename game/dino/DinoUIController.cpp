@@ -15,6 +15,7 @@
 #include "game/dino/TutorialController.h"
 #include "game/driving/VehicleController.h"
 #include "game/services/AdSteps.h"
+#include "game/services/NativeAds.h"
 #include "game/shared/PrefContainer.h"
 #include "game/shared/SceneLoader.h"
 #include "game/shared/SoundController.h"
@@ -87,6 +88,10 @@ void Back() {
   if (SoundController* s = SoundController::Static.get()) s->playBackSound();
 }
 DinoGameManager* Level() { return DinoGameManager::Instance(); }
+// The pause panel's native ad; skipped when the scene has no native-ad manager.
+void NativePause(bool show) {
+  if (auto* m = Orbelt::Native::NativeAdsManager::instance.get()) m->ShowNativeAdPauseMenu(show);
+}
 }  // namespace
 
 void DinoUIController::UpdateTimeText(const std::string& text1, const std::string& text2) {
@@ -184,6 +189,7 @@ void DinoUIController::OnClickButtonPause() {
   Click();
   Show(pausePanel, true);
   engine::Time::SetTimeScale(0);
+  NativePause(true);
 }
 
 void DinoUIController::OnCLickButtonContinuePause() {
@@ -191,6 +197,7 @@ void DinoUIController::OnCLickButtonContinuePause() {
     Show(u.pausePanel, false);
     Click();
     engine::Time::SetTimeScale(1);
+    NativePause(false);
   });
 }
 
@@ -322,6 +329,7 @@ void DinoUIController::Home() {
 void DinoUIController::Retry() {
   if (DinoGameManager* m = Level()) m->FreezeLevel();
   engine::Time::SetTimeScale(1);
+  NativePause(false);
   if (!reloading_) {
     reloading_ = true;
     StartCoroutine(HeldReload());
