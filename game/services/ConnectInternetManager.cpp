@@ -85,7 +85,10 @@ void ConnectInternetManager::CheckInternet(std::function<void()> onConnected, st
 engine::Routine ConnectInternetManager::RunTest(std::function<void()> onConnected, std::function<void()> onDisconnect) {
   int w = DeviceWifiAndroidRequest();
   auto o = std::make_shared<bool>(false);
-  co_await IsOnline([o](bool online) { *o = online; });
+  // Made before the wait, not inside it: g++ 12 loses a reference of a lambda temporary that stands in a
+  // co_await expression, and the shared flag would be freed while the look-ups still hold it.
+  engine::Routine lookups = IsOnline([o](bool online) { *o = online; });
+  co_await lookups;
   const char* name = WifiName(w);
   engine::Log::Info("wifiStatus: {}   isConnecting: {}", name ? std::string(name) : std::to_string(w),
                     *o ? "True" : "False");

@@ -259,7 +259,9 @@ engine::Routine MyTime::WaitResetIsPauseApp() {
   if (isAllowGetTimeOnline) {
     float t0 = Realtime();
     auto fetched = std::make_shared<std::optional<DateTime>>();
-    co_await GetTimeOnline(kResumeRetryWait, [fetched](std::optional<DateTime> t) { *fetched = t; });
+    // Made before the wait: g++ 12 loses a reference of a lambda temporary inside a co_await expression.
+    engine::Routine fetch = GetTimeOnline(kResumeRetryWait, [fetched](std::optional<DateTime> t) { *fetched = t; });
+    co_await fetch;
     if (*fetched) {
       float wait = std::max(0.0f, t0 + kResumeSettle - Realtime());
       if (wait > 0) co_await engine::Wait::Realtime(wait);
