@@ -10,7 +10,7 @@
 #include "game/dino/FreeLookCamController.h"
 #include "game/dino/LevelDinoSelect.h"
 #include "game/dino/MiniMapDino.h"
-#include "game/dino/SpeciesControllers.h"
+#include "game/dino/CreatureControllers.h"
 #include "game/dino/TutorialController.h"
 #include "game/dino/TutorialIntro.h"
 #include "game/menus/HomeTargets.h"

@@ -8,7 +8,7 @@
 #include "game/dino/EnemyStateMachine.h"
 #include "game/dino/FreeLookCamController.h"
 #include "game/dino/LevelDinoSelect.h"
-#include "game/dino/SpeciesControllers.h"
+#include "game/dino/CreatureControllers.h"
 #include "game/dino/TutorialController.h"
 
 namespace dino_test {

@@ -1,4 +1,4 @@
-#include "game/dino/SpeciesControllers.h"
+#include "game/dino/CreatureControllers.h"
 
 #include <limits>
 
