@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ShippedGame.h"
 #include "app/Registration.h"
 #include "bench/common/CityDrive.h"
 #include "engine/core/Engine.h"
@@ -54,19 +55,12 @@ void ChooseArrivalLevel() {
   engine::Prefs::SetFloat("SuspenRear", 0.2f);
 }
 
-bool Prepare(engine::Engine&) {
-  app::RegisterAll();
-  engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-  engine::SceneManager::SetAssetsRoot(GAME_ASSETS_DIR);
-  return engine::SceneManager::LoadBuildList();
-}
-
 void BM_LoadPlay2(benchmark::State& state) {
   ChooseArrivalLevel();
   std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
-    if (!Prepare(e)) {
+    if (!bench::PrepareShippedGame()) {
       state.SkipWithError("no build list");
       return;
     }
@@ -92,7 +86,7 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
   std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
-    if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
       state.SkipWithError("Play2 did not load");
       return;
     }
@@ -129,7 +123,7 @@ void BM_FreeDriveRoundTheCity(benchmark::State& state) {
   for (auto _ : state) {
     ChooseFreeDrive();
     engine::Engine e;
-    if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
       state.SkipWithError("Play2 did not load");
       return;
     }
@@ -168,7 +162,7 @@ void BM_DrawArrivalLevel(benchmark::State& state) {
   constexpr int kWidth = 1280, kHeight = 720;
   ChooseArrivalLevel();
   engine::Engine e;
-  if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("Play2")) {
+  if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
     state.SkipWithError("Play2 did not load");
     return;
   }

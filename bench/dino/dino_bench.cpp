@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/common/ShippedGame.h"
 #include "app/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,18 +31,11 @@ void ChooseHuntingLevel() {
   engine::Prefs::SetInt("LevelDinoHunting", 0);
 }
 
-bool Prepare() {
-  app::RegisterAll();
-  engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-  engine::SceneManager::SetAssetsRoot(GAME_ASSETS_DIR);
-  return engine::SceneManager::LoadBuildList();
-}
-
 void BM_LoadDino(benchmark::State& state) {
   ChooseHuntingLevel();
   for (auto _ : state) {
     engine::Engine e;
-    if (!Prepare()) {
+    if (!bench::PrepareShippedGame()) {
       state.SkipWithError("no build list");
       return;
     }
@@ -66,7 +60,7 @@ void BM_SimulateHuntingLevel(benchmark::State& state) {
   constexpr int kFrames = 20 * 60;
   for (auto _ : state) {
     engine::Engine e;
-    if (!Prepare() || !engine::SceneManager::LoadSceneNow("Dino")) {
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Dino")) {
       state.SkipWithError("Dino did not load");
       return;
     }
@@ -92,7 +86,7 @@ BENCHMARK(BM_SimulateHuntingLevel)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_PathAcrossTheMap(benchmark::State& state) {
   engine::Engine e;
   ChooseHuntingLevel();
-  if (!Prepare() || !engine::SceneManager::LoadSceneNow("Dino") || !engine::NavMesh::Active()) {
+  if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Dino") || !engine::NavMesh::Active()) {
     state.SkipWithError("Dino did not load with a navigation mesh");
     return;
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/common/ShippedGame.h"
 #include "app/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,18 +30,11 @@ void ChooseMission() {
   engine::Prefs::SetFloat("SuspenRear", 0.3f);
 }
 
-bool Prepare(engine::Engine&) {
-  app::RegisterAll();
-  engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-  engine::SceneManager::SetAssetsRoot(GAME_ASSETS_DIR);
-  return engine::SceneManager::LoadBuildList();
-}
-
 void BM_LoadLevelAll(benchmark::State& state) {
   ChooseMission();
   for (auto _ : state) {
     engine::Engine e;
-    if (!Prepare(e)) {
+    if (!bench::PrepareShippedGame()) {
       state.SkipWithError("no build list");
       return;
     }
@@ -64,7 +58,7 @@ void BM_SimulateMission(benchmark::State& state) {
   constexpr int kFrames = 20 * 60;
   for (auto _ : state) {
     engine::Engine e;
-    if (!Prepare(e) || !engine::SceneManager::LoadSceneNow("level all")) {
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("level all")) {
       state.SkipWithError("level all did not load");
       return;
     }
