@@ -12,6 +12,7 @@ void RegisterAdCommands();
 void RegisterDinoCommands();
 void RegisterServiceCommands();
 void RegisterPlatformCommands();
+void RegisterHudCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app
