@@ -44,7 +44,7 @@ void RegisterAll() {
   RegisterDinoCommands();
   RegisterServiceCommands();
   RegisterPlatformCommands();
-  RegisterHudCommands();
+  RegisterSoundCommands();
 }
 
 }  // namespace app
