@@ -1,9 +1,13 @@
-// Script commands for the platform's achievements stand-in: whether the player is signed in, and
-// the progress reports the game sent.
+// Script commands for the platform's stand-ins: the achievements service (whether the player is signed
+// in, the progress reports the game sent), the answers to permission requests, and sound playing.
 #include <fmt/format.h>
 
 #include "app/Commands.h"
 #include "app/Script.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Permissions.h"
 #include "engine/services/Achievements.h"
 
 namespace app {
@@ -33,6 +37,41 @@ void RegisterPlatformCommands() {
                               for (const auto& r : engine::Achievements::reports()) have += r.id == l.args[0];
                               if (have != want)
                                 return fmt::format("'{}' was reported {} times, expected {}", l.args[0], have, want);
+                              return std::nullopt;
+                            }});
+  ScriptCommands::Register({"permission", "permission STORAGE|PHONE|LOCATION granted|allow|denied|never", 2, 2,
+                            [](const ScriptLine& l) -> CommandResult {
+                              if (!engine::Permissions::Parse(l.args[0]))
+                                return std::string("the permission must be STORAGE, PHONE or LOCATION");
+                              if (!engine::Permissions::ParseAnswer(l.args[1]))
+                                return std::string("the answer must be granted, allow, denied or never");
+                              return std::nullopt;
+                            },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              engine::Permissions::SetAnswer(*engine::Permissions::Parse(l.args[0]),
+                                                             *engine::Permissions::ParseAnswer(l.args[1]));
+                              return std::nullopt;
+                            },
+                            true});
+  ScriptCommands::Register({"expect-playing", "expect-playing OBJECT-PATH [true|false] [CLIP]", 1, 3,
+                            [](const ScriptLine& l) -> CommandResult {
+                              if (l.args.size() > 1 && l.args[1] != "true" && l.args[1] != "false")
+                                return std::string("the state must be true or false");
+                              return std::nullopt;
+                            },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              bool want = l.args.size() < 2 || l.args[1] == "true";
+                              engine::GameObject* g = engine::FindByPath(l.args[0]);
+                              if (!g) return fmt::format("no object '{}'", l.args[0]);
+                              auto* source = g->GetComponent<engine::AudioSource>();
+                              if (!source) return fmt::format("'{}' has no AudioSource", l.args[0]);
+                              std::string clip = source->clip ? source->clip->name() : "";
+                              if (source->isPlaying() != want)
+                                return fmt::format("'{}' is {} (clip '{}'), expected {}", l.args[0],
+                                                   source->isPlaying() ? "playing" : "not playing", clip,
+                                                   want ? "playing" : "not playing");
+                              if (l.args.size() > 2 && clip != l.args[2])
+                                return fmt::format("'{}' has the clip '{}', expected '{}'", l.args[0], clip, l.args[2]);
                               return std::nullopt;
                             }});
 }

@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+import play2_music
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -926,6 +928,7 @@ def build_scene(levels):
         "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
+    play2_music.add_music_player(sys.modules[__name__], sc, ui, lm, lmc, canvas)
 
     # Late references to UI objects made after their users.
     def patch(node):

@@ -11,6 +11,11 @@
 #include "game/driving/GiftIconHinding.h"
 #include "game/driving/HealItem.h"
 #include "game/driving/LevelManager.h"
+#include "game/driving/LoadedSongs.h"
+#include "game/driving/MusicButtons.h"
+#include "game/driving/MusicPlaySR.h"
+#include "game/driving/Permission_Adder.h"
+#include "game/driving/SongPicker.h"
 #include "game/driving/VehicleController.h"
 
 void RegisterDrivingComponents() {
@@ -24,6 +29,12 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<HealItem>("HealItem");
   engine::RegisterComponent<BrakableItems>("BrakableItems");
   engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
+  engine::RegisterComponent<LoadedSongs>("LoadedSongs");
+  engine::RegisterComponent<MusicPlaySR>("MusicPlaySR");
+  engine::RegisterComponent<CloseBtn>("CloseBtn");
+  engine::RegisterComponent<ResetBtn>("ResetBtn");
+  engine::RegisterComponent<SongPicker>("SongPicker");
+  engine::RegisterComponent<Permission_Adder>("Permission_Adder");
   // The minimap's default target is per engine.
   if (engine::Engine::HasCurrent()) VehicleController::InstallMiniMapDefaultTarget();
 }
