@@ -27,6 +27,7 @@
 #include "game/driving/LoadedSongs.h"
 #include "game/driving/MusicPlaySR.h"
 #include "game/driving/VehicleController.h"
+#include "game/offroad/DriverWalk.h"
 #include "game/offroad/MissionPage.h"
 #include "game/offroad/OffroadBoxes.h"
 #include "game/offroad/OffroadCommon.h"
@@ -186,7 +187,7 @@ void MountainLevelManager::Update() {
   HandleBackKey();
   if (VehicleController* car = playerscript.get()) {
     if (SpeedvalueTxt) SpeedvalueTxt->SetText(std::to_string(static_cast<int>(car->mySpeed)));
-    car->canControl = !IsShown(musicCanvas);
+    car->canControl = !IsShown(musicCanvas) && !DriverWalk::IsWalking();
   }
   if (offroad::IsChallange() && missionNo_ > 0) {
     float speed = VehicleSpeed();
