@@ -852,6 +852,9 @@ SPRITES.update({
 })
 for _k in range(5):
     SPRITES["ExitPicture%d" % _k] = (lambda k: lambda: exit_picture(k))(_k)
+# The classic menu's exit dialog draws its picture by number: "1e" to "5e".
+for _k in range(5):
+    SPRITES["%de" % (_k + 1)] = (lambda k: lambda: exit_picture(k))(_k)
 
 
 # ---------------------------------------------------------------- names the scenes use
