@@ -1,14 +1,11 @@
 // Script commands for the platform's stand-ins: whether the player is signed in to achievements,
-// the progress reports the game sent, the outside pages it asked the device to open, the answers to
-// permission requests, and sound playing.
+// the progress reports the game sent, the outside pages it asked the device to open, and the answers to
+// permission requests.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "app/Commands.h"
 #include "app/Script.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/device/Permissions.h"
 #include "engine/services/Achievements.h"
@@ -56,27 +53,6 @@ void RegisterPlatformCommands() {
                               return std::nullopt;
                             },
                             true});
-  ScriptCommands::Register({"expect-playing", "expect-playing OBJECT-PATH [true|false] [CLIP]", 1, 3,
-                            [](const ScriptLine& l) -> CommandResult {
-                              if (l.args.size() > 1 && l.args[1] != "true" && l.args[1] != "false")
-                                return std::string("the state must be true or false");
-                              return std::nullopt;
-                            },
-                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
-                              bool want = l.args.size() < 2 || l.args[1] == "true";
-                              engine::GameObject* g = engine::FindByPath(l.args[0]);
-                              if (!g) return fmt::format("no object '{}'", l.args[0]);
-                              auto* source = g->GetComponent<engine::AudioSource>();
-                              if (!source) return fmt::format("'{}' has no AudioSource", l.args[0]);
-                              std::string clip = source->clip ? source->clip->name() : "";
-                              if (source->isPlaying() != want)
-                                return fmt::format("'{}' is {} (clip '{}'), expected {}", l.args[0],
-                                                   source->isPlaying() ? "playing" : "not playing", clip,
-                                                   want ? "playing" : "not playing");
-                              if (l.args.size() > 2 && clip != l.args[2])
-                                return fmt::format("'{}' has the clip '{}', expected '{}'", l.args[0], clip, l.args[2]);
-                              return std::nullopt;
-                            }});
   ScriptCommands::Register({"expect-url", "expect-url URL [COUNT]", 1, 2,
                             [](const ScriptLine& l) -> CommandResult {
                               long long n;

@@ -2,7 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/AICarScript.h"
+#include "game/driving/AIWheelScript.h"
 #include "game/driving/BrakableItems.h"
+#include "game/driving/BrakingSectorScript.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/CheckPointSR.h"
 #include "game/driving/Drivercharacter.h"
@@ -16,6 +19,11 @@
 #include "game/driving/MusicPlaySR.h"
 #include "game/driving/Permission_Adder.h"
 #include "game/driving/SongPicker.h"
+#include "game/driving/PathScripts.h"
+#include "game/driving/Respawn.h"
+#include "game/driving/SensorSR.h"
+#include "game/driving/TrafficMarkers.h"
+#include "game/driving/TrafficSound.h"
 #include "game/driving/VehicleController.h"
 
 void RegisterDrivingComponents() {
@@ -35,6 +43,15 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<ResetBtn>("ResetBtn");
   engine::RegisterComponent<SongPicker>("SongPicker");
   engine::RegisterComponent<Permission_Adder>("Permission_Adder");
+  engine::RegisterComponent<AICarScript>("AICarScript");
+  engine::RegisterComponent<PathScripts>("PathScripts");
+  engine::RegisterComponent<SensorSR>("SensorSR");
+  engine::RegisterComponent<Respawn>("Respawn");
+  engine::RegisterComponent<AIWheelScript>("AIWheelScript");
+  engine::RegisterComponent<BrakingSectorScript>("BrakingSectorScript");
+  engine::RegisterComponent<AICarZones>("AICarZones");
+  engine::RegisterComponent<AutoStand>("AutoStand");
+  engine::RegisterComponent<TrafficSound>("TrafficSound");
   // The minimap's default target is per engine.
   if (engine::Engine::HasCurrent()) VehicleController::InstallMiniMapDefaultTarget();
 }
