@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/AiDog.h"
+#include "game/driving/AiHuman.h"
+#include "game/driving/AiHumanSpawner.h"
 #include "game/driving/BrakableItems.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/CheckPointSR.h"
@@ -24,6 +27,9 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<HealItem>("HealItem");
   engine::RegisterComponent<BrakableItems>("BrakableItems");
   engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
+  engine::RegisterComponent<AiHuman>("AiHuman");
+  engine::RegisterComponent<AiDog>("AiDog");
+  engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
   // The minimap's default target is per engine.
   if (engine::Engine::HasCurrent()) VehicleController::InstallMiniMapDefaultTarget();
 }
