@@ -5,7 +5,10 @@
 #include "game/driving/AiDog.h"
 #include "game/driving/AiHuman.h"
 #include "game/driving/AiHumanSpawner.h"
+#include "game/driving/AICarScript.h"
+#include "game/driving/AIWheelScript.h"
 #include "game/driving/BrakableItems.h"
+#include "game/driving/BrakingSectorScript.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/CheckPointSR.h"
 #include "game/driving/Drivercharacter.h"
@@ -14,6 +17,11 @@
 #include "game/driving/GiftIconHinding.h"
 #include "game/driving/HealItem.h"
 #include "game/driving/LevelManager.h"
+#include "game/driving/PathScripts.h"
+#include "game/driving/Respawn.h"
+#include "game/driving/SensorSR.h"
+#include "game/driving/TrafficMarkers.h"
+#include "game/driving/TrafficSound.h"
 #include "game/driving/VehicleController.h"
 
 void RegisterDrivingComponents() {
@@ -30,6 +38,15 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<AiHuman>("AiHuman");
   engine::RegisterComponent<AiDog>("AiDog");
   engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
+  engine::RegisterComponent<AICarScript>("AICarScript");
+  engine::RegisterComponent<PathScripts>("PathScripts");
+  engine::RegisterComponent<SensorSR>("SensorSR");
+  engine::RegisterComponent<Respawn>("Respawn");
+  engine::RegisterComponent<AIWheelScript>("AIWheelScript");
+  engine::RegisterComponent<BrakingSectorScript>("BrakingSectorScript");
+  engine::RegisterComponent<AICarZones>("AICarZones");
+  engine::RegisterComponent<AutoStand>("AutoStand");
+  engine::RegisterComponent<TrafficSound>("TrafficSound");
   // The minimap's default target is per engine.
   if (engine::Engine::HasCurrent()) VehicleController::InstallMiniMapDefaultTarget();
 }
