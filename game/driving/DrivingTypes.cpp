@@ -17,6 +17,11 @@
 #include "game/driving/GiftIconHinding.h"
 #include "game/driving/HealItem.h"
 #include "game/driving/LevelManager.h"
+#include "game/driving/LoadedSongs.h"
+#include "game/driving/MusicButtons.h"
+#include "game/driving/MusicPlaySR.h"
+#include "game/driving/Permission_Adder.h"
+#include "game/driving/SongPicker.h"
 #include "game/driving/PathScripts.h"
 #include "game/driving/Respawn.h"
 #include "game/driving/SensorSR.h"
@@ -38,6 +43,12 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<AiHuman>("AiHuman");
   engine::RegisterComponent<AiDog>("AiDog");
   engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
+  engine::RegisterComponent<LoadedSongs>("LoadedSongs");
+  engine::RegisterComponent<MusicPlaySR>("MusicPlaySR");
+  engine::RegisterComponent<CloseBtn>("CloseBtn");
+  engine::RegisterComponent<ResetBtn>("ResetBtn");
+  engine::RegisterComponent<SongPicker>("SongPicker");
+  engine::RegisterComponent<Permission_Adder>("Permission_Adder");
   engine::RegisterComponent<AICarScript>("AICarScript");
   engine::RegisterComponent<PathScripts>("PathScripts");
   engine::RegisterComponent<SensorSR>("SensorSR");
