@@ -4,9 +4,9 @@ their sensors, roof trigger and wheel models, and braking zones before the junct
 Called by gen_play2.py; standard library only, deterministic.
 
 Each loop runs clockwise round one block in the right-hand lane (3 m in from the road's centre line), so its
-cars only ever turn right, inside the crossing. No career route drives in a traffic lane in the traffic's
-direction: a route that shares a side with a loop keeps to the other lane, or to the road's centre line
-beside the traffic. The career level scripts (gen_play2.py --level-scripts) all pass with the traffic moving.
+cars only ever turn right, inside the crossing. Career routes share some sides with the loops (in the other lane, on the centre line
+beside the traffic, or now and then in a traffic lane); the career level scripts (gen_play2.py
+--level-scripts) are the check that every level is still won with the traffic moving.
 """
 import math
 
