@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonRead.h"
+
 namespace {
 
 struct Values {
@@ -49,8 +51,10 @@ bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) 
     error = fmt::format("{}: larger than {} bytes", file.string(), kMaxFileBytes);
     return false;
   }
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Ordered: the cross-promotion apps rotate in the order the file lists them.
+  nlohmann::ordered_json j;
+  if (!engine::ReadJson(text, file.string(), j, error)) return false;
+  if (!j.is_object()) {
     error = fmt::format("{}: not a JSON object", file.string());
     return false;
   }
