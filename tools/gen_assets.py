@@ -249,6 +249,48 @@ CLIPS = {
     "music_menu": (music_menu, True),
     "music_level": (music_level, True),
 }
+# ---- off-road play: the vehicle's door, the passengers, the toll barriers and the complete box's stars
+
+
+def door_open():
+    s = noise_burst(0.12, 31, 0.03, 0.5, 0.5)  # the latch
+    s += silence(0.28)
+    mix(s, tone(220, 0.3, "saw", 0.01, 0.2, 0.12, slide=0.6), 0.08)  # the hinge
+    return s
+
+
+def door_close():
+    s = noise_burst(0.3, 37, 0.05, 0.9, 0.7)
+    mix(s, tone(80, 0.2, "sine", 0.002, 0.18, 0.6, slide=-0.4))
+    return s
+
+
+def passenger_voice():
+    """A short cheerful 'hello' made of two vowel-like glides."""
+    s = silence(0.36)
+    for at, f, slide in ((0.0, 260, 0.25), (0.17, 330, -0.2)):
+        mix(s, tone(f, 0.17, "triangle", 0.01, 0.08, 0.35, slide=slide), at)
+        mix(s, tone(f * 3.1, 0.17, "sine", 0.01, 0.08, 0.08, slide=slide), at)
+    return s
+
+
+def toll_gate():
+    s = silence(1.0)
+    mix(s, noise_burst(0.1, 41, 0.03, 0.6, 0.4))  # the catch lets go
+    mix(s, tone(140, 0.9, "square", 0.05, 0.3, 0.06, slide=0.3), 0.05)  # the motor lifts the arm
+    mix(s, noise_burst(0.12, 43, 0.03, 0.5, 0.6), 0.86)  # it stops at the top
+    return s
+
+
+CLIPS.update({
+    "door_open": (door_open, False),
+    "door_close": (door_close, False),
+    "passenger_voice": (passenger_voice, False),
+    "toll_gate": (toll_gate, False),
+    "star": (lambda: chime([1046.5, 1568.0], 0.06, 0.3, 0.4), False),
+})
+
+
 for _n, (_species, _pitch) in enumerate(sorted(DINO_PITCH.items())):
     for _m, _kind in enumerate(("idle", "chasing", "patrol", "attack", "walk")):
         CLIPS["dino_%s_%s" % (_species, _kind)] = ((lambda k, p, sd: lambda: dino_voice(k, p, sd))(

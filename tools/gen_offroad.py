@@ -133,6 +133,18 @@ def vehicle_prefab(k, model):
     # The engine's note: loops the vehicle mixes by speed (km/h at which each is loudest).
     engine_loops = [(ids(), "engine_" + k, v) for k, v in (("idle", 0), ("low", 25), ("mid", 50), ("high", 80))]
     color = VEHICLE_COLORS[k]
+    # The driver sits with his head under the cabin's roof; on foot he stands, walks, and sits again.
+    driver_y = body_y + 0.55 * h - 1.6
+    driver_poses, dpose = poses((0.2, 0.22, 0.3, 1), ids)
+    driver = obj("Driver", pos=(-0.4, driver_y, 0.8), tag="Driver", comps=[
+        {"type": "Drivercharacter"},
+        {"type": "Animator", "defaultState": "Sit", "states": [
+            {"name": "Sit", "length": 1.0, "loop": True, "pose": ref(dpose["sit"])},
+            {"name": "Stand", "length": 1.0, "loop": True, "pose": ref(dpose["stand"])},
+            {"name": "Walk", "length": 1.0, "loop": True, "pose": ref(dpose["walk"])}],
+         "transitions": [{"from": "Stand", "to": "Walk", "bool": "walking", "value": True, "duration": 0},
+                         {"from": "Walk", "to": "Stand", "bool": "walking", "value": False, "duration": 0},
+                         {"from": "Any", "to": "Sit", "trigger": "Seat", "duration": 0}]}], children=driver_poses)
     children = [
         obj("Body", comps=[mesh((w, h * 0.55, l), color, center=(0, body_y - h * 0.2, 0))], children=[
             obj("Cabin", comps=[mesh((w * 0.92, h * 0.5, l * 0.6), (0.6, 0.75, 0.85, 1),
@@ -145,8 +157,12 @@ def vehicle_prefab(k, model):
             mesh((0.06, h * 0.5, 0.9), tuple(c * 0.8 for c in color[:3]) + (1,))]),
         obj("DoorOpen", door_ids[1], active=False, pos=(-w / 2 - 0.45, body_y, l * 0.15 + 0.45), rot=(0, 60, 0),
             comps=[mesh((0.06, h * 0.5, 0.9), tuple(c * 0.8 for c in color[:3]) + (1,))]),
-        obj("SeatPosition", pos=(-0.4, body_y, 0.8)),
-        obj("Driver", pos=(-0.4, body_y, 0.8), tag="Driver", comps=[{"type": "Drivercharacter"}]),
+        obj("SeatPosition", pos=(-0.4, driver_y, 0.8)),
+        driver,
+        # Where the driver stands on foot before a mission, by the door, facing out.
+        obj("DoorStep", pos=(-w / 2 - 1.2, 0, l * 0.15), rot=(0, 270, 0)),
+        # The passengers sit down as they walk into this zone.
+        obj("SeatZone", tag="stopforSeat", comps=[box((w * 0.8, h * 0.6, l * 0.6), center=(0, body_y, 0), trigger=True)]),
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False, "playOnAwake": False}]),
         obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
@@ -219,6 +235,53 @@ def person(name, pos, tag, color, comps=(), children=(), oid=None, yaw=0):
     ] + list(children))
 
 
+def poses(color, ids):
+    """The three poses of a person the animator switches between: standing, walking (legs apart,
+    leaning forward) and sitting (thighs forward); returns (pose objects, their ids)."""
+    skin = (0.9, 0.75, 0.6, 1)
+    leg = tuple(c * 0.6 for c in color[:3]) + (1,)
+    stand, walk, sit = ids(), ids(), ids()
+    objs = [
+        obj("Standing", stand, children=[
+            obj("Body", comps=[mesh((0.5, 1.2, 0.5), color, center=(0, 0.6, 0), shape="capsule")]),
+            obj("Head", comps=[mesh((0.4, 0.4, 0.4), skin, center=(0, 1.45, 0), shape="sphere")])]),
+        obj("Walking", walk, active=False, children=[
+            obj("Body", pos=(0, 0.85, 0.05), rot=(10, 0, 0), comps=[
+                mesh((0.45, 0.7, 0.4), color, center=(0, 0, 0), shape="capsule")]),
+            obj("LegFront", pos=(0, 0.25, 0.12), rot=(-25, 0, 0), comps=[mesh((0.18, 0.55, 0.18), leg)]),
+            obj("LegBack", pos=(0, 0.25, -0.12), rot=(25, 0, 0), comps=[mesh((0.18, 0.55, 0.18), leg)]),
+            obj("Head", comps=[mesh((0.4, 0.4, 0.4), skin, center=(0, 1.45, 0.1), shape="sphere")])]),
+        obj("Sitting", sit, active=False, children=[
+            obj("Body", comps=[mesh((0.45, 0.65, 0.4), color, center=(0, 0.8, -0.05), shape="capsule")]),
+            obj("Thighs", comps=[mesh((0.4, 0.18, 0.5), leg, center=(0, 0.45, 0.2))]),
+            obj("Shins", comps=[mesh((0.36, 0.45, 0.16), leg, center=(0, 0.22, 0.45))]),
+            obj("Head", comps=[mesh((0.4, 0.4, 0.4), skin, center=(0, 1.3, -0.05), shape="sphere")])]),
+    ]
+    return objs, {"stand": stand, "walk": walk, "sit": sit}
+
+
+def passenger(name, pos, color, path_no, ids, yaw=270):
+    """A waiting passenger: idles, walks in, sits, walks out and stands (animator states by trigger)."""
+    objs, pose = poses(color, ids)
+    states = [{"name": "Idle", "length": 2.0, "loop": True, "pose": ref(pose["stand"])}]
+    states += [{"name": "Idle%d" % k, "length": 2.0, "loop": True, "pose": ref(pose["stand"])} for k in range(1, 6)]
+    states += [
+        # A walk ends in the seat it leads to; the exit walk is cut short by the "stop" zone's "stand".
+        {"name": "Walk", "length": 1.5, "loop": False, "pose": ref(pose["walk"])},
+        {"name": "Sit", "length": 1.0, "loop": True, "pose": ref(pose["sit"])},
+        {"name": "Stand", "length": 1.0, "loop": True, "pose": ref(pose["stand"])}]
+    transitions = [{"from": "Any", "to": "Idle%d" % k, "trigger": "idle%d" % k, "duration": 0} for k in range(1, 6)]
+    transitions += [{"from": "Any", "to": "Walk", "trigger": "walk", "duration": 0},
+                    {"from": "Any", "to": "Sit", "trigger": "seat", "duration": 0},
+                    {"from": "Any", "to": "Stand", "trigger": "stand", "duration": 0},
+                    {"from": "Walk", "to": "Sit", "exitTime": 1.0, "duration": 0}]
+    return obj(name, pos=(pos[0], 0, pos[1]), rot=(0, yaw, 0), tag="Passenger", comps=[
+        box((0.7, 1.8, 0.7), center=(0, 0.9, 0), trigger=True),
+        {"type": "Animator", "defaultState": "Idle", "states": states, "transitions": transitions},
+        {"type": "AudioSource", "loop": False, "playOnAwake": False},
+        {"type": "PassengersScript", "PathNo": path_no, "voiceSound": "passenger_voice"}], children=objs)
+
+
 def points(name, pts):
     return obj(name, children=[obj("P%d" % i, pos=(x, 0, z)) for i, (x, z) in enumerate(pts)])
 
@@ -237,11 +300,11 @@ def mission_objects(m, ids):
         mesh((8, 0.05, 12), (1, 0.85, 0.2, 0.9), center=(0, 0.05, 0))]))
     for k in range(PASSENGERS):
         path_no = 2 if k == 1 else 1
-        kids.append(person("Passenger%d" % (k + 1), (gx + 5.5, gz - 3 + 3 * k), "Passenger",
-                           city.shade(k, (0.3, 0.4, 0.8), 0.5), yaw=270,
-                           comps=[{"type": "PassengersScript", "PathNo": path_no}]))
-    kids.append(points("Gate1Path", [(gx + 3.5, gz), (gx + 1.8, gz)]))
-    kids.append(points("Gate2Path", [(gx + 3.5, gz + 1), (gx + 1.8, gz + 1)]))
+        kids.append(passenger("Passenger%d" % (k + 1), (gx + 5.5, gz - 3 + 3 * k),
+                              city.shade(k, (0.3, 0.4, 0.8), 0.5), path_no, ids))
+    # The walks end inside the vehicle standing at the gate, in its "stopforSeat" zone.
+    kids.append(points("Gate1Path", [(gx + 3.5, gz), (gx + 0.5, gz)]))
+    kids.append(points("Gate2Path", [(gx + 3.5, gz + 1), (gx + 0.5, gz + 1)]))
     # The respawn points of the continues.
     for k, f in enumerate((0.35, 0.7)):
         cx, cz = m.along(f)
@@ -261,12 +324,14 @@ def mission_objects(m, ids):
         tx, tz = m.along(0.85)
         bid = ids()
         kids.append(obj("TollZone", pos=(tx, 0, tz - 25), comps=[
-            box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True), {"type": "tollOpenTrigger", "tollOpen": ref(bid)}]))
+            box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True),
+            {"type": "tollOpenTrigger", "tollOpen": ref(bid), "openSound": "toll_gate"}]))
         kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag="ROck1C",
                         comps=[box((2.5, 3, 2.5)), mesh((2.5, 3, 2.5), (0.8, 0.8, 0.75, 1))]))
         # The barrier swings up about its hinge beside the road; it has no collider of its own.
         kids.append(obj("TollBarrier", bid, pos=(tx - ROAD_W / 2, 1.1, tz), comps=[
-            {"type": "TweenRotation", "from": [0, 0, 0], "to": [0, 0, 80], "duration": 1.0, "enabled": False}],
+            {"type": "TweenRotation", "from": [0, 0, 0], "to": [0, 0, 80], "duration": 1.0, "enabled": False},
+            {"type": "AudioSource", "loop": False, "playOnAwake": False}],
             children=[obj("Arm", pos=(ROAD_W / 2, 0, 0), comps=[mesh((ROAD_W, 0.25, 0.25), (0.9, 0.1, 0.1, 1))])]))
     if m.civilians:
         for k, f in enumerate((0.25, 0.6)):
@@ -279,6 +344,8 @@ def mission_objects(m, ids):
             mesh((12, 0.05, 8), (0.2, 0.9, 0.3, 0.9), center=(0, 0.05, 0))]),
         obj("Flag", pos=(ex + 7, 3, ez), tag="ROck1C", comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
             children=[obj("Cloth", pos=(0.8, 2.3, 0), comps=[mesh((1.6, 1.0, 0.05), (0.1, 0.8, 0.2, 1))])]),
+        # The passengers stand up as they step out of the vehicle.
+        obj("StopZone", pos=(ex + 0.5, 0, ez - 7), tag="stop", comps=[box((4, 3, 3), center=(0, 1.5, 0), trigger=True)]),
         points("Gate1OutPath", [(ex, ez - 3), (ex, ez - 8)]),
         points("Gate2OutPath", [(ex + 1, ez - 3), (ex + 1, ez - 8)]),
     ]
@@ -304,8 +371,9 @@ class OffUi(home.HomeUi):
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
 
 
-def touch_controls(sc, ui):
-    """The kit's touch controls (arrow buttons or wheel, gas, brake); returns (object, its id)."""
+def touch_controls(sc, ui, seated=True):
+    """The kit's touch controls (arrow buttons or wheel, gas, brake); returns (object, its id). Not
+    seated: the gas, brake and arrow buttons wait for the door to show them."""
     ids = sc.ids
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
@@ -313,7 +381,7 @@ def touch_controls(sc, ui):
     ui.ref["wheelset"] = wheelset
 
     def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)), {"type": "TouchButton"}],
+        return obj(name, oid, active=None if seated or name == "Handbrake" else False, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)), {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
     o = obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
@@ -407,22 +475,29 @@ def build_missions():
     sc.objects.append(obj("LastPosition", ui.id("LastPosition")))
     sc.objects.append(obj("InGameAds", comps=[{"type": "InGameAdsShow"}]))
 
-    touch, tc = touch_controls(sc, ui)
+    touch, tc = touch_controls(sc, ui, seated=False)
     pause_sr = ids()
     complete_sr = ids()
     fail_sr = ids()
 
-    def hud_box(name, key, anchor, pos, size, children=(), color=(0, 0, 0, 0.5)):
-        return obj(name, ui.id(key), comps=[ui_rect(anchor, pos, size), ui_image(color, raycastTarget=False)],
+    def hud_box(name, key, anchor, pos, size, children=(), color=(0, 0, 0, 0.5), active=None):
+        return obj(name, ui.id(key), active=active, comps=[ui_rect(anchor, pos, size), ui_image(color, raycastTarget=False)],
                    children=list(children))
 
+    joystick = ids()
     hud = [
         obj("Controls", ui.id("Controls"), comps=[ui_rect(stretch=True)], children=[touch]),
+        # The driver on foot: the stick walks him; the door button seats him and brings the drive buttons.
+        obj("WalkJoystick", joystick, comps=[ui_rect((0, 0), (260, 260), (320, 320)), ui_image((1, 1, 1, 0.35)),
+                                             {"type": "WalkJoystick", "radius": 140},
+                                             {"type": "DriverWalk", "view": ref(cam)}], children=[
+            obj("Knob", comps=[ui_rect((0.5, 0.5), (0, 0), (120, 120)), ui_image((1, 1, 1, 0.7), raycastTarget=False)]),
+            obj("Hint", comps=[ui_rect((0, 1), (560, 40), (900, 60)), ui_text("Walk to your vehicle, then press Door", 34)])]),
         hud_box("TimeBase", "timeBase", (0.5, 1), (0, -60), (420, 90), [
             ui.text("Clock", "00 : 00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
-        hud_box("Comfort", "Comfertbar", (0, 1), (330, -60), (360, 50), [
+        hud_box("Comfort", "Comfertbar", (0, 1), (330, -60), (360, 50), active=False, children=[
             obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
             obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
                                                               fillMethod=0, fillAmount=1.0)])]),
@@ -439,7 +514,8 @@ def build_missions():
     door = ids()
     hud.append(obj("DoorButton", door, comps=[ui_rect((0.5, 0), (0, 300), (240, 90)), ui_image((0.3, 0.6, 0.9, 1)),
                                              {"type": "Button", "onClick": [call(door, "door")]},
-                                             {"type": "doorAction", "vehiclecamera": ref(cam)}],
+                                             {"type": "doorAction", "vehiclecamera": ref(cam), "joystickControl": ref(joystick),
+                                              "openSound": "door_open", "closeSound": "door_close"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Door", 36)])]))
 
     stars = [obj("Star%d" % k, ui.id("star%d" % k), comps=[ui_rect((0.5, 0.8), (-160 + 160 * k, 0), (120, 120)),
@@ -517,7 +593,8 @@ def build_missions():
         "type": "PauseScript", "box": ref(R["pauseBox"]), "Steer": ref(R["Steer"]), "arrowButton": ref(R["arrowButton"]),
         "PausedText": ref(R["PausedText"]), "Soundon_off": ref(R["Soundon_off"]), "controlObjs": ref(R["Controls"])}]))
     sc.objects.append(obj("CompleteScript", complete_sr, comps=[{
-        "type": "completeScript", "Star1": ref(R["star0"]), "Star2": ref(R["star1"]), "Star3": ref(R["star2"])}]))
+        "type": "completeScript", "Star1": ref(R["star0"]), "Star2": ref(R["star1"]), "Star3": ref(R["star2"]),
+        "starSound": "star", "coinSound": "coin"}, {"type": "AudioSource", "loop": False, "playOnAwake": False}]))
     sc.objects.append(obj("FailScript", fail_sr, comps=[{"type": "FailScript"}]))
 
     keys = ["nextButton", "TimeValueShow1", "Comfertbar", "horn", "pause", "speedtext", "timeBase", "Controls",
@@ -718,6 +795,7 @@ def mission_script(m, bus=1):
         "set-pref int SELECTED_BUS %d" % bus, "set-pref float SuspenFront 0.3", "set-pref float SuspenRear 0.3",
         "frames 3",
         "expect-near %s %.1f %.1f 2" % (name, m.start[0], m.start[1]),
+        "tap HUD/DoorButton",
         "drive-to %.1f %.1f %d" % (m.gate[0], m.gate[1], limit),
         "hold brake 2",
         "wait 4.5",

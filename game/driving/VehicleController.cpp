@@ -48,6 +48,9 @@ void VehicleController::Reflect(engine::TypeBuilder<VehicleController>& t) {
   engine::RegisterVehicleComponents();
   t.Inherit<engine::CarController>()
       .Field("mobileButtonScript", &VehicleController::mobileButtonScript)
+      .Field("giftSound", &VehicleController::giftSound)
+      .Field("coinSound", &VehicleController::coinSound)
+      .Field("waterSound", &VehicleController::waterSound)
       .Handler("SoundSettingMenu", &VehicleController::SoundSettingMenu)
       .Handler("PlaySoundCarCrash", &VehicleController::PlaySoundCarCrash);
 }
@@ -193,6 +196,7 @@ void VehicleController::OnTriggerEntered(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
   const std::string& tag = object.tag;
   LevelManager* level = LevelManager::StaticInstance;
+  if (tag == "Water") PlayPickup(waterSound, "water");
   if (tag == "Water" && level) {
     level->canCountTime = false;
     if (level->levelFailFade) level->levelFailFade->SetActive(true);
@@ -234,11 +238,21 @@ void VehicleController::PayGift(engine::GameObject& gift, int coins, bool hideMi
   for (const auto& paid : paidGifts_)
     if (paid.get() == &gift) return;
   paidGifts_.emplace_back(&gift);
+  PlayPickup(giftSound, "gift");
+  PlayPickup(coinSound, "coin");
   engine::Prefs::SetInt("Tcoins", engine::SaturatingAdd(engine::Prefs::GetInt("Tcoins"), coins));
   if (GiftCoinobject) GiftCoinobject->SetActive(true);
   if (hideMinimapIcon)
     if (auto* item = gift.GetComponentInChildren<engine::MiniMapItem>(true)) item->HideItem();
   engine::Destroy(&gift);
+}
+
+void VehicleController::PlayPickup(engine::AudioClipPtr& clip, const char* name) {
+  if (engine::Prefs::GetInt("VSound") == 1) return;
+  auto* source = GetComponent<engine::AudioSource>();
+  if (!source || !source->isActiveAndEnabled()) return;
+  if (!clip) clip = engine::AudioClip::Load(name);
+  source->PlayOneShot(clip);
 }
 
 void VehicleController::PlayHitSound() {

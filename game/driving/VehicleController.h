@@ -38,6 +38,10 @@ class VehicleController : public engine::CarController, public IPlayer {
   float mySpeed = 0;
   engine::Ref<engine::VehicleTouchControls> mobileButtonScript;
   engine::Ref<engine::GameObject> GiftCoinobject;
+  // Pick-up sounds, played once through the vehicle's audio source while vehicle sounds are on
+  // ("VSound" not 1): a gift and its coins, a splash into water. Unset, the clips named "gift",
+  // "coin" and "water" are used.
+  engine::AudioClipPtr giftSound, coinSound, waterSound;
 
   static void Reflect(engine::TypeBuilder<VehicleController>& t);
 
@@ -68,6 +72,7 @@ class VehicleController : public engine::CarController, public IPlayer {
   void ApplyDamage(const CollisionDamage& damage);
   void PayGift(engine::GameObject& gift, int coins, bool hideMinimapIcon);
   void PlayHitSound();
+  void PlayPickup(engine::AudioClipPtr& clip, const char* name);
 
   // A gift reached by several of the car's colliders in one step pays once.
   std::vector<engine::Ref<engine::GameObject>> paidGifts_;

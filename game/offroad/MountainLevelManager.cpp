@@ -24,6 +24,7 @@
 #include "engine/vehicle/VehicleTouchControls.h"
 #include "engine/vehicle/VehicleTypes.h"
 #include "game/driving/VehicleController.h"
+#include "game/offroad/DriverWalk.h"
 #include "game/offroad/MissionPage.h"
 #include "game/offroad/OffroadBoxes.h"
 #include "game/offroad/OffroadCommon.h"
@@ -177,7 +178,7 @@ void MountainLevelManager::Update() {
   HandleBackKey();
   if (VehicleController* car = playerscript.get()) {
     if (SpeedvalueTxt) SpeedvalueTxt->SetText(std::to_string(static_cast<int>(car->mySpeed)));
-    car->canControl = !IsShown(musicCanvas);
+    car->canControl = !IsShown(musicCanvas) && !DriverWalk::IsWalking();
   }
   if (offroad::IsChallange() && missionNo_ > 0) {
     float speed = VehicleSpeed();

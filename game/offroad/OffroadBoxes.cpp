@@ -1,5 +1,7 @@
 #include "game/offroad/OffroadBoxes.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -172,6 +174,8 @@ void completeScript::Reflect(engine::TypeBuilder<completeScript>& t) {
   t.Field("Star1", &completeScript::Star1)
       .Field("Star2", &completeScript::Star2)
       .Field("Star3", &completeScript::Star3)
+      .Field("starSound", &completeScript::starSound)
+      .Field("coinSound", &completeScript::coinSound)
       .Handler("Home", &completeScript::Home)
       .Handler("next", &completeScript::next)
       .Handler("Level", &completeScript::Level);
@@ -204,6 +208,11 @@ engine::Routine completeScript::StarShow() {
     default:
       break;
   }
+  for (int k = 0; k < std::min(m->StarValue, 3); ++k) {
+    offroad::PlayClip(&gameObject(), starSound);
+    co_await engine::Wait::Seconds(0.3f);
+  }
+  offroad::PlayClip(&gameObject(), coinSound);
 }
 
 int completeScript::Payout() const {

@@ -2,6 +2,7 @@
 // the payout on leaving), the fail box's buttons (mission and free drive), and the respawn point
 // that follows the checkpoints the vehicle passes.
 #pragma once
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -37,6 +38,8 @@ class PauseScript : public engine::Component {
 class completeScript : public engine::Component {
  public:
   engine::Ref<engine::Image> Star1, Star2, Star3;
+  // Through this object's audio source: one chime a star won, then the coins of the result.
+  engine::AudioClipPtr starSound, coinSound;
 
   static void Reflect(engine::TypeBuilder<completeScript>& t);
   void StartStarShow() { StartCoroutine(StarShow()); }

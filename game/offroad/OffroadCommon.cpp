@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -28,6 +30,12 @@ std::string DistanceText(float km) {
   double scaled = static_cast<double>(km) * 100.0;
   double rounded = std::nearbyint(scaled);  // the default rounding mode: ties to even
   return fmt::format("{}km", rounded / 100.0);
+}
+
+void PlayClip(engine::GameObject* on, const engine::AudioClipPtr& clip) {
+  if (!on || !clip || engine::Prefs::GetInt("VSound") == 1) return;
+  auto* source = on->GetComponent<engine::AudioSource>();
+  if (source && source->isActiveAndEnabled()) source->PlayOneShot(clip);
 }
 
 void FreezeVehicle(engine::GameObject* vehicle, bool frozen) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
@@ -28,6 +29,11 @@ std::string LevelNumberText(int levelno);
 
 // Kilometres with two decimals, ties to even, followed by "km".
 std::string DistanceText(float km);
+
+// Plays the clip once through the audio source on the object. Silent without a clip or a source,
+// while that source is switched off (vehicle sounds off, "VSound" 1, switch every source off) or
+// while "VSound" is 1; the listener's volume ("SOUND") applies as to every source.
+void PlayClip(engine::GameObject* on, const engine::AudioClipPtr& clip);
 
 // A kinematic body stands still and is moved only by code.
 void FreezeVehicle(engine::GameObject* vehicle, bool frozen);

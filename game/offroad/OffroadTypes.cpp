@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/tween/PathMove.h"
+#include "game/offroad/DriverWalk.h"
 #include "game/offroad/FreeModeManeger.h"
 #include "game/offroad/MissionPage.h"
 #include "game/offroad/MountainLevelManager.h"
@@ -20,6 +21,8 @@ void RegisterOffroadComponents() {
   engine::RegisterComponent<walkworker>("walkworker");
   engine::RegisterComponent<tollOpenTrigger>("tollOpenTrigger");
   engine::RegisterComponent<doorAction>("doorAction");
+  engine::RegisterComponent<WalkJoystick>("WalkJoystick");
+  engine::RegisterComponent<DriverWalk>("DriverWalk");
   engine::RegisterComponent<PauseScript>("PauseScript");
   engine::RegisterComponent<completeScript>("completeScript");
   engine::RegisterComponent<FailScript>("FailScript");

@@ -157,7 +157,9 @@ engine::Routine PassengerWay::FinishLater() {
   if (MountainLevelManager* mission = Mission()) mission->_Finish = true;
 }
 
-void PassengersScript::Reflect(engine::TypeBuilder<PassengersScript>& t) { t.Field("PathNo", &PassengersScript::PathNo); }
+void PassengersScript::Reflect(engine::TypeBuilder<PassengersScript>& t) {
+  t.Field("PathNo", &PassengersScript::PathNo).Field("voiceSound", &PassengersScript::voiceSound);
+}
 
 void PassengersScript::Start() {
   Anim = &gameObject();
@@ -180,8 +182,10 @@ void PassengersScript::OnTriggerEnter(engine::Collider& other) {
   if (tag == "stopforSeat" && triggerCount == 0) {
     triggerCount = 1;
     offroad::SetAnimTrigger(Anim.get(), "seat");
+    offroad::PlayClip(&gameObject(), voiceSound);
   } else if (tag == "stop" && triggerCount == 1) {
     offroad::SetAnimTrigger(Anim.get(), "stand");
+    offroad::PlayClip(&gameObject(), voiceSound);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -52,6 +53,7 @@ class PassengersScript : public engine::Component {
   int a = 0;
   bool idleplay = false;
   int triggerCount = 0;
+  engine::AudioClipPtr voiceSound;  // said on taking a seat and on standing up at the end
 
   static void Reflect(engine::TypeBuilder<PassengersScript>& t);
   void Start() override;

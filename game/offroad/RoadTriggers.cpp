@@ -20,16 +20,21 @@ void walkworker::OnTriggerEnter(engine::Collider& other) {
                              {6.0f, &gameObject(), "Out"});
 }
 
-void tollOpenTrigger::Reflect(engine::TypeBuilder<tollOpenTrigger>& t) { t.Field("tollOpen", &tollOpenTrigger::tollOpen); }
+void tollOpenTrigger::Reflect(engine::TypeBuilder<tollOpenTrigger>& t) {
+  t.Field("tollOpen", &tollOpenTrigger::tollOpen).Field("openSound", &tollOpenTrigger::openSound);
+}
 
 void tollOpenTrigger::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().tag != "autocol" || !tollOpen) return;
   if (auto* swing = tollOpen->GetComponent<engine::TweenRotation>()) swing->PlayForward();
+  offroad::PlayClip(tollOpen.get(), openSound);
 }
 
 void doorAction::Reflect(engine::TypeBuilder<doorAction>& t) {
   t.Field("joystickControl", &doorAction::joystickControl)
       .Field("vehiclecamera", &doorAction::vehiclecamera)
+      .Field("openSound", &doorAction::openSound)
+      .Field("closeSound", &doorAction::closeSound)
       .Handler("door", &doorAction::door)
       .Handler("offThirdPerson", &doorAction::offThirdPerson);
 }
@@ -43,13 +48,18 @@ void doorAction::door() {
   ++doorCount;
   if (doorCount % 2 == 0) {
     gameObject().SetActive(false);
-    if (MountainLevelManager* m = MountainLevelManager::_levelManagerInstance.get())
+    if (MountainLevelManager* m = MountainLevelManager::_levelManagerInstance.get()) {
       offroad::SetAnimTrigger(m->Player.get(), "close");
+      offroad::PlayClip(m->Player.get(), closeSound);
+    }
     return;
   }
   MountainLevelManager* m = MountainLevelManager::_levelManagerInstance.get();
   engine::GameObject* vehicle = m ? m->Player.get() : nullptr;
+  // The vehicle, and its driver with it, is made by the spawner's start, which may come after this one's.
+  if (!driver) driver = engine::GameObject::FindWithTag("Driver");
   offroad::SetAnimTrigger(vehicle, "open");
+  offroad::PlayClip(vehicle, openSound);
   offroad::SetAnimTrigger(driver.get(), "Seat");
   offThirdPerson();
   if (!m) return;
