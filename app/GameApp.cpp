@@ -112,6 +112,7 @@ void GameApp::ConfigureNetwork() {
     engine::Log::Info("{}: no service configuration; the built-in time hosts are used", config.string());
   else if (!ServiceConfig::Load(config, why))
     engine::Log::Error("{}", why);
+  engine::Application::SetIdentifier(ServiceConfig::packageId());
   if (!options_.timeHosts.empty()) ServiceConfig::SetTimeHosts(options_.timeHosts);
   bool simulated = options_.network.empty() ? options_.headless : options_.network == "simulated";
   engine::net::Network::SetSimulated(simulated);

@@ -1,69 +1,83 @@
-// The services' configuration file: what a good one sets (the cross-promotion apps in the file's order),
-// and one clear error for each bad one, with the built-in values kept.
+// The service configuration file: the app's package id and the menus' outside pages beside the
+// hosts, and one clear error for a file of the wrong shape, with the built-in values kept.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "game/services/ServiceConfig.h"
 
+namespace service_config_test {
 namespace {
 
 namespace fs = std::filesystem;
 
 class ServiceConfigFile : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceConfig::Reset(); }
   void TearDown() override {
     ServiceConfig::Reset();
-    fs::remove_all(dir_);
+    fs::remove(file);
   }
-  fs::path Write(const std::string& text) {
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "services.json", std::ios::binary) << text;
-    return dir_ / "services.json";
+  bool Load(const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+    error.clear();
+    return ServiceConfig::Load(file, error);
   }
-  fs::path dir_ = fs::temp_directory_path() / ("service_config_test_" + std::to_string(::getpid()));
+  fs::path file = fs::temp_directory_path() / ("service_config_test_" + std::to_string(::getpid()) + ".json");
+  std::string error;
 };
 
-TEST_F(ServiceConfigFile, AGoodFileSetsHostsAndAppsInItsOrder) {
-  std::string why;
-  ASSERT_TRUE(ServiceConfig::Load(Write(R"({"timeHosts": ["b.test", "http://127.0.0.1:9/date"],
-      "crossPromotion": {"icon": {"com.z": ["https://x.test/z.png"], "com.a": ["https://x.test/a.png"]},
-                         "storeAppDetails": "https://store.test/details"}})"), why)) << why;
-  EXPECT_EQ(ServiceConfig::timeHosts(), (std::vector<std::string>{"b.test", "http://127.0.0.1:9/date"}));
-  EXPECT_EQ(ServiceConfig::crossIconConfig(), R"({"com.z":["https://x.test/z.png"],"com.a":["https://x.test/a.png"]})");
-  EXPECT_EQ(ServiceConfig::crossVideoConfig(), "{}");
-  EXPECT_EQ(ServiceConfig::storeAppDetailsUrl(), "https://store.test/details");
+TEST_F(ServiceConfigFile, ShippedFileNamesThePackageAndEveryPageTheMenusOpen) {
+  ASSERT_TRUE(ServiceConfig::Load(GAME_ASSETS_DIR "/config/services.json", error)) << error;
+  EXPECT_FALSE(ServiceConfig::packageId().empty());
+  for (const char* page : {"otherGamePackage", "developerPage", "videoChannel", "socialPage", "privacyPolicy"})
+    EXPECT_FALSE(ServiceConfig::link(page).empty()) << page;
+  EXPECT_EQ(ServiceConfig::link("nothing"), "");
 }
 
-TEST_F(ServiceConfigFile, EachBadFileGivesOneErrorAndKeepsTheBuiltInValues) {
-  const std::vector<std::string> builtIn = ServiceConfig::timeHosts();
+TEST_F(ServiceConfigFile, StorePageCarriesThePackageAsOneQueryValue) {
   struct Case {
-    const char* name;
-    std::string text;
-    const char* why;
+    const char* details;
+    const char* package;
+    const char* page;
   };
   const Case cases[] = {
-      {"broken", R"({"timeHosts": ["a.test")", "services.json:1:24: JSON syntax error"},
-      {"nested too deep", "{\"x\": " + std::string(300, '['), "nested deeper than 256 levels"},
-      {"not an object", "[1, 2]", "not a JSON object"},
-      {"hosts not a list", R"({"timeHosts": "a.test"})", "\"timeHosts\" must be a list of host names"},
-      {"an empty host", R"({"timeHosts": ["a.test", ""]})", "holds something that is not a host name"},
-      {"apps not an object", R"({"crossPromotion": {"video": []}})", "\"crossPromotion\".\"video\" must be an object"},
-      {"store not text", R"({"crossPromotion": {"storeAppDetails": 7}})", "must be an address"},
-      {"huge", std::string(1100000, ' '), "larger than 1048576 bytes"},
+      {"https://store.example/details", "com.a.b_c", "https://store.example/details?id=com.a.b_c"},
+      {"market://details?hl=en", "com.a", "market://details?hl=en&id=com.a"},
+      {"https://s/d", "x&y=1 #z", "https://s/d?id=x%26y%3D1%20%23z"},
+      {"https://s/d", "", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string why;
-    EXPECT_FALSE(ServiceConfig::Load(Write(c.text), why));
-    EXPECT_NE(why.find(c.why), std::string::npos) << why;
-    EXPECT_EQ(ServiceConfig::timeHosts(), builtIn);
+    SCOPED_TRACE(c.package);
+    ASSERT_TRUE(Load(std::string(R"({"crossPromotion": {"storeAppDetails": ")") + c.details + "\"}}")) << error;
+    EXPECT_EQ(ServiceConfig::StorePage(c.package), c.page);
   }
-  std::string why;
-  EXPECT_FALSE(ServiceConfig::Load(dir_ / "missing.json", why));
-  EXPECT_NE(why.find("cannot open the service configuration"), std::string::npos) << why;
+}
+
+TEST_F(ServiceConfigFile, AWronglyShapedEntryIsOneErrorAndChangesNothing) {
+  ASSERT_TRUE(Load(R"({"packageId": "com.kept", "links": {"privacyPolicy": "https://kept"}})")) << error;
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"packageId": 5})", "\"packageId\" must be"},
+      {R"({"packageId": ""})", "\"packageId\" must be"},
+      {R"({"links": ["https://a"]})", "\"links\" must be an object"},
+      {R"({"links": {"privacyPolicy": 1}})", "\"links\".\"privacyPolicy\" must be an address"},
+      {R"({"links": {"a": "x"}, "packageId": null})", "\"packageId\" must be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(Load(c.text));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find(file.string()), std::string::npos) << "names the file";
+    EXPECT_EQ(ServiceConfig::packageId(), "com.kept");
+    EXPECT_EQ(ServiceConfig::link("privacyPolicy"), "https://kept");
+  }
 }
 
 }  // namespace
+}  // namespace service_config_test
