@@ -9,6 +9,7 @@ manager, so the ad loads with the scene and is ready when the screen opens.
 
     add_native_panels(objects, ids)   # "Play2": the pause menu and the game-over box
     gen_home.py calls add_home_panels(objects, ids): the home panel and the settings panel
+    gen_dino.py calls add_dino_panels(objects, ids): the dinosaur level's pause panel
 """
 import os
 import sys
@@ -118,3 +119,11 @@ def add_home_panels(objects, ids):
     find(objects, "Canvas/HomePanel")["children"].append(home)
     find(objects, "Canvas/SettingsPanel")["children"].append(setting)
     objects.append(manager([home_holder, setting_holder], setting=[setting_holder], home=home_holder))
+
+
+def add_dino_panels(objects, ids):
+    """"Dino": a card left of the pause panel's buttons and its sound and steering row."""
+    pause, holder = native_panel(ids, "NativeAd", "NativePauseMenu", "standin/native/pause",
+                                 (0.5, 0.5), (-600, 20), (440, 420), strip=False)
+    find(objects, "HUD/PausePanel")["children"].append(pause)
+    objects.append(manager([holder], pause=[holder]))
