@@ -17,6 +17,7 @@ import os
 import re
 import sys
 
+import play2_music
 import play2_traffic
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -920,6 +921,7 @@ def build_scene(levels):
         "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
+    play2_music.add_music_player(sys.modules[__name__], sc, ui, lm, lmc, canvas)
 
     # Late references to UI objects made after their users.
     def patch(node):
