@@ -496,6 +496,7 @@ def build_scene(levels):
     sc = Scene()
     rng = Rng(7)
     build_city(sc, rng)
+    __import__("play2_walkers").add_walkers(sc, levels)
     ids = sc.ids
     lm = ids()
     ui = Ui(sc, lm)
