@@ -161,8 +161,9 @@ def vehicle_prefab(k, model):
         driver,
         # Where the driver stands on foot before a mission, by the door, facing out.
         obj("DoorStep", pos=(-w / 2 - 1.2, 0, l * 0.15), rot=(0, 270, 0)),
-        # The passengers sit down as they walk into this zone.
-        obj("SeatZone", tag="stopforSeat", comps=[box((w * 0.8, h * 0.6, l * 0.6), center=(0, body_y, 0), trigger=True)]),
+        # The passengers sit down as they walk into this zone (switched on while they board).
+        obj("SeatZone", tag="stopforSeat", comps=[dict(box((w + 1.0, h, l + 5.0), center=(0, body_y, 0), trigger=True),
+                                                       enabled=False)]),
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False, "playOnAwake": False}]),
         obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
@@ -270,7 +271,11 @@ def passenger(name, pos, color, path_no, ids, yaw=270):
         {"name": "Walk", "length": 1.5, "loop": False, "pose": ref(pose["walk"])},
         {"name": "Sit", "length": 1.0, "loop": True, "pose": ref(pose["sit"])},
         {"name": "Stand", "length": 1.0, "loop": True, "pose": ref(pose["stand"])}]
-    transitions = [{"from": "Any", "to": "Idle%d" % k, "trigger": "idle%d" % k, "duration": 0} for k in range(1, 6)]
+    # Idle draws switch between the idle states only: a draw left unused (the one already showing)
+    # never cuts into a walk or a seat later.
+    idles = ["Idle"] + ["Idle%d" % k for k in range(1, 6)]
+    transitions = [{"from": f, "to": "Idle%d" % k, "trigger": "idle%d" % k, "duration": 0}
+                   for f in idles for k in range(1, 6) if f != "Idle%d" % k]
     transitions += [{"from": "Any", "to": "Walk", "trigger": "walk", "duration": 0},
                     {"from": "Any", "to": "Sit", "trigger": "seat", "duration": 0},
                     {"from": "Any", "to": "Stand", "trigger": "stand", "duration": 0},
@@ -800,13 +805,16 @@ def mission_script(m, bus=1):
         "hold brake 2",
         "wait 4.5",
         "expect-active %s/Passenger%d" % (name, PASSENGERS),
+    ] + ["expect-active %s/Passenger%d/Sitting" % (name, k + 1) for k in range(PASSENGERS)] + [
         "drive-to %.1f %.1f %d" % (m.corner[0], m.corner[1] - 6, limit),
         "drive-to %.1f %.1f %d" % (m.end[0], m.end[1], limit),
         "hold brake 3",
         "expect-active HUD/CompleteBox",
         "expect-pref Mission 1",
         "expect-pref MISSION 1",
-    ]
+        "# The passengers walk out and stand up in the stop zone.",
+        "wait 6",
+    ] + ["expect-active %s/Passenger%d/Standing" % (name, k + 1) for k in range(PASSENGERS)]
     return "\n".join(lines) + "\n"
 
 
