@@ -105,6 +105,7 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
 void GameApp::ConfigureNetwork() {
   std::string why;
   if (!ServiceConfig::Load(options_.assetsDir / "config" / "services.json", why)) engine::Log::Error("{}", why);
+  engine::Application::SetIdentifier(ServiceConfig::packageId());
   if (!options_.timeHosts.empty()) ServiceConfig::SetTimeHosts(options_.timeHosts);
   bool simulated = options_.network.empty() ? options_.headless : options_.network == "simulated";
   engine::net::Network::SetSimulated(simulated);

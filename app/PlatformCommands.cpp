@@ -1,9 +1,11 @@
-// Script commands for the platform's achievements stand-in: whether the player is signed in, and
-// the progress reports the game sent.
+// Script commands for the platform's stand-ins: whether the player is signed in to achievements,
+// the progress reports the game sent, and the outside pages it asked the device to open.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/Commands.h"
 #include "app/Script.h"
+#include "engine/device/Device.h"
 #include "engine/services/Achievements.h"
 
 namespace app {
@@ -33,6 +35,28 @@ void RegisterPlatformCommands() {
                               for (const auto& r : engine::Achievements::reports()) have += r.id == l.args[0];
                               if (have != want)
                                 return fmt::format("'{}' was reported {} times, expected {}", l.args[0], have, want);
+                              return std::nullopt;
+                            }});
+  ScriptCommands::Register({"expect-url", "expect-url URL [COUNT]", 1, 2,
+                            [](const ScriptLine& l) -> CommandResult {
+                              long long n;
+                              if (l.args.size() == 2 && (!ParseInt(l.args[1], n) || n < 0))
+                                return std::string("COUNT must be a whole number, 0 or more");
+                              return std::nullopt;
+                            },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              const auto& urls = engine::Application::openedUrls();
+                              long long have = 0;
+                              for (const auto& u : urls) have += u == l.args[0];
+                              if (l.args.size() == 1) {
+                                if (have > 0) return std::nullopt;
+                                return fmt::format("'{}' was not opened; opened: {}", l.args[0],
+                                                   urls.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(urls, ", ")));
+                              }
+                              long long want = 0;
+                              ParseInt(l.args[1], want);
+                              if (have != want)
+                                return fmt::format("'{}' was opened {} times, expected {}", l.args[0], have, want);
                               return std::nullopt;
                             }});
 }

@@ -14,6 +14,7 @@ struct DeviceState {
   std::filesystem::path dataPath = std::filesystem::temp_directory_path() / "drivinggame";
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceId = "0f3c5a1e9b7d4c2a8e6f1b3d5c7a9e0f";
+  std::string identifier = "com.drivinggame.citybus";
 };
 DeviceState& D() { return Engine::Current().Module<DeviceState>(); }
 }  // namespace
@@ -39,7 +40,10 @@ void Application::OpenURL(std::string_view url) {
 }
 const std::vector<std::string>& Application::openedUrls() { return D().urls; }
 std::string Application::version() { return "1.0.0"; }
-std::string Application::identifier() { return "com.drivinggame.citybus"; }
+std::string Application::identifier() { return D().identifier; }
+void Application::SetIdentifier(std::string id) {
+  if (!id.empty()) D().identifier = std::move(id);
+}
 std::string Application::productName() { return "City Driving"; }
 const std::filesystem::path& Application::persistentDataPath() { return D().dataPath; }
 void Application::SetPersistentDataPath(const std::filesystem::path& p) { D().dataPath = p; }

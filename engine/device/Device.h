@@ -30,7 +30,9 @@ class Application {
   static void OpenURL(std::string_view url);
   static const std::vector<std::string>& openedUrls();
   static std::string version();
+  // The app's package id; the app sets it from its configuration.
   static std::string identifier();
+  static void SetIdentifier(std::string id);
   static std::string productName();
   static const std::filesystem::path& persistentDataPath();
   static void SetPersistentDataPath(const std::filesystem::path& path);

@@ -6,7 +6,9 @@
 #include "game/menus/CarSelect.h"
 #include "game/menus/GaragePage.h"
 #include "game/menus/ChangeMaterials.h"
+#include "game/menus/ExitControl.h"
 #include "game/menus/ExtraCoin.h"
+#include "game/menus/InfoScript.h"
 #include "game/menus/HideLoading.h"
 #include "game/menus/InGameAdsShow.h"
 #include "game/menus/LevelSelect.h"
@@ -16,7 +18,10 @@
 #include "game/menus/RegisterMy3DGameObj.h"
 #include "game/menus/RegisterMyGameObj.h"
 #include "game/menus/RewardedAdController.h"
+#include "game/menus/SettingScript.h"
 #include "game/menus/StartPromp.h"
+#include "game/menus/UiControllerScript.h"
+#include "game/menus/earnCoin.h"
 #include "game/menus/VehicleCustomization.h"
 
 void RegisterMenuComponents() {
@@ -38,4 +43,9 @@ void RegisterMenuComponents() {
   engine::RegisterComponent<AdSlot3dClickSR>("AdSlot3dClickSR");
   engine::RegisterComponent<RegisterMyGameObj>("RegisterMyGameObj");
   engine::RegisterComponent<RegisterMy3DGameObj>("RegisterMy3DGameObj");
+  engine::RegisterComponent<SettingScript>("SettingScript");
+  engine::RegisterComponent<UiControllerScript>("UiControllerScript");
+  engine::RegisterComponent<earnCoin>("earnCoin");
+  engine::RegisterComponent<ExitControl>("ExitControl");
+  engine::RegisterComponent<InfoScript>("InfoScript");
 }

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,6 +15,8 @@ struct Values {
                                         "www.wikipedia.org"};
   std::string icon = "{}", video = "{}", banner = "{}";
   std::string store = "https://play.google.com/store/apps/details";
+  std::string packageId;
+  std::map<std::string, std::string, std::less<>> links;
 };
 Values& V() {
   static Values v;
@@ -36,6 +40,28 @@ void ServiceConfig::SetCrossConfig(std::string icon, std::string video, std::str
 }
 void ServiceConfig::Reset() { V() = Values(); }
 
+const std::string& ServiceConfig::packageId() { return V().packageId; }
+
+const std::string& ServiceConfig::link(const std::string& name) {
+  static const std::string none;
+  auto it = V().links.find(name);
+  return it == V().links.end() ? none : it->second;
+}
+
+std::string ServiceConfig::StorePage(const std::string& package) {
+  if (package.empty()) return {};
+  // A package id is letters, digits, '.' and '_'; anything else is escaped so it stays one query value.
+  std::string id;
+  for (unsigned char c : package) {
+    if (std::isalnum(c) || c == '.' || c == '_' || c == '-')
+      id += static_cast<char>(c);
+    else
+      id += fmt::format("%{:02X}", c);
+  }
+  const std::string& base = storeAppDetailsUrl();
+  return base + (base.find('?') == std::string::npos ? "?id=" : "&id=") + id;
+}
+
 bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -44,27 +70,30 @@ bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) 
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
+  return Parse(ss.str(), file.string(), error);
+}
+
+bool ServiceConfig::Parse(std::string_view text, const std::string& origin, std::string& error) {
   if (text.size() > kMaxFileBytes) {
-    error = fmt::format("{}: larger than {} bytes", file.string(), kMaxFileBytes);
+    error = fmt::format("{}: larger than {} bytes", origin, kMaxFileBytes);
     return false;
   }
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    error = fmt::format("{}: not a JSON object", file.string());
+    error = fmt::format("{}: not a JSON object", origin);
     return false;
   }
   Values v;
   if (j.contains("timeHosts")) {
     const auto& h = j["timeHosts"];
     if (!h.is_array() || h.empty()) {
-      error = fmt::format("{}: \"timeHosts\" must be a list of host names", file.string());
+      error = fmt::format("{}: \"timeHosts\" must be a list of host names", origin);
       return false;
     }
     v.timeHosts.clear();
     for (const auto& e : h) {
       if (!e.is_string() || e.get<std::string>().empty()) {
-        error = fmt::format("{}: \"timeHosts\" holds something that is not a host name", file.string());
+        error = fmt::format("{}: \"timeHosts\" holds something that is not a host name", origin);
         return false;
       }
       v.timeHosts.push_back(e.get<std::string>());
@@ -73,23 +102,45 @@ bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) 
   if (j.contains("crossPromotion")) {
     const auto& c = j["crossPromotion"];
     if (!c.is_object()) {
-      error = fmt::format("{}: \"crossPromotion\" must be an object", file.string());
+      error = fmt::format("{}: \"crossPromotion\" must be an object", origin);
       return false;
     }
     for (auto [key, target] : {std::pair{"icon", &v.icon}, std::pair{"video", &v.video}, std::pair{"banner", &v.banner}}) {
       if (!c.contains(key)) continue;
       if (!c[key].is_object()) {
-        error = fmt::format("{}: \"crossPromotion\".\"{}\" must be an object", file.string(), key);
+        error = fmt::format("{}: \"crossPromotion\".\"{}\" must be an object", origin, key);
         return false;
       }
       *target = c[key].dump();
     }
     if (c.contains("storeAppDetails")) {
       if (!c["storeAppDetails"].is_string()) {
-        error = fmt::format("{}: \"crossPromotion\".\"storeAppDetails\" must be an address", file.string());
+        error = fmt::format("{}: \"crossPromotion\".\"storeAppDetails\" must be an address", origin);
         return false;
       }
       v.store = c["storeAppDetails"].get<std::string>();
+    }
+  }
+  if (j.contains("packageId")) {
+    const auto& id = j["packageId"];
+    if (!id.is_string() || id.get<std::string>().empty()) {
+      error = fmt::format("{}: \"packageId\" must be the app's package id", origin);
+      return false;
+    }
+    v.packageId = id.get<std::string>();
+  }
+  if (j.contains("links")) {
+    const auto& links = j["links"];
+    if (!links.is_object()) {
+      error = fmt::format("{}: \"links\" must be an object of page addresses", origin);
+      return false;
+    }
+    for (const auto& [name, address] : links.items()) {
+      if (!address.is_string()) {
+        error = fmt::format("{}: \"links\".\"{}\" must be an address", origin, name);
+        return false;
+      }
+      v.links[name] = address.get<std::string>();
     }
   }
   V() = std::move(v);

@@ -24,6 +24,21 @@ TEST(Application, OpenedLinksAreRecordedInOrderAndLogged) {
   EXPECT_TRUE(Log::Contains("OpenURL: market://details?id=x"));
 }
 
+TEST(Application, IdentifierIsTheConfiguredOneAndAnEmptyOneKeepsIt) {
+  std::string builtIn;
+  {
+    TestEngine t;
+    builtIn = Application::identifier();
+    EXPECT_FALSE(builtIn.empty());
+    Application::SetIdentifier("com.example.other");
+    EXPECT_EQ(Application::identifier(), "com.example.other");
+    Application::SetIdentifier("");
+    EXPECT_EQ(Application::identifier(), "com.example.other");
+  }
+  TestEngine fresh;
+  EXPECT_EQ(Application::identifier(), builtIn) << "a new run starts from the built-in one";
+}
+
 TEST(Application, QuitTellsEveryComponentOnceAndIsRemembered) {
   TestEngine t;
   auto* w = t.engine.CreateGameObject("W")->AddComponent<QuitWatcher>();

@@ -344,7 +344,8 @@ TEST_P(CityFlow, ButtonsAnswerATapAtTheirCentreInAWindow) {
 
 std::vector<FlowCase> Flows() {
   std::vector<FlowCase> out;
-  for (const char* flow : {"home", "settings", "garage", "level_page", "level", "pause", "result", "fail", "free_drive"})
+  for (const char* flow :
+       {"home", "settings", "garage", "level_page", "level", "pause", "result", "fail", "free_drive", "old_menus"})
     for (auto [w, h] : {std::pair{1280, 720}, {800, 600}}) out.push_back({flow, w, h});
   return out;
 }
