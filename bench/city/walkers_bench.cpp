@@ -22,6 +22,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/driving/AiDog.h"
 #include "game/driving/AiHuman.h"
+#include "game/driving/LevelManager.h"
 
 namespace {
 
@@ -44,14 +45,20 @@ struct Crowd {
   std::vector<engine::Vec3> starts;
 };
 
-Crowd AllWalkersOn() {
+// Every walker of the street switched on (the templates stay off), with the distance culling held
+// off so they stay on, and one frame for their starts.
+Crowd AllWalkersOn(engine::Engine& e) {
+  if (LevelManager* level = LevelManager::StaticInstance.get()) level->SetEnabled(false);
+  for (AiHuman* h : engine::FindObjectsOfType<AiHuman>(true)) h->gameObject().SetActive(true);
+  e.Tick(1.0f / 60.0f);
   Crowd c;
-  for (AiHuman* h : engine::FindObjectsOfType<AiHuman>(true)) {
-    h->gameObject().SetActive(true);
+  for (AiHuman* h : engine::FindObjectsOfType<AiHuman>()) {
+    if (!h->navMeshAgent) continue;
     c.people.push_back(h);
     c.starts.push_back(h->transform().position());
   }
-  for (AiDog* d : engine::FindObjectsOfType<AiDog>(true)) {
+  for (AiDog* d : engine::FindObjectsOfType<AiDog>()) {
+    if (!d->navMeshAgent) continue;
     c.dogs.push_back(d);
     c.starts.push_back(d->transform().position());
   }
@@ -68,7 +75,7 @@ void BM_Play2CrowdFrame(benchmark::State& state) {
     }
     e.Tick(1.0f / 60.0f);
     e.Tick(1.0f / 60.0f);
-    Crowd crowd = AllWalkersOn();
+    Crowd crowd = AllWalkersOn(e);
     g_walkers = static_cast<int>(crowd.starts.size());
     auto start = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
@@ -103,7 +110,7 @@ void BM_BareDetourCrowdFrame(benchmark::State& state) {
       return;
     }
     e.Tick(1.0f / 60.0f);
-    Crowd crowd = AllWalkersOn();
+    Crowd crowd = AllWalkersOn(e);
     const engine::NavMeshData* mesh = engine::NavMesh::Active();
     if (!mesh) {
       state.SkipWithError("no navigation mesh");
