@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/AiDog.h"
+#include "game/driving/AiHuman.h"
+#include "game/driving/AiHumanSpawner.h"
 #include "game/driving/AICarScript.h"
 #include "game/driving/AIWheelScript.h"
 #include "game/driving/BIkeRotation.h"
@@ -65,6 +68,9 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<BIkeRotation>("BIkeRotation");
   engine::RegisterComponent<ForEditor>("ForEditor");
   engine::RegisterComponent<ScreenShot>("ScreenShot");
+  engine::RegisterComponent<AiHuman>("AiHuman");
+  engine::RegisterComponent<AiDog>("AiDog");
+  engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
   engine::RegisterComponent<LoadedSongs>("LoadedSongs");
   engine::RegisterComponent<MusicPlaySR>("MusicPlaySR");
   engine::RegisterComponent<CloseBtn>("CloseBtn");
