@@ -52,13 +52,13 @@ def add_hud(sc, ui, hud, cam):
     hud.append(obj("ScreenShot", comps=[{"type": "ScreenShot", "UI": [ref(named["TouchControls"])],
                                          "miniMap": [ref(named["Minimap"])], "cam": ref(cam)}]))
 
-    # -------- door, horn and gear, in the right-hand column under the view button
+    # -------- door, horn and gear, in the second column from the right, under the settings button
     door, horn_, gear = ids(), ids(), ids()
-    hud.append(button("DoorButton", door, (1, 1), (-120, -480), "Door",
+    hud.append(button("DoorButton", door, (1, 1), (-380, -340), "Door",
                       [call(door, "DoorOpenAnim", None, "CarDoorAnimation")],
                       extra=[{"type": "AudioSource", "clip": "car_door", "playOnAwake": False, "volume": 0.8},
                              {"type": "CarDoorAnimation", "doorSound": ref(door)}]))
-    hud.append(button("HornButton", horn_, (1, 1), (-120, -620), "Horn",
+    hud.append(button("HornButton", horn_, (1, 1), (-380, -480), "Horn",
                       [call(horn_, "HornBlow", None, "horn")],
                       extra=[{"type": "AudioSource", "clip": "car_horn", "playOnAwake": False, "volume": 0.9},
                              {"type": "horn"}]))
