@@ -297,6 +297,26 @@ for _n, (_species, _pitch) in enumerate(sorted(DINO_PITCH.items())):
             _kind, _pitch, 900 + 10 * _n + _m), False)
 
 
+# ---- the city's walkers: a pedestrian's cry and a dog's bark when the car runs into them
+def walker_voice():
+    s = silence(0.45)
+    mix(s, tone(420, 0.32, "triangle", 0.02, 0.12, 0.55, slide=0.35), 0.02)
+    mix(s, tone(630, 0.28, "sine", 0.02, 0.1, 0.2, slide=0.3), 0.04)
+    mix(s, noise_burst(0.08, 1501, 0.03, 0.15, 0.7))
+    return s
+
+
+def dog_bark():
+    s = silence(0.5)
+    for at in (0.0, 0.22):
+        mix(s, tone(520, 0.12, "saw", 0.004, 0.08, 0.5, slide=-0.45), at)
+        mix(s, noise_burst(0.1, 1601 + int(at * 100), 0.04, 0.35, 0.5), at)
+    return s
+
+
+CLIPS["walker_voice"] = (walker_voice, False)
+CLIPS["dog_bark"] = (dog_bark, False)
+
 
 # -------- traffic: a duller engine than the player's cars and a two-tone horn, heard from the traffic cars
 def traffic_engine():

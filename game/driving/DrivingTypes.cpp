@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/AiDog.h"
+#include "game/driving/AiHuman.h"
+#include "game/driving/AiHumanSpawner.h"
 #include "game/driving/AICarScript.h"
 #include "game/driving/AIWheelScript.h"
 #include "game/driving/BrakableItems.h"
@@ -37,6 +40,9 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<HealItem>("HealItem");
   engine::RegisterComponent<BrakableItems>("BrakableItems");
   engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
+  engine::RegisterComponent<AiHuman>("AiHuman");
+  engine::RegisterComponent<AiDog>("AiDog");
+  engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
   engine::RegisterComponent<LoadedSongs>("LoadedSongs");
   engine::RegisterComponent<MusicPlaySR>("MusicPlaySR");
   engine::RegisterComponent<CloseBtn>("CloseBtn");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs the music-folder scripts with a music folder the test writes: a short WAV song and a fake MP3.
+# A script names its scene on a line `# scene: NAME` (default Play2).
 # usage: music_folder.sh GAME ASSETS SCRIPT
 set -u
 game=$1; assets=$2; script=$3
@@ -15,5 +16,6 @@ body = b"WAVE" + fmt + b"data" + struct.pack("<I", len(data)) + data
 open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body)) + body)
 PY
 echo "not a song" > "$dir/music/fake.mp3"
+scene=$(sed -n 's/^# scene: //p' "$script" | head -1)
 (cd "$dir/data" && exec "$game" --headless --data-dir "$dir/data" --assets "$assets" --log-level warning \
-   --scene Play2 --music-dir "$dir/music" --script "$script")
+   --scene "${scene:-Play2}" --music-dir "$dir/music" --script "$script")

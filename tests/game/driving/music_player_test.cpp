@@ -70,6 +70,7 @@ class MusicPlayer : public ::testing::Test {
     WriteWav(dir / "music" / "other.wav");
     WriteWav(dir / "elsewhere" / "outside.wav");
     std::ofstream(dir / "music" / "fake.mp3") << "this is no song";
+    fs::create_symlink(dir / "elsewhere" / "outside.wav", dir / "music" / "link.wav");
     engine::MusicFolder::SetOverride(dir / "music");
 
     GameObject* source = t.engine.CreateGameObject("MusicSelection");
@@ -227,6 +228,7 @@ TEST_F(MusicPlayer, DeviceSongsFromThePath) {
       {"a folder", music + "/folder.wav", "", false, true, ""},
       {"outside the music folder", (dir / "elsewhere" / "outside.wav").string(), "", false, true, ""},
       {"out through ..", music + "/../elsewhere/outside.wav", "", false, true, ""},
+      {"a link out of the folder", music + "/link.wav", "", false, true, ""},
       {"a relative name", "song.wav", "", false, true, ""},
   };
   Start();
@@ -257,7 +259,7 @@ TEST_F(MusicPlayer, ThePickerListsTheFolderAndArmsTheCloseButton) {
   closeObj->AddComponent<CloseBtn>()->m_YourFirstButton = closeButton;
   GameObject* pickerObj = Child("Picker");
   auto* picker = pickerObj->AddComponent<SongPicker>();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     GameObject* row = t.engine.CreateGameObject("Row", &pickerObj->transform());
     picker->rows.push_back(row->AddComponent<engine::Button>());
     picker->rowTexts.push_back(row->AddComponent<engine::Text>());
@@ -269,8 +271,14 @@ TEST_F(MusicPlayer, ThePickerListsTheFolderAndArmsTheCloseButton) {
   picker->Open();
   // Files are listed by their names; folders are not.
   EXPECT_EQ(picker->rowTexts[0]->text, "fake.mp3");
-  EXPECT_EQ(picker->rowTexts[2]->text, "song.wav");
-  picker->Choose(2);
+  EXPECT_EQ(picker->rowTexts[1]->text, "link.wav");
+  picker->Choose(1);
+  EXPECT_TRUE(notice->activeSelf()) << "a link out of the music folder is not played";
+  EXPECT_FALSE(closeButton->interactable);
+  notice->SetActive(false);
+  picker->Open();
+  EXPECT_EQ(picker->rowTexts[3]->text, "song.wav");
+  picker->Choose(3);
   EXPECT_FALSE(pickerObj->activeSelf());
   EXPECT_TRUE(closeButton->interactable);
   EXPECT_EQ(Prefs::GetString("path"), (dir / "music" / "song.wav").string());
@@ -308,6 +316,43 @@ TEST_F(MusicPlayer, ThePickerWaitsForTheStoragePermission) {
     if (*c.status) EXPECT_EQ(picker->statusText->text, c.status);
     else EXPECT_EQ(picker->statusText->text, (dir / "music").string());
   }
+}
+
+TEST_F(MusicPlayer, ThePickerPagesThroughABigFolder) {
+  for (int i = 0; i < 6; ++i) WriteWav(dir / "music" / ("track" + std::to_string(i) + ".wav"));
+  // fake.mp3, link.wav, other.wav, song.wav, track0..track5: ten songs, four rows a page.
+  GameObject* pickerObj = Child("Picker");
+  auto* picker = pickerObj->AddComponent<SongPicker>();
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = t.engine.CreateGameObject("Row", &pickerObj->transform());
+    picker->rows.push_back(row->AddComponent<engine::Button>());
+    picker->rowTexts.push_back(row->AddComponent<engine::Text>());
+  }
+  picker->prevButton = t.engine.CreateGameObject("Prev", &pickerObj->transform())->AddComponent<engine::Button>();
+  picker->nextButton = t.engine.CreateGameObject("Next", &pickerObj->transform())->AddComponent<engine::Button>();
+  Start();
+  t.Seconds(1.1f);
+  auto shown = [&] {
+    std::string s;
+    for (auto& r : picker->rows) s += r->gameObject().activeSelf() ? '#' : '.';
+    s += picker->prevButton->gameObject().activeSelf() ? 'P' : '-';
+    s += picker->nextButton->gameObject().activeSelf() ? 'N' : '-';
+    return s;
+  };
+  picker->Open();
+  EXPECT_EQ(shown(), "####-N");
+  picker->NextPage();
+  EXPECT_EQ(shown(), "####PN");
+  EXPECT_EQ(picker->rowTexts[0]->text, "track0.wav");
+  picker->NextPage();
+  EXPECT_EQ(shown(), "##..P-");
+  picker->NextPage();
+  EXPECT_EQ(shown(), "##..P-") << "no page after the last";
+  picker->Choose(2);
+  EXPECT_EQ(Prefs::GetString("path"), "") << "an empty row chooses nothing";
+  picker->Choose(1);
+  EXPECT_EQ(Prefs::GetString("path"), (dir / "music" / "track5.wav").string());
+  EXPECT_EQ(Prefs::GetString("MusicName"), "track5.wav");
 }
 
 TEST_F(MusicPlayer, ResetTakesTheChoiceBack) {
