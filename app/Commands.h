@@ -12,6 +12,7 @@ void RegisterAdCommands();
 void RegisterDinoCommands();
 void RegisterServiceCommands();
 void RegisterPlatformCommands();
+void RegisterSoundCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

@@ -44,6 +44,7 @@ void RegisterAll() {
   RegisterDinoCommands();
   RegisterServiceCommands();
   RegisterPlatformCommands();
+  RegisterSoundCommands();
 }
 
 }  // namespace app

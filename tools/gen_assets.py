@@ -297,6 +297,24 @@ for _n, (_species, _pitch) in enumerate(sorted(DINO_PITCH.items())):
             _kind, _pitch, 900 + 10 * _n + _m), False)
 
 
+
+# -------- traffic: a duller engine than the player's cars and a two-tone horn, heard from the traffic cars
+def traffic_engine():
+    """A 1 s loop of a small petrol engine at a steady city pace, with a little rumble."""
+    s = engine_wave(42, 1.0, 0.45)
+    mix(s, engine_wave(21, 1.0, 0.15))
+    return s
+
+
+def traffic_horn():
+    s = silence(0.45)
+    for f in (330, 415):
+        mix(s, tone(f, 0.4, "square", 0.01, 0.06, 0.15))
+    return s
+
+
+CLIPS.update({"traffic_engine": (traffic_engine, True), "traffic_horn": (traffic_horn, False)})
+
 def pcm16(samples):
     peak = max(1.0, max(abs(v) for v in samples))
     out = bytearray()

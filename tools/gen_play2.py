@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+import play2_traffic
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -508,15 +510,7 @@ def build_scene(levels):
                      "position": r3((-HALF + 3 + 4 * k, ROAD_TOP + CAR_Y, line(0) - 30))})
     sc.objects.append(obj("Cars", children=cars))
 
-    # -------- parked traffic: the level controller switches it off 400 units or more from the car
-    traffic_ids = []
-    traffic = []
-    for k, (x, z) in enumerate([(310, -50), (-110, 210), (310, 245)]):
-        tid = ids()
-        traffic_ids.append(tid)
-        traffic.append(obj("TrafficCar%d" % k, tid, pos=(x, ROAD_TOP + 0.75, z), tag="AI",
-                           comps=[box((2, 1.5, 4.5)), mesh((2, 1.5, 4.5), shade(k, (0.5, 0.5, 0.6), 0.5))]))
-    sc.objects.append(obj("Traffic", children=traffic))
+    traffic_ids = play2_traffic.add_traffic(sc, ids)  # switched off 400 units or more from the car
 
     # -------- levels, start points, road blocks, health items, checkpoints
     def finish_line(minutes, seconds, text_key, milli_key):

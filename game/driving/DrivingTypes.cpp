@@ -2,7 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/AICarScript.h"
+#include "game/driving/AIWheelScript.h"
 #include "game/driving/BrakableItems.h"
+#include "game/driving/BrakingSectorScript.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/CheckPointSR.h"
 #include "game/driving/Drivercharacter.h"
@@ -11,6 +14,11 @@
 #include "game/driving/GiftIconHinding.h"
 #include "game/driving/HealItem.h"
 #include "game/driving/LevelManager.h"
+#include "game/driving/PathScripts.h"
+#include "game/driving/Respawn.h"
+#include "game/driving/SensorSR.h"
+#include "game/driving/TrafficMarkers.h"
+#include "game/driving/TrafficSound.h"
 #include "game/driving/VehicleController.h"
 
 void RegisterDrivingComponents() {
@@ -24,6 +32,15 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<HealItem>("HealItem");
   engine::RegisterComponent<BrakableItems>("BrakableItems");
   engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
+  engine::RegisterComponent<AICarScript>("AICarScript");
+  engine::RegisterComponent<PathScripts>("PathScripts");
+  engine::RegisterComponent<SensorSR>("SensorSR");
+  engine::RegisterComponent<Respawn>("Respawn");
+  engine::RegisterComponent<AIWheelScript>("AIWheelScript");
+  engine::RegisterComponent<BrakingSectorScript>("BrakingSectorScript");
+  engine::RegisterComponent<AICarZones>("AICarZones");
+  engine::RegisterComponent<AutoStand>("AutoStand");
+  engine::RegisterComponent<TrafficSound>("TrafficSound");
   // The minimap's default target is per engine.
   if (engine::Engine::HasCurrent()) VehicleController::InstallMiniMapDefaultTarget();
 }

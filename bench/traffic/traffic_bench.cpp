@@ -1,0 +1,105 @@
+// What the traffic of "Play2" costs: the same Arrival level stepped with every traffic car driving and
+// with every traffic car switched off, one physics step (0.02 s) a frame. Each traffic car casts eight rays
+// and one per wheel model every step, so a change that makes traffic costly shows in the ratio. Run it
+// pinned to one core (taskset -c N); figures are the median of the iterations.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench/common/ShippedGame.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/vehicle/PlayerVehicle.h"
+#include "engine/vehicle/VehicleControl.h"
+#include "game/driving/AICarScript.h"
+#include "game/driving/LevelManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;
+constexpr int kSteps = 1500;  // 30 simulated seconds
+double g_on = 0, g_off = 0, g_cars = 0, g_moved = 0;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Microseconds a frame of one physics step, with the traffic driving or all of it switched off.
+void Run(benchmark::State& state, bool traffic, double& out) {
+  std::vector<double> runs;
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("CityMode", 1);
+    engine::Prefs::SetInt("ArrivalLevelID", 1);
+    engine::Prefs::SetInt("ArrivalHelp", 1);
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(kStep);
+    LevelManager* level = LevelManager::StaticInstance.get();
+    if (!level) {
+      state.SkipWithError("Play2 has no level controller");
+      return;
+    }
+    // The controller's distance switch is taken out of the way: every car drives, or none does.
+    std::vector<engine::GameObject*> cars;
+    for (auto& ref : level->carAIZone1)
+      if (ref) cars.push_back(ref.get());
+    level->carAIZone1.clear();
+    std::vector<engine::Vec3> from;
+    for (auto* car : cars) {
+      car->SetActive(traffic);
+      from.push_back(car->transform().position());
+    }
+    e.Tick(kStep);
+    auto start = Clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+      e.Tick(kStep);
+    }
+    double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kSteps;
+    state.SetIterationTime(us * kSteps / 1e6);
+    runs.push_back(us);
+    if (traffic) {
+      double moved = 0;
+      for (size_t i = 0; i < cars.size(); ++i)
+        moved += engine::Vec3::Distance(from[i], cars[i]->transform().position());
+      g_cars = static_cast<double>(cars.size());
+      g_moved = cars.empty() ? 0 : moved / cars.size();
+    }
+  }
+  out = Median(runs);
+  state.counters["us_per_step"] = out;
+}
+
+void BM_StepWithTraffic(benchmark::State& state) { Run(state, true, g_on); }
+void BM_StepWithoutTraffic(benchmark::State& state) { Run(state, false, g_off); }
+BENCHMARK(BM_StepWithoutTraffic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StepWithTraffic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("Play2 physics step with %.0f traffic cars driving: %.1f us; with the traffic off: %.1f us; ratio %.2f\n",
+              g_cars, g_on, g_off, g_off > 0 ? g_on / g_off : 0);
+  std::printf("One traffic car's share of a step: %.1f us; each car drove %.0f m on average in 30 s\n",
+              g_cars > 0 ? (g_on - g_off) / g_cars : 0, g_moved);
+  std::printf("Arrival level with all traffic driving: %.0f times faster than real time\n",
+              g_on > 0 ? kStep * 1e6 / g_on : 0);
+  return 0;
+}
