@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "engine/device/MusicFolder.h"
 #include "engine/device/Device.h"
 #include "engine/input/SdlInput.h"
 #include "engine/net/Network.h"
@@ -72,6 +73,7 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   std::filesystem::create_directories(options_.dataDir, ec);
   if (ec) engine::Log::Error("Cannot create the data folder {}: {}", options_.dataDir.string(), ec.message());
   engine::Application::SetPersistentDataPath(options_.dataDir);
+  engine::MusicFolder::SetOverride(options_.musicDir);
   store_.Open(options_.dataDir / "prefs.db");
   engine::Prefs::Use(&store_);
   // Settings reach the disk at the end of every frame that wrote some, on pause and on quit.

@@ -32,6 +32,7 @@ struct Options {
   bool dumpPrefs = false;
   std::string network;                 // "real" or "simulated"; empty: real in a window, simulated headless
   std::vector<std::string> timeHosts;  // replaces the configured trusted-time hosts
+  std::filesystem::path musicDir;      // the song picker's folder; empty: the user's music folder
 };
 
 std::filesystem::path DefaultDataDir();

@@ -1,11 +1,13 @@
 // Script commands for the platform's stand-ins: whether the player is signed in to achievements,
-// the progress reports the game sent, and the outside pages it asked the device to open.
+// the progress reports the game sent, the outside pages it asked the device to open, and the answers to
+// permission requests.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "app/Commands.h"
 #include "app/Script.h"
 #include "engine/device/Device.h"
+#include "engine/device/Permissions.h"
 #include "engine/services/Achievements.h"
 
 namespace app {
@@ -37,6 +39,20 @@ void RegisterPlatformCommands() {
                                 return fmt::format("'{}' was reported {} times, expected {}", l.args[0], have, want);
                               return std::nullopt;
                             }});
+  ScriptCommands::Register({"permission", "permission STORAGE|PHONE|LOCATION granted|allow|denied|never", 2, 2,
+                            [](const ScriptLine& l) -> CommandResult {
+                              if (!engine::Permissions::Parse(l.args[0]))
+                                return std::string("the permission must be STORAGE, PHONE or LOCATION");
+                              if (!engine::Permissions::ParseAnswer(l.args[1]))
+                                return std::string("the answer must be granted, allow, denied or never");
+                              return std::nullopt;
+                            },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              engine::Permissions::SetAnswer(*engine::Permissions::Parse(l.args[0]),
+                                                             *engine::Permissions::ParseAnswer(l.args[1]));
+                              return std::nullopt;
+                            },
+                            true});
   ScriptCommands::Register({"expect-url", "expect-url URL [COUNT]", 1, 2,
                             [](const ScriptLine& l) -> CommandResult {
                               long long n;

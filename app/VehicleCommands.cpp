@@ -131,6 +131,18 @@ void RegisterVehicleCommands() {
                                 return fmt::format("the speed is {:.1f} km/h, expected above {}", car->speed, l.args[0]);
                               return std::nullopt;
                             }});
+
+  // Puts an object somewhere (a walker in the car's way, a prop); an agent finds its place from there.
+  ScriptCommands::Register({"place", "place OBJECT-PATH X Y Z", 4, 4,
+                            [](const ScriptLine& l) { return NeedNumbers(l, 1); },
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              engine::GameObject* g = engine::FindByPath(l.args[0]);
+                              if (!g) return fmt::format("no object '{}'", l.args[0]);
+                              g->transform().SetPosition({static_cast<float>(Num(l.args[1])),
+                                                          static_cast<float>(Num(l.args[2])),
+                                                          static_cast<float>(Num(l.args[3]))});
+                              return std::nullopt;
+                            }});
 }
 
 }  // namespace app

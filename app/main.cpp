@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(
           [](std::string& v) { return v.empty() ? std::string("must name a folder, got an empty name") : std::string(); },
           "FOLDER"));
+  std::string musicDir;
+  cli.add_option("--music-dir", musicDir, "folder the song picker lists (default: the XDG music folder, else ~/Music)")
+      ->check(CLI::Validator(
+          [](std::string& v) { return v.empty() ? std::string("must name a folder, got an empty name") : std::string(); },
+          "FOLDER"));
   cli.add_option("--assets", assetsDir, "folder with scenes/, prefabs/ and config/")->capture_default_str();
   cli.add_option("--scene", o.scene, "start at this scene instead of build index 0");
   cli.add_option("--script", o.script, "run this script, then stop");
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
   }
   o.dataDir = dataDir.empty() ? app::DefaultDataDir() : std::filesystem::path(dataDir);
   o.assetsDir = assetsDir;
+  if (!musicDir.empty()) o.musicDir = std::filesystem::absolute(std::filesystem::path(musicDir));
   app::GameApp game(o);
   return game.Run();
 }

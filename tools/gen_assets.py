@@ -297,6 +297,26 @@ for _n, (_species, _pitch) in enumerate(sorted(DINO_PITCH.items())):
             _kind, _pitch, 900 + 10 * _n + _m), False)
 
 
+# ---- the city's walkers: a pedestrian's cry and a dog's bark when the car runs into them
+def walker_voice():
+    s = silence(0.45)
+    mix(s, tone(420, 0.32, "triangle", 0.02, 0.12, 0.55, slide=0.35), 0.02)
+    mix(s, tone(630, 0.28, "sine", 0.02, 0.1, 0.2, slide=0.3), 0.04)
+    mix(s, noise_burst(0.08, 1501, 0.03, 0.15, 0.7))
+    return s
+
+
+def dog_bark():
+    s = silence(0.5)
+    for at in (0.0, 0.22):
+        mix(s, tone(520, 0.12, "saw", 0.004, 0.08, 0.5, slide=-0.45), at)
+        mix(s, noise_burst(0.1, 1601 + int(at * 100), 0.04, 0.35, 0.5), at)
+    return s
+
+
+CLIPS["walker_voice"] = (walker_voice, False)
+CLIPS["dog_bark"] = (dog_bark, False)
+
 
 # -------- traffic: a duller engine than the player's cars and a two-tone horn, heard from the traffic cars
 def traffic_engine():
@@ -881,6 +901,49 @@ for _k in range(5):
 SPRITE_FIELDS = {"sprite", "Icon", "modeSP", "play", "pause", "white", "orange", "dull_button", "exitSp"}
 CLIP_FIELDS = {"clip", "crashClips", "clips", "BtnSound", "BackSound", "EngineSound", "LevComptSound", "HornSound",
                "CheckPointSound", "idleSound", "chasingSound", "patrolSound", "attackSound", "walkSound"}
+
+
+# ---------------------------------------------------------------- the music panel's built-in songs
+# Four short loops (about 5 s each, under 1 MB together), named by the titles the panel shows.
+
+def song_loop(chords, bpm, melody, seed, lead):
+    return music(chords, bpm, melody, seed, lead)
+
+
+SONGS = {
+    "Sunny Drive": lambda: song_loop([("C", "E", "G"), ("G", "B", "D"), ("A", "C", "E"), ("F", "A", "C")], 176,
+                                     ["E5", "G5", "C6", "G5", "D5", "G5", "B5", "G5",
+                                      "C5", "E5", "A5", "E5", "C5", "F5", "A5", "C6",
+                                      "E5", "", "G5", "", "D5", "", "B4", "",
+                                      "C5", "", "E5", "", "F5", "", "", ""], 300, "triangle"),
+    "Night Ride": lambda: song_loop([("D", "F", "A"), ("A#", "D", "F")], 90,
+                                    ["D5", "", "F5", "A5", "", "F5", "E5", "",
+                                     "D5", "", "A#4", "D5", "F5", "", "", ""], 310, "sine"),
+    "Hill Climb": lambda: song_loop([("E", "G#", "B"), ("A", "C#", "E"), ("B", "D#", "F#"), ("E", "G#", "B")], 180,
+                                    ["B4", "E5", "G#5", "B5", "A5", "E5", "C#5", "E5",
+                                     "F#5", "D#5", "B4", "D#5", "E5", "G#5", "B5", "",
+                                     "B4", "", "E5", "", "C#5", "", "A4", "",
+                                     "D#5", "", "F#5", "", "E5", "", "", ""], 320, "square"),
+    "City Lights": lambda: song_loop([("F", "A", "C"), ("G", "A#", "D")], 96,
+                                     ["C5", "F5", "A5", "", "G5", "F5", "", "C5",
+                                      "D5", "G5", "A#5", "", "A5", "G5", "D5", ""], 330, "triangle"),
+}
+for _name, _make in SONGS.items():
+    CLIPS[_name] = (_make, True)
+CLIP_FIELDS = CLIP_FIELDS | {"songs1"}
+SPRITE_FIELDS = SPRITE_FIELDS | {"selectedGreen", "UnselectedGrey", "pauseimg"}
+
+
+def song_row(color):
+    p = Picture(256, 96)
+    p.fill(rrect(0, 0, 256, 96, 20), color)
+    return p
+
+
+SPRITES.update({
+    "SongRowGreen": lambda: song_row((0.25, 0.7, 0.35, 1)),
+    "SongRowGrey": lambda: song_row((0.45, 0.45, 0.5, 1)),
+})
 
 
 def names_used(assets):

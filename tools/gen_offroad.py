@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_home as home  # noqa: E402
 import gen_play2 as city  # noqa: E402
 import offroad_pages as pages  # noqa: E402
+import play2_music  # noqa: E402
 from gen_play2 import box, call, mesh, obj, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
 
 ROOT = city.ROOT
@@ -583,11 +584,8 @@ def build_missions():
                                                                            ui_image((0, 0, 0, 1))], children=[
         ui.text("Text", "Loading mission", (0.5, 0.55), (0, 0), (800, 100), 56),
         ui.text("Number", "01", (0.5, 0.45), (0, 0), (300, 100), 72, "levelnoShow")])
-    music = [ui.panel("MusicCanvas", "musicCanvas", [
-        ui.btn("Back", "musicBAcktoGamePlay", (-200, -300), "Back", lm),
-        ui.btn("Play", "PlaySelectedMusic1", (200, -300), "Play", lm, key="playmusicBtn")]),
-        ui.panel("MusicTutorial", "musictutorial", []), ui.panel("TextCanvas", "textcanvas", []),
-        ui.panel("LoadingMusic", "loadingMusicObj", [])]
+    music, music_roots, music_fields = play2_music.music_objects(city, ui, lm)
+    sc.objects += music_roots
     sc.objects.append(canvas(hud + [complete, fail] + continues + [pause, loading] + music))
     sc.objects.append(obj("PauseScript", pause_sr, comps=[{
         "type": "PauseScript", "box": ref(R["pauseBox"]), "Steer": ref(R["Steer"]), "arrowButton": ref(R["arrowButton"]),
@@ -609,7 +607,10 @@ def build_missions():
            "pauseSRObj": ref(pause_sr), "completeSR": ref(complete_sr)}
     for k in keys:
         lmc[k] = ref(R[k])
+    lmc.update(music_fields)
+    lmc.update({"playpauseBtn": ref(R["playpause"]), "play": "SongPlay", "pauseimg": "SongPause"})
     sc.objects.insert(0, obj("MountainLevelManager", lm, comps=[lmc]))
+    play2_music.finish(city, sc)
     patch(sc.objects, R)
     return {"objects": sc.objects}
 
@@ -733,11 +734,8 @@ def build_free():
         ui.btn("OK", "SetActive", (0, -200), "OK", prompt_id, arg=False, size=(300, 100))], size=(1100, 650))
     loading = obj("Loading", ui.id("_loadingScreen"), active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 1))],
                   children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
-    music = [ui.panel("MusicCanvas", "musicCanvas", [
-        ui.btn("Back", "musicBAcktoGamePlay", (-200, -300), "Back", fm),
-        ui.btn("Play", "PlaySelectedMusic1", (200, -300), "Play", fm, key="playmusicBtn")]),
-        ui.panel("MusicTutorial", "musictutorial", []), ui.panel("TextCanvas", "textcanvas", []),
-        ui.panel("LoadingMusic", "loadingMusicObj", [])]
+    music, music_roots, music_fields = play2_music.music_objects(city, ui, fm)
+    sc.objects += music_roots
     sc.objects.append(canvas(hud + continues + [fail, pause, prompt, loading] + music))
     sc.objects.append(obj("FailScript", fail_sr, comps=[{"type": "FailScript"}]))
     keys = ["helthbar", "TimeValueShow1", "DistanceValue", "CashValue", "SpeedvalueTxt", "horn", "pause", "speedtext",
@@ -748,7 +746,10 @@ def build_free():
            "vehicleCamObj": ref(cam), "mobileButtonScript": ref(tc)}
     for k in keys:
         fmc[k] = ref(R[k])
+    fmc.update(music_fields)
+    fmc.update({"playpauseBtn": ref(R["playpause"]), "play": "SongPlay", "pauseimg": "SongPause"})
     sc.objects.insert(0, obj("FreeModeManeger", fm, comps=[fmc]))
+    play2_music.finish(city, sc)
     patch(sc.objects, R)
     return {"objects": sc.objects}
 

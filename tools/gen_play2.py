@@ -17,6 +17,7 @@ import os
 import re
 import sys
 
+import play2_music
 import play2_traffic
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -495,6 +496,7 @@ def build_scene(levels):
     sc = Scene()
     rng = Rng(7)
     build_city(sc, rng)
+    __import__("play2_walkers").add_walkers(sc, levels)
     ids = sc.ids
     lm = ids()
     ui = Ui(sc, lm)
@@ -920,6 +922,7 @@ def build_scene(levels):
         "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
+    play2_music.add_music_player(sys.modules[__name__], sc, ui, lm, lmc, canvas)
 
     # Late references to UI objects made after their users.
     def patch(node):

@@ -43,6 +43,7 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
       .Field("updatePosition", &NavMeshAgent::updatePosition)
       .Field("updateRotation", &NavMeshAgent::updateRotation)
       .Field("isStopped", &NavMeshAgent::isStopped)
+      .Field("avoidancePriority", &NavMeshAgent::avoidancePriority)
       .Handler("ResetPath", &NavMeshAgent::ResetPath);
 }
 
@@ -51,7 +52,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
     : Component(o), speed(o.speed), angularSpeed(o.angularSpeed), acceleration(o.acceleration),
       stoppingDistance(o.stoppingDistance), radius(o.radius), height(o.height), baseOffset(o.baseOffset),
       areaMask(o.areaMask), autoBraking(o.autoBraking), updatePosition(o.updatePosition),
-      updateRotation(o.updateRotation), isStopped(o.isStopped), corridor_(std::make_unique<Corridor>()) {}
+      updateRotation(o.updateRotation), isStopped(o.isStopped),
+      avoidancePriority(o.avoidancePriority), corridor_(std::make_unique<Corridor>()) {}
 NavMeshAgent::~NavMeshAgent() = default;
 
 bool NavMeshAgent::isOnNavMesh() const { return placed_ && corridor_->mesh == NavMesh::Active() && corridor_->mesh; }

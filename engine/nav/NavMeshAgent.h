@@ -25,6 +25,8 @@ class NavMeshAgent : public Component {
   bool updatePosition = true;
   bool updateRotation = true;
   bool isStopped = false;
+  // 0 (most important) to 99. Kept for scene data and game rules; agents do not avoid each other here.
+  int avoidancePriority = 50;
 
   static void Reflect(TypeBuilder<NavMeshAgent>& t);
 

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshArea.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -60,6 +62,7 @@ NavGeometry NavMeshSurface::CollectSceneGeometry(int layerMask) {
         if (!ActiveChain(o) || !((layerMask >> (o.layer & 31)) & 1)) return;
         for (Collider* c : o.GetComponents<Collider>()) {
           if (!c->enabled() || c->isTrigger || c->attachedRigidbody()) continue;
+          const size_t firstTriangle = g.areas.size();
           Transform& t = o.transform();
           Vec3 s = t.lossyScale();
           Vec3 center = t.TransformPoint(c->center);
@@ -83,6 +86,8 @@ NavGeometry NavMeshSurface::CollectSceneGeometry(int layerMask) {
             for (int z = 0; z + 1 < n; ++z)
               for (int x = 0; x + 1 < n; ++x) g.AddQuad(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1));
           }
+          const unsigned char area = NavMeshArea::AreaOf(o);
+          if (area) std::fill(g.areas.begin() + static_cast<std::ptrdiff_t>(firstTriangle), g.areas.end(), area);
         }
       },
       true);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshArea.h"
 #include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterNavComponents() {
   RegisterComponent<NavMeshSurface>("NavMeshSurface");
   RegisterComponent<NavMeshAgent>("NavMeshAgent");
+  RegisterComponent<NavMeshArea>("NavMeshArea");
 }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "game/driving/AiDog.h"
+#include "game/driving/AiHuman.h"
+#include "game/driving/AiHumanSpawner.h"
 #include "game/driving/AICarScript.h"
 #include "game/driving/AIWheelScript.h"
 #include "game/driving/BrakableItems.h"
@@ -14,6 +17,11 @@
 #include "game/driving/GiftIconHinding.h"
 #include "game/driving/HealItem.h"
 #include "game/driving/LevelManager.h"
+#include "game/driving/LoadedSongs.h"
+#include "game/driving/MusicButtons.h"
+#include "game/driving/MusicPlaySR.h"
+#include "game/driving/Permission_Adder.h"
+#include "game/driving/SongPicker.h"
 #include "game/driving/PathScripts.h"
 #include "game/driving/Respawn.h"
 #include "game/driving/SensorSR.h"
@@ -32,6 +40,15 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<HealItem>("HealItem");
   engine::RegisterComponent<BrakableItems>("BrakableItems");
   engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
+  engine::RegisterComponent<AiHuman>("AiHuman");
+  engine::RegisterComponent<AiDog>("AiDog");
+  engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
+  engine::RegisterComponent<LoadedSongs>("LoadedSongs");
+  engine::RegisterComponent<MusicPlaySR>("MusicPlaySR");
+  engine::RegisterComponent<CloseBtn>("CloseBtn");
+  engine::RegisterComponent<ResetBtn>("ResetBtn");
+  engine::RegisterComponent<SongPicker>("SongPicker");
+  engine::RegisterComponent<Permission_Adder>("Permission_Adder");
   engine::RegisterComponent<AICarScript>("AICarScript");
   engine::RegisterComponent<PathScripts>("PathScripts");
   engine::RegisterComponent<SensorSR>("SensorSR");

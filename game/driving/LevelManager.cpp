@@ -25,6 +25,8 @@
 #include "game/services/AdSteps.h"
 #include "game/shared/SceneLoader.h"
 #include "game/driving/FinishLine.h"
+#include "game/driving/LoadedSongs.h"
+#include "game/driving/MusicPlaySR.h"
 #include "game/driving/SceneSwitches.h"
 #include "game/shared/PlayBackGroundMusic.h"
 #include "game/shared/SoundController.h"
@@ -130,6 +132,8 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
       .Field("musictutorial", &LevelManager::musictutorial)
       .Field("textcanvas", &LevelManager::textcanvas)
       .Field("loadingMusicObj", &LevelManager::loadingMusicObj)
+      .Field("musciSRObj", &LevelManager::musciSRObj)
+      .Field("loadedsongObj", &LevelManager::loadedsongObj)
       .Field("NextBtnquickmode", &LevelManager::NextBtnquickmode)
       .Field("mobileButtonScript", &LevelManager::mobileButtonScript)
       .Field("vehicleCamObj", &LevelManager::vehicleCamObj)
@@ -188,6 +192,7 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
 
 void LevelManager::Awake() {
   if (!StaticInstance) StaticInstance = this;
+  MusicPanelOwners::city = engine::Ref<engine::Component>(this);
   isReadytoGo = false;
   Show(musicCanvas, false);
   Show(playpause, false);
@@ -662,8 +667,11 @@ void LevelManager::PlaySelectedMusic1() {
   Show(musicCanvas, false);
   if (engine::AudioSource* bg = Bgmusic.get()) bg->Pause();
   Show(playpause, true);
+  if (LoadedSongs* songs = loadedsongObj.get()) songs->SetTextValues();
   engine::Time::SetTimeScale(1);
 }
+
+MusicPlaySR* LevelManager::MusicPlayer() const { return musciSRObj.get(); }
 
 void LevelManager::playpauseSelection() {
   engine::AudioSource* song = selectedMusic.get();

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/driving/MusicPanelOwner.h"
 #include "game/driving/PlayMode.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class LoadedSongs;
 class MusicPlaySR;
 class VehicleController;
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public IMusicPanelOwner {
  public:
   // The first controller created; a later one takes it only once the old one is gone.
   inline static engine::Ref<LevelManager> StaticInstance;
@@ -160,8 +161,14 @@ class LevelManager : public engine::Component {
   // In-level music panel.
   void musicWork();
   void musicBAcktoGamePlay();
-  void PlaySelectedMusic1();
+  void PlaySelectedMusic1() override;
   void playpauseSelection();
+
+  // IMusicPanelOwner
+  engine::Ref<engine::Button>& MusicCloseButton() override { return playmusicBtn; }
+  engine::GameObject* MusicLoadingOverlay() const override { return loadingMusicObj.get(); }
+  engine::GameObject* MusicNotice() const override { return textcanvas.get(); }
+  MusicPlaySR* MusicPlayer() const override;
 
   // Damage, crash and revive.
   void DecreaseHealth(float amount);

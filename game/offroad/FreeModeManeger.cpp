@@ -10,11 +10,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleTouchControls.h"
 #include "engine/vehicle/VehicleTypes.h"
+#include "game/driving/LoadedSongs.h"
+#include "game/driving/MusicPlaySR.h"
 #include "game/driving/VehicleController.h"
 #include "game/offroad/OffroadCommon.h"
 #include "game/offroad/OffroadSettings.h"
@@ -59,6 +62,11 @@ void FreeModeManeger::Reflect(engine::TypeBuilder<FreeModeManeger>& t) {
       .Field("loadingMusicObj", &FreeModeManeger::loadingMusicObj)
       .Field("textcanvas", &FreeModeManeger::textcanvas)
       .Field("playmusicBtn", &FreeModeManeger::playmusicBtn)
+      .Field("playpauseBtn", &FreeModeManeger::playpauseBtn)
+      .Field("play", &FreeModeManeger::play)
+      .Field("pauseimg", &FreeModeManeger::pauseimg)
+      .Field("loadedsongObj", &FreeModeManeger::loadedsongObj)
+      .Field("musciSRObj", &FreeModeManeger::musciSRObj)
       .Handler("Continue", &FreeModeManeger::Continue)
       .Handler("labelShow", &FreeModeManeger::labelShow)
       .Handler("DonotContinue", &FreeModeManeger::DonotContinue)
@@ -77,6 +85,7 @@ void FreeModeManeger::Reflect(engine::TypeBuilder<FreeModeManeger>& t) {
 }
 
 void FreeModeManeger::Awake() {
+  MusicPanelOwners::freeDrive = engine::Ref<engine::Component>(this);
   if (Prefs::GetInt("offroadPrompt") == 0) {
     Prefs::SetInt("offroadPrompt", 1);
     Show(FreePrompt, true);
@@ -295,16 +304,22 @@ void FreeModeManeger::PlaySelectedMusic1() {
   Show(musicCanvas, false);
   if (Bgmusic) Bgmusic->Pause();
   Show(playpause, true);
+  if (LoadedSongs* songs = loadedsongObj.get()) songs->SetTextValues();
   engine::Time::SetTimeScale(1);
 }
 
 void FreeModeManeger::playpauseSelection() {
   if (!selectedMusic) return;
-  if (selectedMusic->isPlaying())
+  if (selectedMusic->isPlaying()) {
     selectedMusic->Pause();
-  else
+    if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(play);
+  } else {
     selectedMusic->Play();
+    if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(pauseimg);
+  }
 }
+
+MusicPlaySR* FreeModeManeger::MusicPlayer() const { return musciSRObj.get(); }
 
 void FreeModeManeger::musicBAcktoGamePlay() {
   AfterInterstitial<FreeModeManeger>(*this, "musicback", [](FreeModeManeger& f) {

@@ -10,11 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/driving/MusicPanelOwner.h"
 #include "game/driving/VehicleControllerTargets.h"
 #include "game/shared/RewardTargets.h"
 
 namespace engine {
 class AudioSource;
+class Button;
 class Image;
 class Text;
 class VehicleCamera;
@@ -23,8 +25,10 @@ template <typename T>
 class TypeBuilder;
 }  // namespace engine
 class VehicleController;
+class LoadedSongs;
+class MusicPlaySR;
 
-class FreeModeManeger : public engine::Component, public IOffRoadFreeVehicleTarget, public IOffroadRewards {
+class FreeModeManeger : public engine::Component, public IOffRoadFreeVehicleTarget, public IOffroadRewards, public IMusicPanelOwner {
  public:
   using ObjRef = engine::Ref<engine::GameObject>;
   inline static engine::Ref<FreeModeManeger> _Instance;
@@ -43,7 +47,12 @@ class FreeModeManeger : public engine::Component, public IOffRoadFreeVehicleTarg
   ObjRef PauseBox, SoundOn, Soundoff, steeringOn, SteeringOff, ButtonOn, ButtonOff;
   ObjRef Car1, FreePrompt;
   engine::Ref<engine::VehicleTouchControls> mobileButtonScript;
-  ObjRef musicCanvas, playpause, musictutorial, loadingMusicObj, textcanvas, playmusicBtn;
+  ObjRef musicCanvas, playpause, musictutorial, loadingMusicObj, textcanvas;
+  engine::Ref<engine::Button> playmusicBtn;
+  engine::Ref<engine::Image> playpauseBtn;
+  std::string play, pauseimg;  // the sprites of playpauseBtn
+  engine::Ref<LoadedSongs> loadedsongObj;
+  engine::Ref<MusicPlaySR> musciSRObj;
   engine::Ref<engine::AudioSource> Bgmusic, selectedMusic;
   float t1 = 0;
   std::string minl, secl;
@@ -69,7 +78,13 @@ class FreeModeManeger : public engine::Component, public IOffRoadFreeVehicleTarg
   void musicWork();
   void musicBAcktoGamePlay();
   void playpauseSelection();
-  void PlaySelectedMusic1();
+  void PlaySelectedMusic1() override;
+
+  // IMusicPanelOwner
+  engine::Ref<engine::Button>& MusicCloseButton() override { return playmusicBtn; }
+  engine::GameObject* MusicLoadingOverlay() const override { return loadingMusicObj.get(); }
+  engine::GameObject* MusicNotice() const override { return textcanvas.get(); }
+  MusicPlaySR* MusicPlayer() const override;
   void mypause();
   void FailwithContinue();
   void failCondition();

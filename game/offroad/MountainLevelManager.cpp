@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/PlayerVehicle.h"
@@ -23,6 +24,8 @@
 #include "engine/vehicle/VehicleCustomization.h"
 #include "engine/vehicle/VehicleTouchControls.h"
 #include "engine/vehicle/VehicleTypes.h"
+#include "game/driving/LoadedSongs.h"
+#include "game/driving/MusicPlaySR.h"
 #include "game/driving/VehicleController.h"
 #include "game/offroad/DriverWalk.h"
 #include "game/offroad/MissionPage.h"
@@ -85,6 +88,11 @@ void MountainLevelManager::Reflect(engine::TypeBuilder<MountainLevelManager>& t)
       .Field("loadingMusicObj", &MountainLevelManager::loadingMusicObj)
       .Field("textcanvas", &MountainLevelManager::textcanvas)
       .Field("playmusicBtn", &MountainLevelManager::playmusicBtn)
+      .Field("playpauseBtn", &MountainLevelManager::playpauseBtn)
+      .Field("play", &MountainLevelManager::play)
+      .Field("pauseimg", &MountainLevelManager::pauseimg)
+      .Field("loadedsongObj", &MountainLevelManager::loadedsongObj)
+      .Field("musciSRObj", &MountainLevelManager::musciSRObj)
       .Field("pauseSRObj", &MountainLevelManager::pauseSRObj)
       .Field("completeSR", &MountainLevelManager::completeSR)
       .Handler("Continue", &MountainLevelManager::Continue)
@@ -102,6 +110,7 @@ int MountainLevelManager::MissionNumber() { return offroad::ValidLevelNo(); }
 void MountainLevelManager::Awake() {
   _levelManagerInstance = this;
   RewardTargets::mission = this;
+  MusicPanelOwners::mission = engine::Ref<engine::Component>(this);
 }
 
 void MountainLevelManager::OnDestroy() {
@@ -405,13 +414,19 @@ void MountainLevelManager::PlaySelectedMusic1() {
   Show(musicCanvas, false);
   if (Bgmusic) Bgmusic->Pause();
   Show(playpause, true);
+  if (LoadedSongs* songs = loadedsongObj.get()) songs->SetTextValues();
   engine::Time::SetTimeScale(1);
 }
 
 void MountainLevelManager::playpauseSelection() {
   if (!selectedMusic) return;
-  if (selectedMusic->isPlaying())
+  if (selectedMusic->isPlaying()) {
     selectedMusic->Pause();
-  else
+    if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(play);
+  } else {
     selectedMusic->Play();
+    if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(pauseimg);
+  }
 }
+
+MusicPlaySR* MountainLevelManager::MusicPlayer() const { return musciSRObj.get(); }

@@ -10,12 +10,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/driving/MusicPanelOwner.h"
 #include "game/driving/VehicleControllerTargets.h"
 #include "game/offroad/MissionTable.h"
 #include "game/shared/RewardTargets.h"
 
 namespace engine {
 class AudioSource;
+class Button;
 class Image;
 class Text;
 class Transform;
@@ -25,10 +27,12 @@ template <typename T>
 class TypeBuilder;
 }  // namespace engine
 class VehicleController;
+class LoadedSongs;
+class MusicPlaySR;
 class PauseScript;
 class completeScript;
 
-class MountainLevelManager : public engine::Component, public IMissionVehicleTarget, public IOffroadRewards {
+class MountainLevelManager : public engine::Component, public IMissionVehicleTarget, public IOffroadRewards, public IMusicPanelOwner {
  public:
   using ObjRef = engine::Ref<engine::GameObject>;
   using TextRef = engine::Ref<engine::Text>;
@@ -66,7 +70,12 @@ class MountainLevelManager : public engine::Component, public IMissionVehicleTar
   int carno = 0;
   engine::Ref<engine::VehicleTouchControls> mobileButtonScript;
   engine::Ref<engine::VehicleCamera> vehicleCamObj;
-  ObjRef musicCanvas, playpause, musictutorial, loadingMusicObj, textcanvas, playmusicBtn;
+  ObjRef musicCanvas, playpause, musictutorial, loadingMusicObj, textcanvas;
+  engine::Ref<engine::Button> playmusicBtn;
+  engine::Ref<engine::Image> playpauseBtn;
+  std::string play, pauseimg;  // the sprites of playpauseBtn
+  engine::Ref<LoadedSongs> loadedsongObj;
+  engine::Ref<MusicPlaySR> musciSRObj;
   engine::Ref<engine::AudioSource> Bgmusic, selectedMusic;  // of the objects named "Music" and "MusicSelection"
   ObjRef pauseSRObj;
   engine::Ref<completeScript> completeSR;
@@ -88,7 +97,13 @@ class MountainLevelManager : public engine::Component, public IMissionVehicleTar
   void LoadAsynchronously(std::string levelName);
   void musicWork();
   void musicBAcktoGamePlay();
-  void PlaySelectedMusic1();
+  void PlaySelectedMusic1() override;
+
+  // IMusicPanelOwner
+  engine::Ref<engine::Button>& MusicCloseButton() override { return playmusicBtn; }
+  engine::GameObject* MusicLoadingOverlay() const override { return loadingMusicObj.get(); }
+  engine::GameObject* MusicNotice() const override { return textcanvas.get(); }
+  MusicPlaySR* MusicPlayer() const override;
   void playpauseSelection();
 
   // The step of one frame of a running mission, after the wheel counters.

@@ -39,6 +39,8 @@ for v in -1 18446744073709551616 99999999999999999999999 1.5 0x10 seed ""; do
 done
 check 0 "no simulated time" "${d[@]}" --seed 18446744073709551615 --seconds 0
 check 105 "--data-dir: must name a folder" --data-dir "" --seconds 0
+check 105 "--music-dir: must name a folder" "${d[@]}" --music-dir "" --seconds 0
+check 0 "no simulated time" "${d[@]}" --music-dir "$work/no such folder" --seconds 0
 mkdir -p "$work/a folder"
 check 1 "a folder, not a script" "${d[@]}" --script "$work/a folder"
 check 1 "cannot open the script" "${d[@]}" --script "$work/missing.e2e"
@@ -67,6 +69,12 @@ for line in 'wait nan' 'wait inf' 'wait-until-scene Home nan' 'expect-timescale 
             'drive-to 0 0 nan' 'set-pref float Volume nan' 'set-pref float Volume 1e39' 'touch nan 5' 'touch 1e300 5'; do
   s=$(script bad "frames 1" "$line")
   check 1 "bad.e2e:2:" "${d[@]}" --script "$s"
+done
+
+# The permission stand-in's answers: a known permission and answer each.
+for line in 'permission CAMERA granted' 'permission storage granted' 'permission STORAGE yes' 'permission PHONE'; do
+  s=$(script bad "$line")
+  check 1 "bad.e2e:1:" "${d[@]}" --script "$s"
 done
 
 if [ "$failures" -gt 0 ]; then
