@@ -20,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_play2 as city  # noqa: E402
 from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
+import play2_native  # noqa: E402
 
 ROOT = city.ROOT
 ASSETS = city.ASSETS
@@ -87,11 +88,9 @@ class HomeUi(city.Ui):
     def text(self, name, text, anchor, pos, size=(400, 70), font=40, key=None):
         return obj(name, self.id(key) if key else None, comps=[ui_rect(anchor, pos, size), ui_text(text, font)])
 
-    def title(self, text, below_banner=False):
-        """below_banner: under the top-centre banner ad of the home scene, which would cover it."""
-        if below_banner:
-            return self.text("Title", text, (0.5, 1), (0, -160), (900, 90), 60)
-        return self.text("Title", text, (0.5, 1), (0, -70), (900, 100), 64)
+    def title(self, text):
+        # Below the banner, which takes the middle of the top edge.
+        return self.text("Title", text, (0.5, 1), (0, -150), (900, 100), 64)
 
     def coins(self, key, anchor=(1, 1), pos=(-200, -70)):
         return self.box("Coins", anchor, pos, (300, 80), [
@@ -240,8 +239,7 @@ def dino_level_page(ui, menu):
         ui.button("No", "NO", (0.5, 0.3), (200, 0), "No", target=page, component="LevelDinoSelect")],
         key="DinoGiftPopup", active=False)
     panel = ui.panel("DinoLevelPage", "DinoModeSelectLevelObj", [
-        ui.title("Dinosaur levels", below_banner=True), ui.coins("dinoLevelCoinText"),
-        ui.back("SelectDinoLevelToGarage"),
+        ui.title("Dinosaur levels"), ui.coins("dinoLevelCoinText"), ui.back("SelectDinoLevelToGarage"),
         friendly, hunting, gift], color=PANEL)
     panel["components"].append({
         "type": "LevelDinoSelect",
@@ -277,7 +275,7 @@ def build_scene(assets=ASSETS):
             {"type": "Button", "onClick": [call(menu, select)]}], children=[
             obj("Label", comps=[ui_rect((0.5, 0), (0, 50), (300, 80)), ui_text(label, 40)])]))
     home = ui.panel("HomePanel", "MainMenuObj", [
-        ui.text("Title", "City Driving", (0.5, 1), (0, -110), (1200, 140), 96),
+        ui.text("Title", "City Driving", (0.5, 1), (0, -180), (1200, 140), 96),
         ui.coins("homeCoinText", (0, 1), (200, -70)),
         button("Store", "CashStoreShow", (0, 1), (470, -70), "+ Coins", size=(200, 80)),
         button("Settings", "SettingMenu", (1, 1), (-130, -70), "Settings", size=(220, 90)),
@@ -297,7 +295,7 @@ def build_scene(assets=ASSETS):
 
     # -------- career, free-mode and dinosaur panels
     career = ui.panel("CareerPanel", "CarrierMode", [
-        ui.title("Career", below_banner=True), ui.coins("CoinValueforArrive"), ui.back("CArrierModetoHome"),
+        ui.title("Career"), ui.coins("CoinValueforArrive"), ui.back("CArrierModetoHome"),
         entry("Arrival", "ArrivalModetoGarageMenu", (-470, 130), "Arrival"),
         entry("CheckPoint", "CheckPointModetoGarageMenu", (0, 130), "CheckPoint"),
         entry("OffRoad", "CarrierToOffRoadGarage", (470, 130), "Off-road"),
@@ -305,12 +303,12 @@ def build_scene(assets=ASSETS):
         entry("FreeDrive", "ModeSelection", (235, -140), "Free Drive", page, "FreeMode", "LevelSelect"),
     ], color=PANEL)
     free = ui.panel("FreeModePanel", "ModeMenuObj", [
-        ui.title("Free Drive", below_banner=True), ui.coins("CoinValueforFree"), ui.back("FreeModetoHomeMenu"),
+        ui.title("Free Drive"), ui.coins("CoinValueforFree"), ui.back("FreeModetoHomeMenu"),
         entry("City", "FreeModetoCityGarage", (-250, 0), "City"),
         entry("OffRoad", "FreeModetoOffroadGarage", (250, 0), "Off-road"),
     ], color=PANEL)
     dino = ui.panel("DinoPanel", "DinoMenuObj", [
-        ui.title("Dinosaurs", below_banner=True), ui.coins("dinoModeCoinText"), ui.back("DinoModeToHome"),
+        ui.title("Dinosaurs"), ui.coins("dinoModeCoinText"), ui.back("DinoModeToHome"),
         entry("Friendly", "DinoModeToGarage", (-470, 100), "Friendly", arg="Friendly"),
         entry("Hunting", "DinoModeToGarage", (0, 100), "Hunting", arg="Hunting"),
         entry("Random", "RandomDinoMode", (470, 100), "Random level"),
@@ -340,7 +338,7 @@ def build_scene(assets=ASSETS):
     slots = [ui.group("Slot%d" % s, [ladder_row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s,
                       active=False) for s in range(1, 7)]
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
-        ui.title("Upgrade", below_banner=True), ui.coins("CoinValueupgrade"),
+        ui.title("Upgrade"), ui.coins("CoinValueupgrade"),
         button("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
                component="CarSelect")] + slots, color=PANEL)
 
@@ -484,7 +482,7 @@ def build_scene(assets=ASSETS):
         return b
 
     settings = ui.panel("SettingsPanel", "SettingMenuObj", [
-        ui.title("Settings", below_banner=True),
+        ui.title("Settings"),
         ui.text("Sound", "Sound", (0.5, 0.5), (-560, 200), (300, 80), 44),
         setting("MusicON", "MusicON", "gameSoundToOFF", (-200, 200), "Music: on"),
         setting("MusicOFF", "MusicOFF", "gameSoundToON", (-200, 200), "Music: off", False),
@@ -501,13 +499,13 @@ def build_scene(assets=ASSETS):
         button("Close", "SettingMenu", (0.5, 0), (0, 140), "Close", size=(320, 100)),
     ], color=(0.04, 0.06, 0.12, 0.95))
     info = ui.panel("InfoPanel", "InfomenuObj", [
-        ui.title("How to play", below_banner=True),
+        ui.title("How to play"),
         ui.text("Text", "Career: reach the finish before the clock runs out, or pass every checkpoint in order. "
                 "Earn coins and stars, buy and upgrade cars in the garage.", (0.5, 0.5), (0, 40), (1400, 300), 40),
         button("Close", "InfoMenu", (0.5, 0), (0, 140), "Close", size=(320, 100)),
     ], color=(0.04, 0.06, 0.12, 0.95))
     store = ui.panel("CashStorePanel", "CashStoreObj", [
-        ui.title("Coin store", below_banner=True), ui.coins("cashStoreCoinText"),
+        ui.title("Coin store"), ui.coins("cashStoreCoinText"),
         button("Free500", "buttonIndexShow", (0.5, 0.5), (-260, 0), "Video: +500", size=(440, 200), target=rewarded,
                arg=0, component="RewardedAdController"),
         button("Free1000", "buttonIndexShow", (0.5, 0.5), (260, 0), "Video: +1000", size=(440, 200),
@@ -522,7 +520,7 @@ def build_scene(assets=ASSETS):
         button("No", "cancelMenu", (0.5, 0.5), (220, -300), "Stay", size=(320, 100)),
     ], color=(0.04, 0.06, 0.12, 0.95))
     consent = ui.panel("ConsentPanel", "gdprObj", [
-        ui.title("Your privacy", below_banner=True),
+        ui.title("Your privacy"),
         ui.text("Text", "We use your data to show ads and improve the game.", (0.5, 0.5), (0, 60), (1400, 200), 44),
         button("Accept", "SetActive", (0.5, 0), (0, 160), "OK", size=(320, 100), target=R("gdprObj"), arg=False),
     ], color=(0.04, 0.06, 0.12, 0.97))
@@ -603,6 +601,7 @@ def build_scene(assets=ASSETS):
         {"prefab": "UnLockModeChecker", "name": "UnLockModeChecker"},
         canvas,
     ] + city.shared_objects(ids)
+    play2_native.add_home_panels(objects, ids)
     return {"objects": objects}
 
 
