@@ -69,7 +69,7 @@ def build_scene():
     ID = {k: next(ids) for k in ("facade", "analytics", "mobile", "mediation", "community", "share", "loading",
                                  "panel", "tips", "percent", "fill", "overlay", "main", "icon", "title", "body",
                                  "cta", "advertiser", "choices", "nativeRoot", "music", "connPanel", "connDialog",
-                                 "connection")}
+                                 "connection", "templateOverlay", "templateClose")}
 
     facade = obj("BridgeController", ID["facade"], comps=[
         {"type": "BridgeController", "testGame": False, "analytics": ref(ID["analytics"]),
@@ -137,8 +137,20 @@ def build_scene():
              "rawMainImage": ref(ID["main"]), "rawIconImage": ref(ID["icon"]), "rawAdChoices": ref(ID["choices"]),
              "txtTitle": ref(ID["title"]), "txtDescription": ref(ID["body"]), "txtButton": ref(ID["cta"]),
              "adAdvertiser": ref(ID["advertiser"]), "maxWidth": 200, "maxHeght": 200}], children=[overlay_panel]),
+        template_overlay(ID),
     ])
     return {"objects": services + [panel, native, city.music_object(ID["music"]), connection_dialog(ID)]}
+
+
+def template_overlay(ID):
+    """The native overlay the ads SDK draws with its own template: it loads at start and waits, since no
+    screen of the game shows it; its close panel shows while the SDK's ad is up."""
+    close_panel = obj("pnlAdsClose", ID["templateClose"], active=False, comps=[
+        ui_rect((0.5, 0), (0, 40), (1200, 80)), ui_image((0.12, 0.14, 0.2, 0.9))], children=[
+        label("Label", "Sponsored (stand-in native overlay)", (0, 0), (1100, 70), 34)])
+    return obj("NativeOverlayAds", ID["templateOverlay"], comps=[
+        {"type": "NativeOverlayAds", "_adUnitId": "standin/native-overlay-template/0001",
+         "pnlAdsClose": ref(ID["templateClose"])}], children=[close_panel])
 
 
 def connection_dialog(ID):

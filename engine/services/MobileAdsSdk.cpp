@@ -127,6 +127,49 @@ void MobileAdsSdk::LoadNative(std::string_view unit, std::weak_ptr<void> owner,
   });
 }
 
+void MobileAdsSdk::LoadNativeOverlay(std::string_view unit, const NativeTemplateOptions& options,
+                                     std::weak_ptr<void> owner,
+                                     std::function<void(std::shared_ptr<NativeOverlayAd>, std::optional<AdError>)> onDone) {
+  AdNetwork::CountLoad(kNet, AdKind::Native);
+  std::shared_ptr<NativeOverlayAd> ad;
+  std::optional<AdError> error;
+  if (AdNetwork::Fills(kNet, AdKind::Native)) {
+    ad = std::make_shared<NativeOverlayAd>();
+    ad->responseInfo = fmt::format("{{unit: {}, media: {}, adChoices: {}, adapter: {}}}", unit,
+                                   options.landscapeMedia ? "landscape" : "any", options.adChoicesCorner, kProductName);
+  } else {
+    error = AdError{3, "No fill."};
+  }
+  Engine::Current().Post([owner = std::move(owner), onDone = std::move(onDone), ad, error] {
+    if (owner.expired() || !onDone) return;
+    onDone(ad, error);
+  });
+}
+
+void NativeOverlayAd::RenderTemplate(const NativeTemplateStyle& style, std::string_view where) {
+  rendered = true;
+  templateId = style.templateId;
+  position = std::string(where);
+}
+
+void NativeOverlayAd::Show() {
+  if (destroyed) return;
+  shown = true;
+  std::weak_ptr<int> alive = alive_;
+  Engine::Current().Post([this, alive] {
+    if (alive.expired() || destroyed) return;
+    if (onImpressionRecorded) onImpressionRecorded();
+    if (onPaid) onPaid(AdNetwork::kImpressionMicros, "USD");
+  });
+}
+
+void NativeOverlayAd::Hide() { shown = false; }
+
+void NativeOverlayAd::Destroy() {
+  destroyed = true;
+  shown = false;
+}
+
 void MobileAdsSdk::SetNativeImages(std::vector<NativeTexture> images, std::optional<NativeTexture> icon) {
   State().nativeImages = std::move(images);
   State().nativeIcon = icon;

@@ -51,6 +51,37 @@ struct NativeAdData {
   std::optional<NativeTexture> icon;
 };
 
+// Options and look of a native ad that the SDK draws with its own template.
+struct NativeTemplateOptions {
+  bool landscapeMedia = true;
+  std::string adChoicesCorner = "BottomLeft";
+};
+struct NativeTemplateStyle {
+  std::string templateId = "medium";
+};
+
+// A native ad drawn by the SDK's template over the game. The handlers run on the main thread; the
+// stand-in records what the game asked of the ad.
+class NativeOverlayAd {
+ public:
+  std::string responseInfo;
+  std::function<void(int64_t micros, const std::string& currency)> onPaid;
+  std::function<void()> onImpressionRecorded, onClicked, onFullScreenOpened, onFullScreenClosed;
+
+  // Lays the template out at a screen position ("Bottom", ...).
+  void RenderTemplate(const NativeTemplateStyle& style, std::string_view position);
+  // Showing it records an impression and a paid event on a later frame.
+  void Show();
+  void Hide();
+  void Destroy();
+
+  bool rendered = false, shown = false, destroyed = false;
+  std::string templateId, position;
+
+ private:
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
 class MobileAdsSdk {
  public:
   static constexpr const char* kProductName = "StandInAds";
@@ -73,6 +104,10 @@ class MobileAdsSdk {
   // gone by then (the weak handle has expired).
   static void LoadNative(std::string_view unit, std::weak_ptr<void> owner,
                          std::function<void(std::optional<NativeAdData>, std::optional<AdError>)> onDone);
+  // A template native ad (the overlay): answers on a later frame with the ad or an error, unless the
+  // owner is gone by then.
+  static void LoadNativeOverlay(std::string_view unit, const NativeTemplateOptions& options, std::weak_ptr<void> owner,
+                                std::function<void(std::shared_ptr<NativeOverlayAd>, std::optional<AdError>)> onDone);
   // The pictures the next native ads carry (default one 1200 x 628 image and a 128 x 128 icon).
   static void SetNativeImages(std::vector<NativeTexture> images, std::optional<NativeTexture> icon);
 

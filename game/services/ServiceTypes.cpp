@@ -14,6 +14,7 @@
 #include "game/services/CrossPromotionController.h"
 #include "game/services/CrossPromotionManager.h"
 #include "game/services/NativeAds.h"
+#include "game/services/NativeOverlayAds.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/CMP.h"
 #include "game/services/AttributionManager.h"
@@ -33,6 +34,7 @@ void RegisterServiceComponents() {
   engine::RegisterComponent<Orbelt::Native::NativeAds>("NativeAds");
   engine::RegisterComponent<Orbelt::Native::NativeAdsManager>("NativeAdsManager");
   engine::RegisterComponent<Orbelt::Native::NativeDontDestroy>("NativeDontDestroy");
+  engine::RegisterComponent<Orbelt::Native::NativeOverlayAds>("NativeOverlayAds");
   engine::RegisterComponent<Orbelt::Native::CheckSizeCanvas>("CheckSizeCanvas");
   engine::RegisterComponent<Orbelt::Native::TestClick>("TestClick");
   engine::RegisterComponent<RemoteConfig>("RemoteConfig");

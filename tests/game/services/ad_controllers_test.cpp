@@ -28,6 +28,7 @@
 #include "game/services/MediationManager.h"
 #include "game/services/MobileAdsController.h"
 #include "game/services/NativeAds.h"
+#include "game/services/NativeOverlayAds.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/ServiceTypes.h"
 
@@ -523,6 +524,97 @@ TEST_F(AdControllers, PushTokenAndMessageDataNeverReachTheLog) {
     EXPECT_EQ(line.text.find("secret-token"), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find("secret-body"), std::string::npos) << line.text;
   }
+}
+
+}  // namespace
+
+// ---- The template native overlay ----
+
+namespace {
+
+class TemplateOverlay : public AdControllers {
+ protected:
+  void SetUp() override {
+    StartBoth();
+    holder = t.engine.CreateGameObject("NativeOverlayAds");
+    closePanel = t.engine.CreateGameObject("pnlAdsClose");
+    overlay = holder->AddComponent<Orbelt::Native::NativeOverlayAds>();
+    overlay->_adUnitId = "unit-overlay";
+    overlay->pnlAdsClose = closePanel;
+    closePanel->SetActive(true);
+    engine::Log::ClearCaptured();
+  }
+  int Loads() { return AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Native); }
+  engine::GameObject* holder = nullptr;
+  engine::GameObject* closePanel = nullptr;
+  Orbelt::Native::NativeOverlayAds* overlay = nullptr;
+};
+
+TEST_F(TemplateOverlay, LoadsOnceAtStartAndShowsWithTheBannerAway) {
+  const int before = Loads();
+  Frames(1);  // starts and asks for its ad
+  EXPECT_FALSE(closePanel->activeSelf());
+  EXPECT_EQ(Loads(), before + 1);
+  Frames(1);
+  ASSERT_TRUE(overlay->_nativeOverlayAd);
+  EXPECT_TRUE(engine::Log::Contains("Native Overlay ad loaded with response : "));
+
+  facade->ShowBanner();
+  Frames(1);
+  ASSERT_TRUE(facade->IsBannerShowing);
+  overlay->ShowAd();
+  EXPECT_TRUE(facade->ShouldSkipAppOpenAd);
+  EXPECT_TRUE(closePanel->activeSelf());
+  EXPECT_FALSE(facade->IsBannerShowing);
+  Frames(1);  // the impression and its revenue
+  EXPECT_TRUE(engine::Log::Contains("Native Overlay ad paid 1500 USD."));
+  auto records = engine::EventLog::Find("attribution", "ad_impression");
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back()["ad_id"], "unit-overlay");
+
+  overlay->HideAd();
+  EXPECT_FALSE(facade->ShouldSkipAppOpenAd);
+  EXPECT_FALSE(closePanel->activeSelf());
+  EXPECT_TRUE(facade->IsBannerShowing);
+  EXPECT_EQ(facade->lastTimeShowNativeOverlay, engine::Time::time());
+}
+
+TEST_F(TemplateOverlay, ClosingItsFullScreenContentDestroysItAndLoadsOneNewAd) {
+  Frames(2);
+  ASSERT_TRUE(overlay->_nativeOverlayAd);
+  std::shared_ptr<engine::NativeOverlayAd> first = overlay->_nativeOverlayAd;
+  first->onFullScreenOpened();
+  EXPECT_TRUE(closePanel->activeSelf());
+  EXPECT_TRUE(facade->ShouldSkipAppOpenAd);
+  const int before = Loads();
+  first->onFullScreenClosed();
+  EXPECT_TRUE(first->destroyed);
+  EXPECT_FALSE(overlay->_nativeOverlayAd);
+  EXPECT_FALSE(facade->ShouldSkipAppOpenAd);
+  EXPECT_EQ(Loads(), before + 1);
+  // Asking for a new load while one is held destroys the held one, which loads once, not twice.
+  Frames(1);
+  ASSERT_TRUE(overlay->_nativeOverlayAd);
+  overlay->LoadAd();
+  EXPECT_EQ(Loads(), before + 2);
+  // Operations without a held ad do nothing.
+  overlay->DestroyAd();
+  overlay->ShowAd();
+  EXPECT_EQ(Loads(), before + 2);
+}
+
+TEST_F(TemplateOverlay, AFailedLoadIsRetriedAfterTheRefreshTime) {
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Native, AdScript::None);
+  BridgeController::SetTimeRefreshNative(4);
+  const int before = Loads();
+  Frames(2);
+  EXPECT_TRUE(engine::Log::Contains("Native Overlay ad failed to load an ad  with error: Code: 3, Message: No fill."));
+  EXPECT_EQ(Loads(), before + 1);
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Native, AdScript::Ready);
+  Seconds(4);
+  EXPECT_EQ(Loads(), before + 2);
+  Frames(1);
+  EXPECT_TRUE(overlay->_nativeOverlayAd);
 }
 
 }  // namespace
