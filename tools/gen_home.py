@@ -88,9 +88,10 @@ class HomeUi(city.Ui):
     def text(self, name, text, anchor, pos, size=(400, 70), font=40, key=None):
         return obj(name, self.id(key) if key else None, comps=[ui_rect(anchor, pos, size), ui_text(text, font)])
 
-    def title(self, text):
-        # Below the banner, which takes the middle of the top edge.
-        return self.text("Title", text, (0.5, 1), (0, -150), (900, 100), 64)
+    def title(self, text, y=-150):
+        # Below the banner, which takes the middle of the top edge; a panel with a row of tabs there keeps
+        # its title above them.
+        return self.text("Title", text, (0.5, 1), (0, y), (900, 100), 64)
 
     def coins(self, key, anchor=(1, 1), pos=(-200, -70)):
         return self.box("Coins", anchor, pos, (300, 80), [
@@ -358,7 +359,7 @@ def build_scene(assets=ASSETS):
         ui.slider("RearCamber", "Rear camber", (600, 60), -10, 10, 0, "SetRearCambersBySlider", customise),
     ], key="camberbar", active=False)
     custom = ui.panel("CustomisePanel", "custmisepanel", [
-        ui.title("Customise"),
+        ui.title("Customise", y=-70),
         button("Back", "BacktoCustmiseWithoutApply", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
                component="CarSelect"),
         # The window paint and number plate tabs open nothing in the city garage, so they are not shown.
@@ -458,7 +459,7 @@ def build_scene(assets=ASSETS):
          "mainmenuSR": ref(menu),
          "GiftPromptArriveMode": ref(R("GiftPromptArriveMode")),
          "GiftPromptCheckpointMode": ref(R("GiftPromptCheckpointMode"))}], children=[
-        ui.title("Select level"), ui.coins("missionCoinText"), ui.back("LeveltoSelMenu"),
+        ui.title("Select level", y=-70), ui.coins("missionCoinText"), ui.back("LeveltoSelMenu"),
         page_mode("Arrival", "ModeSelection", -750, "Arrival", "Arrival"),
         page_mode("CheckPoint", "ModeSelection", -450, "CheckPoint", "CheckPoint"),
         page_mode("QuickPlay", "ModeSelection", -150, "Quick Parking", "Parking"),
