@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <iostream>
@@ -105,8 +106,14 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
 
 // The services' hosts from assets/config, then the command line's; which network is used.
 void GameApp::ConfigureNetwork() {
+  // The file is optional: without it the built-in hosts serve. One that is there must read.
   std::string why;
-  if (!ServiceConfig::Load(options_.assetsDir / "config" / "services.json", why)) engine::Log::Error("{}", why);
+  std::filesystem::path config = options_.assetsDir / "config" / "services.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(config, ec))
+    engine::Log::Info("{}: no service configuration; the built-in time hosts are used", config.string());
+  else if (!ServiceConfig::Load(config, why))
+    engine::Log::Error("{}", why);
   engine::Application::SetIdentifier(ServiceConfig::packageId());
   if (!options_.timeHosts.empty()) ServiceConfig::SetTimeHosts(options_.timeHosts);
   bool simulated = options_.network.empty() ? options_.headless : options_.network == "simulated";

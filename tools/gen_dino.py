@@ -436,6 +436,7 @@ def build_scene(levels):
            "finishPoints": [ref(lv.ids[1]) for lv in levels], "huntingDinoParent": ref(hunt),
            "friendlyDinoParent": ref(friend), "isFirstPersonView": True, "insideCarCam": ref(inside_cam)}
     sc.objects.insert(0, obj("DinoGameManager", gm, comps=[gmc]))
+    __import__("play2_native").add_dino_panels(sc.objects, ids)
     return {"objects": sc.objects}
 
 

@@ -20,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_play2 as city  # noqa: E402
 from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
+import play2_native  # noqa: E402
 
 ROOT = city.ROOT
 ASSETS = city.ASSETS
@@ -88,7 +89,8 @@ class HomeUi(city.Ui):
         return obj(name, self.id(key) if key else None, comps=[ui_rect(anchor, pos, size), ui_text(text, font)])
 
     def title(self, text):
-        return self.text("Title", text, (0.5, 1), (0, -70), (900, 100), 64)
+        # Below the banner, which takes the middle of the top edge.
+        return self.text("Title", text, (0.5, 1), (0, -150), (900, 100), 64)
 
     def coins(self, key, anchor=(1, 1), pos=(-200, -70)):
         return self.box("Coins", anchor, pos, (300, 80), [
@@ -272,7 +274,7 @@ def build_scene(assets=ASSETS):
             {"type": "Button", "onClick": [call(menu, select)]}], children=[
             obj("Label", comps=[ui_rect((0.5, 0), (0, 50), (300, 80)), ui_text(label, 40)])]))
     home = ui.panel("HomePanel", "MainMenuObj", [
-        ui.text("Title", "City Driving", (0.5, 1), (0, -110), (1200, 140), 96),
+        ui.text("Title", "City Driving", (0.5, 1), (0, -180), (1200, 140), 96),
         ui.coins("homeCoinText", (0, 1), (200, -70)),
         button("Store", "CashStoreShow", (0, 1), (470, -70), "+ Coins", size=(200, 80)),
         button("Settings", "SettingMenu", (1, 1), (-130, -70), "Settings", size=(220, 90)),
@@ -598,6 +600,7 @@ def build_scene(assets=ASSETS):
         {"prefab": "UnLockModeChecker", "name": "UnLockModeChecker"},
         canvas,
     ] + city.shared_objects(ids)
+    play2_native.add_home_panels(objects, ids)
     return {"objects": objects}
 
 

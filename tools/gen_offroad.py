@@ -136,7 +136,7 @@ def vehicle_prefab(k, model):
     color = VEHICLE_COLORS[k]
     # The driver sits with his head under the cabin's roof; on foot he stands, walks, and sits again.
     driver_y = body_y + 0.55 * h - 1.6
-    driver_poses, dpose = poses((0.2, 0.22, 0.3, 1), ids)
+    driver_poses, dpose = poses((0.2, 0.22, 0.3, 1), ids, shown="sit")
     driver = obj("Driver", pos=(-0.4, driver_y, 0.8), tag="Driver", comps=[
         {"type": "Drivercharacter"},
         {"type": "Animator", "defaultState": "Sit", "states": [
@@ -162,8 +162,9 @@ def vehicle_prefab(k, model):
         driver,
         # Where the driver stands on foot before a mission, by the door, facing out.
         obj("DoorStep", pos=(-w / 2 - 1.2, 0, l * 0.15), rot=(0, 270, 0)),
-        # The passengers sit down as they walk into this zone.
-        obj("SeatZone", tag="stopforSeat", comps=[box((w * 0.8, h * 0.6, l * 0.6), center=(0, body_y, 0), trigger=True)]),
+        # The passengers sit down as they walk into this zone (switched on while they board).
+        obj("SeatZone", tag="stopforSeat", comps=[dict(box((w + 1.0, h, l + 5.0), center=(0, body_y, 0), trigger=True),
+                                                       enabled=False)]),
         obj("WheelCam", pos=(track + 0.3, radius, base - 0.6)),
         obj("Sparkle", sparkle, comps=[{"type": "ParticleEffect", "duration": 0.5, "loop": False, "playOnAwake": False}]),
         obj("EngineSound", comps=[{"type": "EngineSound", "loops": [ref(i) for i, _, _ in engine_loops],
@@ -236,14 +237,14 @@ def person(name, pos, tag, color, comps=(), children=(), oid=None, yaw=0):
     ] + list(children))
 
 
-def poses(color, ids):
+def poses(color, ids, shown="stand"):
     """The three poses of a person the animator switches between: standing, walking (legs apart,
     leaning forward) and sitting (thighs forward); returns (pose objects, their ids)."""
     skin = (0.9, 0.75, 0.6, 1)
     leg = tuple(c * 0.6 for c in color[:3]) + (1,)
     stand, walk, sit = ids(), ids(), ids()
     objs = [
-        obj("Standing", stand, children=[
+        obj("Standing", stand, active=None if shown == "stand" else False, children=[
             obj("Body", comps=[mesh((0.5, 1.2, 0.5), color, center=(0, 0.6, 0), shape="capsule")]),
             obj("Head", comps=[mesh((0.4, 0.4, 0.4), skin, center=(0, 1.45, 0), shape="sphere")])]),
         obj("Walking", walk, active=False, children=[
@@ -252,7 +253,7 @@ def poses(color, ids):
             obj("LegFront", pos=(0, 0.25, 0.12), rot=(-25, 0, 0), comps=[mesh((0.18, 0.55, 0.18), leg)]),
             obj("LegBack", pos=(0, 0.25, -0.12), rot=(25, 0, 0), comps=[mesh((0.18, 0.55, 0.18), leg)]),
             obj("Head", comps=[mesh((0.4, 0.4, 0.4), skin, center=(0, 1.45, 0.1), shape="sphere")])]),
-        obj("Sitting", sit, active=False, children=[
+        obj("Sitting", sit, active=None if shown == "sit" else False, children=[
             obj("Body", comps=[mesh((0.45, 0.65, 0.4), color, center=(0, 0.8, -0.05), shape="capsule")]),
             obj("Thighs", comps=[mesh((0.4, 0.18, 0.5), leg, center=(0, 0.45, 0.2))]),
             obj("Shins", comps=[mesh((0.36, 0.45, 0.16), leg, center=(0, 0.22, 0.45))]),
@@ -271,7 +272,11 @@ def passenger(name, pos, color, path_no, ids, yaw=270):
         {"name": "Walk", "length": 1.5, "loop": False, "pose": ref(pose["walk"])},
         {"name": "Sit", "length": 1.0, "loop": True, "pose": ref(pose["sit"])},
         {"name": "Stand", "length": 1.0, "loop": True, "pose": ref(pose["stand"])}]
-    transitions = [{"from": "Any", "to": "Idle%d" % k, "trigger": "idle%d" % k, "duration": 0} for k in range(1, 6)]
+    # Idle draws switch between the idle states only: a draw left unused (the one already showing)
+    # never cuts into a walk or a seat later.
+    idles = ["Idle"] + ["Idle%d" % k for k in range(1, 6)]
+    transitions = [{"from": f, "to": "Idle%d" % k, "trigger": "idle%d" % k, "duration": 0}
+                   for f in idles for k in range(1, 6) if f != "Idle%d" % k]
     transitions += [{"from": "Any", "to": "Walk", "trigger": "walk", "duration": 0},
                     {"from": "Any", "to": "Sit", "trigger": "seat", "duration": 0},
                     {"from": "Any", "to": "Stand", "trigger": "stand", "duration": 0},
@@ -485,16 +490,16 @@ def build_missions():
         return obj(name, ui.id(key), active=active, comps=[ui_rect(anchor, pos, size), ui_image(color, raycastTarget=False)],
                    children=list(children))
 
-    joystick = ids()
+    joystick, knob = ids(), ids()
     hud = [
         obj("Controls", ui.id("Controls"), comps=[ui_rect(stretch=True)], children=[touch]),
         # The driver on foot: the stick walks him; the door button seats him and brings the drive buttons.
         obj("WalkJoystick", joystick, comps=[ui_rect((0, 0), (260, 260), (320, 320)), ui_image((1, 1, 1, 0.35)),
-                                             {"type": "WalkJoystick", "radius": 140},
+                                             {"type": "WalkJoystick", "radius": 140, "knob": ref(knob), "knobTravel": 100},
                                              {"type": "DriverWalk", "view": ref(cam)}], children=[
-            obj("Knob", comps=[ui_rect((0.5, 0.5), (0, 0), (120, 120)), ui_image((1, 1, 1, 0.7), raycastTarget=False)]),
+            obj("Knob", knob, comps=[ui_rect((0.5, 0.5), (0, 0), (120, 120)), ui_image((1, 1, 1, 0.7), raycastTarget=False)]),
             obj("Hint", comps=[ui_rect((0, 1), (560, 40), (900, 60)), ui_text("Walk to your vehicle, then press Door", 34)])]),
-        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -60), (420, 90), [
+        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -150), (420, 90), [
             ui.text("Clock", "00 : 00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
@@ -664,7 +669,7 @@ def build_free():
 
     hud = [
         obj("Controls", ui.id("Controls"), comps=[ui_rect(stretch=True)], children=[touch]),
-        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -60), (420, 90), [
+        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -150), (420, 90), [
             ui.text("Clock", "00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
@@ -801,13 +806,16 @@ def mission_script(m, bus=1):
         "hold brake 2",
         "wait 4.5",
         "expect-active %s/Passenger%d" % (name, PASSENGERS),
+    ] + ["expect-active %s/Passenger%d/Sitting" % (name, k + 1) for k in range(PASSENGERS)] + [
         "drive-to %.1f %.1f %d" % (m.corner[0], m.corner[1] - 6, limit),
         "drive-to %.1f %.1f %d" % (m.end[0], m.end[1], limit),
         "hold brake 3",
         "expect-active HUD/CompleteBox",
         "expect-pref Mission 1",
         "expect-pref MISSION 1",
-    ]
+        "# The passengers walk out and stand up in the stop zone.",
+        "wait 6",
+    ] + ["expect-active %s/Passenger%d/Standing" % (name, k + 1) for k in range(PASSENGERS)]
     return "\n".join(lines) + "\n"
 
 

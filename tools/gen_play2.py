@@ -703,11 +703,11 @@ def build_scene(levels):
             children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedtxt")]),
         obj("FreeSpeedBox", active=False, comps=[ui_rect((1, 0), (-200, 330), (220, 90)), ui_image((0, 0, 0, 0.5))],
             children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedtxt2")]),
-        obj("BestTimeUI", ui.id("besttimeUI"), comps=[ui_rect((0.5, 1), (0, -60), (260, 80)), ui_image((0, 0, 0, 0.5))],
+        obj("BestTimeUI", ui.id("besttimeUI"), comps=[ui_rect((0.5, 1), (0, -160), (260, 80)), ui_image((0, 0, 0, 0.5))],
             children=[ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "besttimeTXT", (180, 70)),
                       ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "milliTXT", (60, 50), 28)]),
         obj("FreemodeTimer", ui.id("FreemodeTimer"), active=False,
-            comps=[ui_rect((0.5, 1), (0, -60), (260, 80)), ui_image((0, 0, 0, 0.5))],
+            comps=[ui_rect((0.5, 1), (0, -160), (260, 80)), ui_image((0, 0, 0, 0.5))],
             children=[ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "freeTimeTXT", (180, 70)),
                       ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "freeMilliTXT", (60, 50), 28)]),
         obj("HealthBase", ui.id("HealthBase"), active=False, comps=[ui_rect((0, 1), (220, -60), (320, 40)),
@@ -723,7 +723,7 @@ def build_scene(levels):
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Levels", 36)])]),
         ui.button("CameraButton", "ChangeCamera", (1, 1), (-120, -340), "View", target=cam, component="VehicleCamera"),
         ui.button("SettingsButton", "OptionMenu", (1, 1), (-380, -60), "Settings"),
-        ui.button("MusicButton", "musicWork", (1, 1), (-640, -60), "Music"),
+        ui.button("MusicButton", "musicWork", (1, 1), (-120, -480), "Music"),
         obj("GiftIcon", ui.id("GiftIcon"), active=False, comps=[ui_rect((0, 1), (120, -240), (160, 70)),
                                                                  ui_image((1, 0.8, 0.2, 1), sprite="Gift")],
             children=[obj("GiftHints", ui.id("GiftHints"), comps=[ui_rect((1, 0.5), (370, 0), (700, 40))], children=[
@@ -936,6 +936,7 @@ def build_scene(levels):
             for v in node:
                 patch(v)
     patch(sc.objects)
+    __import__("play2_native").add_native_panels(sc.objects, ids)
     return {"objects": sc.objects}
 
 

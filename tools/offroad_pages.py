@@ -107,9 +107,16 @@ def build_mission_page():
 # ---------------------------------------------------------------- "GarageScene"
 
 
+def shown_only(node):
+    """The object without its children that start hidden (the open door, the poses not taken)."""
+    out = dict(node)
+    out["children"] = [shown_only(c) for c in node.get("children", []) if c.get("active", True)]
+    return out
+
+
 def display_vehicle(assets, model, k, oid):
     with open(os.path.join(assets, "prefabs", model[0] + ".json"), encoding="utf-8") as f:
-        car = home.drawn_parts(json.load(f)["objects"][0])
+        car = home.drawn_parts(shown_only(json.load(f)["objects"][0]))
     car = car or {"name": model[0]}
     car["id"] = oid
     car["active"] = k == 0

@@ -4,8 +4,9 @@ their sensors, roof trigger and wheel models, and braking zones before the junct
 Called by gen_play2.py; standard library only, deterministic.
 
 Each loop runs clockwise round one block in the right-hand lane (3 m in from the road's centre line), so its
-cars only ever turn right, inside the crossing. The blocks are chosen so that no career route drives along
-the traffic's lane in the same direction (see LOOPS).
+cars only ever turn right, inside the crossing. Career routes share some sides with the loops (in the other lane, on the centre line
+beside the traffic, or now and then in a traffic lane); the career level scripts (gen_play2.py
+--level-scripts) are the check that every level is still won with the traffic moving.
 """
 import math
 
@@ -16,9 +17,11 @@ ROOT_Y = 0.9         # a traffic car's root above the road top: the height its r
 CAR_COLORS = [(0.75, 0.2, 0.2, 1), (0.2, 0.45, 0.75, 1), (0.85, 0.7, 0.2, 1), (0.25, 0.6, 0.35, 1),
               (0.6, 0.6, 0.65, 1), (0.5, 0.3, 0.6, 1)]
 
-# (group name, block ix, block iz, cars on it). Block (7, 7) lies off every route; the other two share one
-# side each with routes that pass in the other lane.
-LOOPS = [("Paths", 7, 7, 2), ("Paths2", 5, 7, 2), ("Paths5", 0, 0, 2)]
+# (group name, block ix, block iz, cars spread round it, cars placed at these spots). Block (7, 7) lies off every
+# route; the others share sides with routes (see above) or meet them at junctions. The city's
+# three parked cars stood at the spots, by the roads of the last three blocks; they drive from there now.
+LOOPS = [("Paths", 7, 7, 2, []), ("Paths2", 5, 7, 2, []), ("Paths5", 0, 0, 2, []),
+         ("Paths3", 7, 3, 0, [(310, -50)]), ("Paths4", 7, 6, 0, [(310, 245)]), ("Paths6", 2, 6, 0, [(-110, 210)])]
 
 
 def loop_points(g, ix, iz):
@@ -126,15 +129,16 @@ def add_traffic(sc, ids):
     import gen_play2 as g
     car_ids, cars, groups, zones = [], [], [], []
     k = 0
-    for name, ix, iz, count in LOOPS:
+    for name, ix, iz, count, spots in LOOPS:
         gid = ids()
         pts = loop_points(g, ix, iz)
         wps = [g.obj("Waypoint%d" % n, pos=(x, g.ROAD_TOP + ROOT_Y, z), rot=(0, hd % 360, 0))
                for n, (x, z, hd) in enumerate(pts)]
         groups.append(g.obj(name, gid, comps=[{"type": "PathScripts"}], children=wps))
         zones.append(g.obj("BrakingSectors%s" % name[5:], children=braking_zones(g, ix, iz)))
-        for c in range(count):
-            at = (c * len(pts)) // count
+        starts = [(c * len(pts)) // count for c in range(count)]
+        starts += [min(range(len(pts)), key=lambda n: math.hypot(pts[n][0] - sx, pts[n][1] - sz)) for sx, sz in spots]
+        for at in starts:
             x, z, hd = pts[at]
             car = traffic_car(g, ids, "AICar%d" % k, CAR_COLORS[k % len(CAR_COLORS)], (x, z), hd % 360, gid,
                               (at + 1) % len(pts), 3.0 + k)

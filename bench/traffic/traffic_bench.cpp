@@ -1,8 +1,12 @@
 // What the traffic of "Play2" costs: the same Arrival level stepped with every traffic car driving and
 // with every traffic car switched off, one physics step (0.02 s) a frame. Each traffic car casts eight rays
 // and one per wheel model every step, so a change that makes traffic costly shows in the ratio. Run it
-// pinned to one core (taskset -c N); figures are the median of the iterations.
+// pinned to one core (taskset -c N); figures are the median of the iterations. Beside it, in the same run,
+// a bare Bullet program steps one raycast vehicle of a traffic car's build on a ground box: what a car
+// costs the physics library by itself.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 1500;  // 30 simulated seconds
-double g_on = 0, g_off = 0, g_cars = 0, g_moved = 0;
+double g_on = 0, g_off = 0, g_cars = 0, g_moved = 0, g_bare = 0;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -89,6 +93,63 @@ void BM_StepWithoutTraffic(benchmark::State& state) { Run(state, false, g_off); 
 BENCHMARK(BM_StepWithoutTraffic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StepWithTraffic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One bare Bullet raycast vehicle, built as a traffic car is (1100 kg, four 0.34 m wheels, rear drive),
+// driving on a ground box; microseconds a step.
+void BM_BareBulletVehicle(benchmark::State& state) {
+  std::vector<double> runs;
+  for (auto _ : state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity({0, -9.81f, 0});
+    btBoxShape groundShape({300, 0.25f, 300});
+    btRigidBody ground(0, nullptr, &groundShape);
+    btTransform at;
+    at.setIdentity();
+    at.setOrigin({0, -0.25f, 0});
+    ground.setWorldTransform(at);
+    world.addRigidBody(&ground);
+    btBoxShape chassisShape({0.9f, 0.55f, 2.1f});
+    btVector3 inertia;
+    chassisShape.calculateLocalInertia(1100, inertia);
+    at.setOrigin({0, 1.0f, 0});
+    btDefaultMotionState motion(at);
+    btRigidBody chassis(btRigidBody::btRigidBodyConstructionInfo(1100, &motion, &chassisShape, inertia));
+    chassis.setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(&chassis);
+    btVehicleRaycaster* raycaster = new btDefaultVehicleRaycaster(&world);
+    btRaycastVehicle::btVehicleTuning tuning;
+    btRaycastVehicle vehicle(tuning, &chassis, raycaster);
+    vehicle.setCoordinateSystem(0, 1, 2);
+    world.addAction(&vehicle);
+    for (int i = 0; i < 4; ++i) {
+      const btVector3 point{i % 2 ? 0.78f : -0.78f, -0.4f, i < 2 ? 1.3f : -1.3f};
+      btWheelInfo& w = vehicle.addWheel(point, {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.34f, tuning, i < 2);
+      w.m_suspensionStiffness = 45;
+      w.m_frictionSlip = 1.2f;
+    }
+    for (int i = 0; i < 50; ++i) world.stepSimulation(kStep, 1, kStep);
+    auto start = Clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+      vehicle.applyEngineForce(320, 2);
+      vehicle.applyEngineForce(320, 3);
+      world.stepSimulation(kStep, 1, kStep);
+    }
+    double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kSteps;
+    state.SetIterationTime(us * kSteps / 1e6);
+    runs.push_back(us);
+    world.removeAction(&vehicle);
+    world.removeRigidBody(&chassis);
+    world.removeRigidBody(&ground);
+    delete raycaster;
+  }
+  g_bare = Median(runs);
+  state.counters["us_per_step"] = g_bare;
+}
+BENCHMARK(BM_BareBulletVehicle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +158,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("Play2 physics step with %.0f traffic cars driving: %.1f us; with the traffic off: %.1f us; ratio %.2f\n",
               g_cars, g_on, g_off, g_off > 0 ? g_on / g_off : 0);
-  std::printf("One traffic car's share of a step: %.1f us; each car drove %.0f m on average in 30 s\n",
-              g_cars > 0 ? (g_on - g_off) / g_cars : 0, g_moved);
+  std::printf("One traffic car's share of a step: %.1f us, beside %.1f us for a bare Bullet raycast vehicle on a"
+              " ground box; each car drove %.0f m on average in 30 s\n",
+              g_cars > 0 ? (g_on - g_off) / g_cars : 0, g_bare, g_moved);
   std::printf("Arrival level with all traffic driving: %.0f times faster than real time\n",
               g_on > 0 ? kStep * 1e6 / g_on : 0);
   return 0;

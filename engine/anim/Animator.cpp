@@ -227,10 +227,12 @@ const std::string& Animator::previousStateName() const {
   return IsInTransition(0) && previous_ < static_cast<int>(states.size()) ? states[previous_].name : kEmpty;
 }
 
+// A pose several states share stays shown while any of them is current.
 void Animator::ShowPoses() {
+  GameObject* shown = current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[current_].pose.get() : nullptr;
   for (size_t i = 0; i < states.size(); ++i)
     if (GameObject* pose = states[i].pose.get()) {
-      bool show = static_cast<int>(i) == current_;
+      bool show = pose == shown;
       if (pose->activeSelf() != show) pose->SetActive(show);
     }
 }

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-using nlohmann::json;
-
 namespace {
 void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
   line = 1;
@@ -23,19 +21,20 @@ void LineColumn(std::string_view text, size_t byte, size_t& line, size_t& col) {
 // Builds the document like the library's own parser, but stops past max_ levels (deeper values
 // would overflow the stack of every recursive walk after it) and reports every error, whatever its
 // kind, with the byte where it happened instead of throwing.
+template <typename Json>
 class BoundedSax {
  public:
-  using Dom = nlohmann::detail::json_sax_dom_parser<json>;
-  BoundedSax(json& root, std::size_t maxNesting) : dom_(root, false), max_(maxNesting) {}
+  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+  BoundedSax(Json& root, std::size_t maxNesting) : dom_(root, false), max_(maxNesting) {}
 
   bool null() { return dom_.null(); }
   bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
-  bool string(json::string_t& v) { return dom_.string(v); }
-  bool binary(json::binary_t& v) { return dom_.binary(v); }
-  bool key(json::string_t& v) { return dom_.key(v); }
+  bool number_integer(typename Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(typename Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(typename Json::number_float_t v, const typename Json::string_t& s) { return dom_.number_float(v, s); }
+  bool string(typename Json::string_t& v) { return dom_.string(v); }
+  bool binary(typename Json::binary_t& v) { return dom_.binary(v); }
+  bool key(typename Json::string_t& v) { return dom_.key(v); }
   bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
   bool end_object() {
     --depth_;
@@ -72,15 +71,15 @@ class BoundedSax {
   std::size_t max_;
   std::size_t depth_ = 0;
 };
-}  // namespace
 
-bool ReadJson(std::string_view text, std::string_view file, json& out, std::string& error, std::size_t maxNesting) {
-  json doc;
-  BoundedSax sax(doc, maxNesting);
+template <typename Json>
+bool Read(std::string_view text, std::string_view file, Json& out, std::string& error, std::size_t maxNesting) {
+  Json doc;
+  BoundedSax<Json> sax(doc, maxNesting);
   bool ok = false;
   try {
-    ok = json::sax_parse(text.begin(), text.end(), &sax);
-  } catch (const json::exception& e) {
+    ok = Json::sax_parse(text.begin(), text.end(), &sax);
+  } catch (const typename Json::exception& e) {
     // The handler above throws nothing; this is only a safety net for the library's own checks.
     sax.message = e.what();
   }
@@ -98,6 +97,17 @@ bool ReadJson(std::string_view text, std::string_view file, json& out, std::stri
   }
   out = std::move(doc);
   return true;
+}
+}  // namespace
+
+bool ReadJson(std::string_view text, std::string_view file, nlohmann::json& out, std::string& error,
+              std::size_t maxNesting) {
+  return Read(text, file, out, error, maxNesting);
+}
+
+bool ReadJson(std::string_view text, std::string_view file, nlohmann::ordered_json& out, std::string& error,
+              std::size_t maxNesting) {
+  return Read(text, file, out, error, maxNesting);
 }
 
 }  // namespace engine

@@ -13,5 +13,8 @@ namespace engine {
 // for anything the library refuses and for arrays and objects nested deeper than `maxNesting`.
 bool ReadJson(std::string_view text, std::string_view file, nlohmann::json& out, std::string& error,
               std::size_t maxNesting = 256);
+// The same, keeping the members of objects in the order of the text.
+bool ReadJson(std::string_view text, std::string_view file, nlohmann::ordered_json& out, std::string& error,
+              std::size_t maxNesting = 256);
 
 }  // namespace engine

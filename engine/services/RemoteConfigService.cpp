@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -204,8 +205,13 @@ void RemoteConfigService::SetServerValue(std::string_view key, std::string_view 
   State().server[std::string(key)] = std::string(text);
 }
 bool RemoteConfigService::LoadServerValues(std::string_view text, std::string_view source) {
-  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  std::string why;
+  if (!ReadJson(text, source, j, why)) {
+    Log::Error("{}; the remote configuration serves none from it", why);
+    return false;
+  }
+  if (!j.is_object()) {
     Log::Error("{}: not a JSON object of remote values; the remote configuration serves none from it", source);
     return false;
   }

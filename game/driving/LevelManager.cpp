@@ -23,6 +23,7 @@
 #include "engine/vehicle/VehicleTouchControls.h"
 #include "engine/vehicle/VehicleTypes.h"
 #include "game/services/AdSteps.h"
+#include "game/services/NativeAds.h"
 #include "game/shared/SceneLoader.h"
 #include "game/driving/FinishLine.h"
 #include "game/driving/LoadedSongs.h"
@@ -510,6 +511,7 @@ void LevelManager::PauseMenu1() {
   Show(pauseMenuObj, true);
   ClickSound();
   engine::Time::SetTimeScale(0);
+  if (auto* natives = Orbelt::Native::NativeAdsManager::instance.get()) natives->ShowNativeAdPauseMenu(true);
 }
 
 void LevelManager::ResumeMenu() {

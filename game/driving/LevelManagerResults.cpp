@@ -15,6 +15,7 @@
 #include "game/driving/LevelManager.h"
 #include "game/driving/SceneSwitches.h"
 #include "game/driving/VehicleController.h"
+#include "game/services/NativeAds.h"
 #include "game/shared/SceneLoader.h"
 
 using driving::BackSound;
@@ -111,6 +112,7 @@ void LevelManager::DoubleRewardShow() {
 
 void LevelManager::DonotContinue() {
   Show(levFailedObj2, true);
+  if (auto* natives = Orbelt::Native::NativeAdsManager::instance.get()) natives->ShowNativeAdGameOver(true);
   StartCoroutine(ShowFailButtonsLater());
 }
 

@@ -43,5 +43,11 @@ struct HomeTargets {
   inline static std::function<IHomeNativeAds*()> nativeAds;
 
   static ITutorialSteps* Tutorial() { return tutorial ? tutorial() : engine::FindObjectOfType<ITutorialSteps>(true); }
-  static IHomeNativeAds* NativeAds() { return nativeAds ? nativeAds() : engine::FindObjectOfType<IHomeNativeAds>(true); }
+  // Without a look-up or a component of its own, the scene's `NativeAdsManager` answers (when there is one).
+  static IHomeNativeAds* NativeAds() {
+    if (nativeAds) return nativeAds();
+    if (IHomeNativeAds* own = engine::FindObjectOfType<IHomeNativeAds>(true)) return own;
+    return SceneNativeAds();
+  }
+  static IHomeNativeAds* SceneNativeAds();
 };

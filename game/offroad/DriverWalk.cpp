@@ -38,7 +38,10 @@ engine::Animator* AnimatorOf(engine::GameObject* g) { return g ? g->GetComponent
 
 void WalkJoystick::Reflect(engine::TypeBuilder<WalkJoystick>& t) {
   ReflectSelectable(t);
-  t.Field("radius", &WalkJoystick::radius).Handler("Heading", &WalkJoystick::Heading).Handler("Release", &WalkJoystick::Release);
+  t.Field("radius", &WalkJoystick::radius)
+      .Field("knob", &WalkJoystick::knob)
+      .Field("knobTravel", &WalkJoystick::knobTravel)
+      .Handler("Heading", &WalkJoystick::Heading).Handler("Release", &WalkJoystick::Release);
 }
 
 engine::Vec2 WalkJoystick::value() const { return value_; }
@@ -83,6 +86,8 @@ void WalkJoystick::Update() {
     held_ = false;
     if (!scripted_) value_ = {};
   }
+  if (engine::GameObject* k = knob.get())
+    if (auto* rect = k->GetComponent<engine::RectTransform>()) rect->anchoredPosition = value_ * knobTravel;
 }
 
 // ---- the walk

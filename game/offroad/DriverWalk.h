@@ -19,6 +19,8 @@ class TypeBuilder;
 class WalkJoystick : public engine::Selectable {
  public:
   float radius = 120;  // pixels of drag for a full push
+  engine::Ref<engine::GameObject> knob;  // drawn where the stick is pushed, up to knobTravel from the middle
+  float knobTravel = 90;
 
   static void Reflect(engine::TypeBuilder<WalkJoystick>& t);
   engine::Vec2 value() const;

@@ -32,6 +32,25 @@ void PathFromScene(PassengerWay::TransformList& list, const char* name) {
   for (int i = 0; i < holder->transform().childCount(); ++i) list.emplace_back(holder->transform().GetChild(i));
 }
 
+// The vehicle's "stopforSeat" zones (the passengers sit down as they walk in) count only while
+// passengers board: on the road they would meet everything the vehicle drives past.
+void SeatZones(engine::Transform& vehicle, bool on) {
+  for (int i = 0; i < vehicle.childCount(); ++i) {
+    engine::GameObject& child = vehicle.GetChild(i)->gameObject();
+    if (child.tag != "stopforSeat") continue;
+    if (auto* box = child.GetComponent<engine::BoxCollider>()) box->SetEnabled(on);
+  }
+}
+
+engine::BoxCollider* SeatZone(engine::Transform& vehicle) {
+  for (int i = 0; i < vehicle.childCount(); ++i) {
+    engine::GameObject& child = vehicle.GetChild(i)->gameObject();
+    if (child.tag != "stopforSeat") continue;
+    if (auto* box = child.GetComponent<engine::BoxCollider>(); box && box->isActiveAndEnabled()) return box;
+  }
+  return nullptr;
+}
+
 void MakeTrigger(engine::GameObject& passenger) {
   if (auto* box = passenger.GetComponent<engine::BoxCollider>()) {
     box->isTrigger = true;
@@ -88,6 +107,7 @@ void PassengerWay::Update() {
     for (size_t i = 0; i < passengers.size(); ++i) {
       engine::GameObject* p = passengers[i].get();
       if (!p) continue;
+      if (!AdPsnger) SeatZones(transform(), true);
       AdPsnger = true;
       if (auto* script = p->GetComponent<PassengersScript>()) script->idleplay = false;
       offroad::FreezeVehicle(&gameObject(), true);
@@ -130,14 +150,18 @@ void PassengerWay::seat() {
     p->transform().SetPosition(seatAt.position());
     p->transform().SetRotation(seatAt.rotation());
     p->transform().SetParent(&transform(), true);
-    // A seated passenger rides inside the vehicle's body: its collider would be part of it.
+    // A seated passenger rides inside the vehicle's body: its collider would be part of it. It is
+    // switched off, so the seat's zone, which the passenger now stands in, is told here.
     if (auto* box = p->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    if (engine::BoxCollider* zone = SeatZone(transform()))
+      if (auto* script = p->GetComponent<PassengersScript>()) script->OnTriggerEnter(*zone);
     Invoke("ControlAppear", 2.0f);
   }
 }
 
 void PassengerWay::ControlAppear() {
   offroad::FreezeVehicle(&gameObject(), false);
+  SeatZones(transform(), false);
   if (MountainLevelManager* mission = Mission()) mission->_MovePassengers = false;
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Statics.h"
@@ -94,8 +95,9 @@ std::string CrossPromotionManager::CrossInfo::ToJson() const {
 
 std::optional<CrossPromotionManager::CrossInfo> CrossPromotionManager::CrossInfo::FromJson(std::string_view text) {
   if (text.size() > kMaxConfigBytes) return std::nullopt;
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  nlohmann::json j;
+  std::string why;
+  if (!engine::ReadJson(text, "stored cross-promotion state", j, why) || !j.is_object()) return std::nullopt;
   auto str = [&](const char* k, std::string& out) {
     if (!j.contains(k) || !j[k].is_string()) return false;
     out = j[k].get<std::string>();
@@ -120,8 +122,9 @@ std::optional<CrossMap> CrossPromotionManager::ParseConfig(std::string_view text
     why = fmt::format("larger than {} bytes", kMaxConfigBytes);
     return std::nullopt;
   }
-  auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::ordered_json j;
+  if (!engine::ReadJson(text, "configuration", j, why)) return std::nullopt;
+  if (!j.is_object()) {
     why = "not a JSON object";
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/device/DateTime.h"
+#include "game/services/LunarCalendar.h"
+#include "game/services/MyIntEvent.h"
 
 namespace engine {
+class Text;
 template <typename T>
 class TypeBuilder;
 }
@@ -69,6 +73,33 @@ class MyTime : public engine::Component {
   std::string AsTimeAgo(const DateTime& time) const;
   bool CheckFinishTime(const DateTime& time, double totalSecToFinish) const;
 
+  // Now minus the stored "TimeClaimRewardsAFK" time in seconds; the smallest span when it does not read.
+  int64_t TimeClaimRewardsAfkToNow() const;
+  static lunar::LunarDate Solar2Lunar(int day, int month, int year) { return lunar::Solar2Lunar(day, month, year, 7.0); }
+
+  // Countdowns nothing in the game calls. Each shows its labels, counts the seconds to `target` down once a
+  // real second (a return from the background subtracts the time away), raises onTick with the whole
+  // seconds left and writes prefix + colour tag + the time left into the labels; below zero onDone runs.
+  struct CountDown {
+    std::vector<engine::Ref<engine::Text>> labels;  // a label and its mirrored clone are two entries
+    std::string prefix, color = "#FFFFFF";
+    bool richText = true;  // false: the plain text, without the colour tag
+    bool isUTC = false;    // count from the UTC reading of now
+    std::shared_ptr<MyIntEvent> onTick;
+    std::function<void()> onDone;
+  };
+  engine::Routine CountDownTime(CountDown view, DateTime target);
+  // Count to the next midnight / the next Monday at midnight; at zero they log "New Day!!" / "New Week!!",
+  // raise onTick with 0 and start over. The week form shows days while a day or more is left.
+  engine::Routine CountDownTimeToNextDay(CountDown view);
+  engine::Routine CountDownTimeToNextWeek(CountDown view);
+  static DateTime NextMidnight(const DateTime& now) { return now.Date().AddDays(1); }
+  static DateTime NextMonday(const DateTime& now);
+  // One tick: a second less, and after a return from the background the time away too.
+  static double CountDownStep(double remaining, bool resumed, float timePauseApp);
+  static std::string CountDownText(const CountDown& view, const std::string& time);
+  static std::string WeekCountDownTime(int64_t seconds);
+
   // The device's UTC offset as six characters, "+07:00".
   static std::string CurrentUtcOffset();
   // A "date" header moved into the device's local time; nothing when it is not an HTTP date.
@@ -76,6 +107,8 @@ class MyTime : public engine::Component {
 
  private:
   engine::Routine StartUp();
+  DateTime CountDownNow(bool isUTC) const;
+  engine::Routine RunCountDown(CountDown view, DateTime target, std::function<std::string(int64_t)> format);
   engine::Routine WaitResetIsPauseApp();
   void DecideLogins();
   float pauseBegan_ = 0;

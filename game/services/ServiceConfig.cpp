@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonRead.h"
+
 namespace {
 
 struct Values {
@@ -78,8 +80,10 @@ bool ServiceConfig::Parse(std::string_view text, const std::string& origin, std:
     error = fmt::format("{}: larger than {} bytes", origin, kMaxFileBytes);
     return false;
   }
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Ordered: the cross-promotion apps rotate in the order the file lists them.
+  nlohmann::ordered_json j;
+  if (!engine::ReadJson(text, origin, j, error)) return false;
+  if (!j.is_object()) {
     error = fmt::format("{}: not a JSON object", origin);
     return false;
   }

@@ -77,6 +77,24 @@ for line in 'permission CAMERA granted' 'permission storage granted' 'permission
   check 1 "bad.e2e:1:" "${d[@]}" --script "$s"
 done
 
+# The service configuration is optional: without it the built-in hosts serve and nothing is an error; a
+# malformed one is one clear error naming it, and the game starts all the same.
+mkdir -p "$work/nocfg/config"
+for entry in "$assets"/*; do [ "$(basename "$entry")" = config ] || ln -s "$entry" "$work/nocfg/"; done
+for entry in "$assets"/config/*; do [ "$(basename "$entry")" = services.json ] || ln -s "$entry" "$work/nocfg/config/"; done
+"$game" --headless --assets "$work/nocfg" --data-dir "$work/nocfg-data" --log-level info --seconds 1 >/dev/null 2>"$work/stderr"
+if [ $? -ne 0 ] || grep -q '^\[error\].*services.json' "$work/stderr" || ! grep -qF 'no service configuration' "$work/stderr"; then
+  echo "FAIL: an assets folder without config/services.json:" >&2; sed 's/^/    /' "$work/stderr" >&2
+  failures=$((failures + 1))
+fi
+printf '{"timeHosts": [1, 2' >"$work/nocfg/config/services.json"
+"$game" --headless --assets "$work/nocfg" --data-dir "$work/badcfg-data" --log-level error --seconds 1 >/dev/null 2>"$work/stderr"
+rc=$?
+if [ $rc -ne 0 ] || [ "$(grep -c 'services.json' "$work/stderr")" -ne 1 ]; then
+  echo "FAIL: a malformed config/services.json (exit $rc) should give one error:" >&2; sed 's/^/    /' "$work/stderr" >&2
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures command-line checks failed" >&2
   exit 1

@@ -186,6 +186,32 @@ TEST(Animator, PoseObjectShownOnlyInItsState) {
   EXPECT_TRUE(GameObject::Find("AttackPose") != nullptr);
 }
 
+// Idle variants drawn with one standing pose: the pose stays shown whichever of them is current, and
+// goes only when a state with another pose comes.
+TEST(Animator, PoseSharedByStatesStaysShownWhileAnyOfThemIsCurrent) {
+  TestEngine t;
+  RegisterAnimComponents();
+  const char* scene = R"({"objects": [
+    {"id": 1, "name": "Person", "components": [{"type": "Animator", "states": [
+        {"name": "Idle", "length": 1, "pose": {"ref": 2}},
+        {"name": "Idle1", "length": 1, "pose": {"ref": 2}},
+        {"name": "Sit", "length": 1, "pose": {"ref": 3}},
+        {"name": "Stand", "length": 1, "pose": {"ref": 2}}]}],
+     "children": [{"id": 2, "name": "StandPose"}, {"id": 3, "name": "SitPose"}]}]})";
+  ASSERT_NE(t.LoadSceneText(scene), nullptr) << "see log";
+  auto* a = GameObject::Find("Person")->GetComponent<Animator>();
+  EXPECT_NE(GameObject::Find("StandPose"), nullptr);
+  a->Play("Idle1");
+  EXPECT_NE(GameObject::Find("StandPose"), nullptr);
+  EXPECT_EQ(GameObject::Find("SitPose"), nullptr);
+  a->Play("Sit");
+  EXPECT_EQ(GameObject::Find("StandPose"), nullptr);
+  EXPECT_NE(GameObject::Find("SitPose"), nullptr);
+  a->Play("Stand");
+  EXPECT_NE(GameObject::Find("StandPose"), nullptr);
+  EXPECT_EQ(GameObject::Find("SitPose"), nullptr);
+}
+
 struct BadFileCase {
   const char* name;
   const char* component;

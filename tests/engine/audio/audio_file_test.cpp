@@ -2,6 +2,9 @@
 // files that are missing, folders, empty or not sound at all.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -113,6 +116,28 @@ TEST(AudioFile, LoadingAFileSaysWhyItCannot) {
       EXPECT_EQ(error, c.error) << c.name;
     }
   }
+  fs::remove_all(dir);
+}
+
+// A song the player may not read: one error, no clip (in a child as an unprivileged user, so the
+// file's permissions hold even when the tests run as root).
+TEST(AudioFile, AnUnreadableSongIsAnError) {
+  fs::path dir = fs::temp_directory_path() / ("audio_file_locked_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  std::ofstream(dir / "locked.wav", std::ios::binary) << Wav(22050, 1, 16, 100);
+  fs::permissions(dir / "locked.wav", fs::perms::none);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    std::string error;
+    bool refused = !engine::LoadAudioFile(dir / "locked.wav", error) && error == "cannot open it";
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   fs::remove_all(dir);
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "TestEngine.h"
+#include "engine/audio/AudioFile.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
@@ -197,6 +198,19 @@ TEST(ShippedSounds, EveryClipLoadsAndPlaysOnTheMixer) {
   }
   EXPECT_GT(clips, 0) << "no sound files under " << SHIPPED_ASSETS;
   Audio::SetBackend(nullptr);
+}
+
+TEST_F(SdlAudioTest, ASongFileFromOutsideTheAssetsPlays) {
+  fs::path songs = assets_ / "elsewhere";
+  fs::create_directories(songs);
+  WriteWav(songs / "My Song.wav");
+  std::string error;
+  AudioSource* s = t.engine.CreateGameObject("Player")->AddComponent<AudioSource>();
+  s->clip = LoadAudioFile(songs / "My Song.wav", error);
+  ASSERT_TRUE(s->clip) << error;
+  s->Play();
+  t.Frames(1);
+  EXPECT_EQ(backend->soundingChannels(*s), 1);
 }
 
 }  // namespace

@@ -318,6 +318,43 @@ TEST_F(MusicPlayer, ThePickerWaitsForTheStoragePermission) {
   }
 }
 
+TEST_F(MusicPlayer, ThePickerPagesThroughABigFolder) {
+  for (int i = 0; i < 6; ++i) WriteWav(dir / "music" / ("track" + std::to_string(i) + ".wav"));
+  // fake.mp3, link.wav, other.wav, song.wav, track0..track5: ten songs, four rows a page.
+  GameObject* pickerObj = Child("Picker");
+  auto* picker = pickerObj->AddComponent<SongPicker>();
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = t.engine.CreateGameObject("Row", &pickerObj->transform());
+    picker->rows.push_back(row->AddComponent<engine::Button>());
+    picker->rowTexts.push_back(row->AddComponent<engine::Text>());
+  }
+  picker->prevButton = t.engine.CreateGameObject("Prev", &pickerObj->transform())->AddComponent<engine::Button>();
+  picker->nextButton = t.engine.CreateGameObject("Next", &pickerObj->transform())->AddComponent<engine::Button>();
+  Start();
+  t.Seconds(1.1f);
+  auto shown = [&] {
+    std::string s;
+    for (auto& r : picker->rows) s += r->gameObject().activeSelf() ? '#' : '.';
+    s += picker->prevButton->gameObject().activeSelf() ? 'P' : '-';
+    s += picker->nextButton->gameObject().activeSelf() ? 'N' : '-';
+    return s;
+  };
+  picker->Open();
+  EXPECT_EQ(shown(), "####-N");
+  picker->NextPage();
+  EXPECT_EQ(shown(), "####PN");
+  EXPECT_EQ(picker->rowTexts[0]->text, "track0.wav");
+  picker->NextPage();
+  EXPECT_EQ(shown(), "##..P-");
+  picker->NextPage();
+  EXPECT_EQ(shown(), "##..P-") << "no page after the last";
+  picker->Choose(2);
+  EXPECT_EQ(Prefs::GetString("path"), "") << "an empty row chooses nothing";
+  picker->Choose(1);
+  EXPECT_EQ(Prefs::GetString("path"), (dir / "music" / "track5.wav").string());
+  EXPECT_EQ(Prefs::GetString("MusicName"), "track5.wav");
+}
+
 TEST_F(MusicPlayer, ResetTakesTheChoiceBack) {
   GameObject* closeObj = Child("Close");
   auto* closeButton = closeObj->AddComponent<engine::Button>();

@@ -542,3 +542,69 @@ TEST_F(TrafficSoundTest, EngineFadesWithDistanceAndHonoursTheSoundSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A traffic car of the city's build on a ground, its loop straight on through a box standing in its lane.
+class TrafficOnWheels : public Traffic {
+ protected:
+  AICarScript* DrivingCar(GameObject* loop) {
+    AICarScript* car = Car({0, 0.9f, 0}, loop);
+    auto* body = car->GetComponent<engine::Rigidbody>();
+    body->useGravity = true;
+    body->mass = 1100;
+    auto* hull = car->GetComponent<engine::BoxCollider>();
+    hull->size = {1.8f, 1.1f, 4.2f};
+    hull->center = {0, 0.15f, 0};
+    for (auto* w : {car->wheelFL.get(), car->wheelFR.get(), car->wheelRL.get(), car->wheelRR.get()}) {
+      w->radius = 0.34f;
+      w->suspensionDistance = 0.3f;
+      w->suspensionSpring = {49500, 4400, 0.5f};
+      Vec3 p = w->transform().localPosition();
+      w->transform().SetLocalPosition({p.x, -0.4f, p.z});
+    }
+    car->maxTorque = 320;
+    car->topSpeed = 32;
+    car->decellarationSpeed = 1800;
+    car->distFromPath = 6;
+    car->sensorLength = 7;
+    car->frontSensorStartPoint = 2.2f;
+    car->frontSensorSideDist = 0.8f;
+    car->sidewaySensorLength = 1.8f;
+    GameObject* brake = Object("BRSensor", {0, 0.9f, 4.6f}, &car->gameObject(), "sensor");
+    auto* zone = brake->AddComponent<engine::BoxCollider>();
+    zone->size = {1.6f, 0.8f, 4.5f};
+    zone->isTrigger = true;
+    brake->AddComponent<SensorSR>();
+    return car;
+  }
+};
+
+TEST_F(TrafficOnWheels, BrakesForWhatStandsAheadThenBacksUpWhileItIsThere) {
+  Box("Ground", {0, -0.5f, 0}, {100, 1, 400});
+  std::vector<Vec3> ahead;
+  for (int z = 20; z <= 180; z += 20) ahead.push_back({0, 0.9f, static_cast<float>(z)});
+  AICarScript* car = DrivingCar(Loop(ahead));
+  auto* block = Box("Wall", {0, 1, 40}, {30, 2, 1});  // no way round it
+  float nearest = 1e9f, fastest = 0;
+  bool braked = false, reversed = false;
+  for (int i = 0; i < 20 * 50; ++i) {
+    Frames(1);
+    const float gap = 40 - 0.5f - (car->transform().position().z + 2.1f);
+    nearest = std::min(nearest, gap);
+    fastest = std::max(fastest, car->currentSpeed);
+    braked = braked || (car->isBreakFront && car->wheelRL->brakeTorque > 0);
+    reversed = reversed || car->reversing;
+  }
+  EXPECT_GT(fastest, 15.f) << "it drove";
+  EXPECT_TRUE(braked);
+  EXPECT_GT(nearest, 0.f) << "it stopped short of the box";
+  EXPECT_TRUE(reversed) << "and backed up once it stood";
+  // With the box gone it drives on along its loop.
+  block->gameObject().SetActive(false);
+  Frames(30 * 50);
+  EXPECT_GT(car->transform().position().z, 60.f);
+  EXPECT_NEAR(car->transform().position().x, 0, 3);
+}
+
+}  // namespace

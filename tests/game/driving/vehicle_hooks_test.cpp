@@ -417,6 +417,40 @@ TEST_F(VehicleHooks, GiftOutsideFreeDriveIsIgnored) {
   EXPECT_TRUE(gift);
 }
 
+// A gift and its coins, or a splash into water: one-shots through the car's own source while vehicle
+// sounds are on; nothing with "VSound" 1, also before the setting has switched the source off.
+struct PickupCase {
+  const char* name;
+  const char* tag;
+  int vsound;
+  bool heard;
+};
+
+class PickupSounds : public VehicleHooks, public ::testing::WithParamInterface<PickupCase> {};
+
+TEST_P(PickupSounds, PlayThroughTheCarsSourceWhileVehicleSoundsAreOn) {
+  const PickupCase& c = GetParam();
+  Prefs::SetInt("CityMode", 4);
+  MakeCar();
+  auto* source = car->gameObject().AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  car->giftSound = engine::AudioClip::Create("gift", 0.4f);
+  car->coinSound = engine::AudioClip::Create("coin", 0.4f);
+  car->waterSound = engine::AudioClip::Create("water", 0.4f);
+  t.Frames(1);
+  Prefs::SetInt("VSound", c.vsound);
+  ASSERT_FALSE(source->isPlaying());
+  Enter(*MakeTrigger(c.tag));
+  EXPECT_EQ(source->isPlaying(), c.heard);
+  EXPECT_EQ(source->clip, nullptr);  // one-shots: the source keeps its own clip
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickups, PickupSounds,
+                         ::testing::Values(PickupCase{"Gift", "Gift", 0, true}, PickupCase{"GiftSoundOff", "Gift", 1, false},
+                                           PickupCase{"Water", "Water", 0, true},
+                                           PickupCase{"WaterSoundOff", "Water", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- view switch and minimap ----
 
 TEST_F(VehicleHooks, ViewSwitchCyclesByMode) {

@@ -178,7 +178,8 @@ TEST_F(CrossPromotion, BadConfigurationsPromoteNothingWithOneError) {
     const char* why;
   };
   const Case cases[] = {
-      {"broken", "{\"com.a\": [", "not a JSON object"},
+      {"broken", "{\"com.a\": [", "configuration:1:12: JSON syntax error"},
+      {"nested too deep", "{\"com.a\": " + std::string(300, '['), "nested deeper than 256 levels"},
       {"a list", "[\"https://x.test/a.mp4\"]", "not a JSON object"},
       {"media not a list", R"({"com.a": "https://x.test/a.mp4"})", "are not a list"},
       {"a medium not text", R"({"com.a": [1]})", "is not an address"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "engine/device/Clock.h"
 #include "engine/net/Network.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/BridgeController.h"
 #include "game/services/ConnectInternetManager.h"
@@ -375,6 +377,153 @@ TEST(TimeFormats, ReadAndWrittenInvariantly) {
   EXPECT_EQ(t->Format("MMM d"), "Dec 7");
   EXPECT_EQ(t->Format("MM yyyy"), "12 2026");
   EXPECT_EQ(t->DayOfWeek(), 1);  // a Monday
+}
+
+// ---- the countdowns, the lunar calendar and the other helpers nothing in the game calls
+
+engine::DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+  return *engine::DateTime::FromCivil(y, mo, d, h, mi, s);
+}
+
+TEST(CountDownTargets, NextMidnightAndNextMondayAcrossMonthAndYearEnds) {
+  struct Case {
+    engine::DateTime now, midnight, monday;
+  };
+  const Case cases[] = {
+      {At(2026, 12, 31, 23, 59, 59), At(2027, 1, 1), At(2027, 1, 4)},  // a Thursday, the year's last second
+      {At(2026, 1, 31, 10), At(2026, 2, 1), At(2026, 2, 2)},           // a Saturday at a month's end
+      {At(2028, 2, 28, 12), At(2028, 2, 29), At(2028, 3, 6)},          // a Monday: the next one, not today
+      {At(2026, 12, 27, 23), At(2026, 12, 28), At(2026, 12, 28)},      // a Sunday evening
+      {At(2026, 12, 28), At(2026, 12, 29), At(2027, 1, 4)},            // Monday midnight itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now.Format("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_EQ(MyTime::NextMidnight(c.now), c.midnight);
+    EXPECT_EQ(MyTime::NextMonday(c.now), c.monday);
+  }
+}
+
+TEST(CountDownTargets, TicksFormsAndTexts) {
+  EXPECT_DOUBLE_EQ(MyTime::CountDownStep(100, false, 30), 99);
+  EXPECT_DOUBLE_EQ(MyTime::CountDownStep(100, true, 30.5f), 68.5);  // a return from 30.5 s away
+  EXPECT_EQ(MyTime::WeekCountDownTime(90061), "1d,01:01:01");
+  EXPECT_EQ(MyTime::WeekCountDownTime(86400), "1d,00:00:00");
+  EXPECT_EQ(MyTime::WeekCountDownTime(86399), "23:59:59");
+  MyTime::CountDown view;
+  view.prefix = "Ends in ";
+  view.color = "#FFD000";
+  EXPECT_EQ(MyTime::CountDownText(view, "01:00:00"), "Ends in <color=#FFD000>01:00:00</color>");
+  view.richText = false;
+  EXPECT_EQ(MyTime::CountDownText(view, "01:00:00"), "Ends in 01:00:00");
+}
+
+// A label and its clone, with the seconds each tick raised.
+struct CountDownRun {
+  explicit CountDownRun(const std::string& clock) : run(clock) {
+    EXPECT_TRUE(run.Finish());
+    for (const char* name : {"Label", "Clone"}) {
+      auto* o = run.t.engine.CreateGameObject(name);
+      o->SetActive(false);
+      view.labels.push_back(o->AddComponent<engine::Text>());
+    }
+    view.onTick = std::make_shared<MyIntEvent>();
+    view.onTick->AddListener([this](int s) { ticks.push_back(s); });
+  }
+  std::string text(int k = 0) const { return view.labels[static_cast<size_t>(k)]->text; }
+  AppRun run;
+  MyTime::CountDown view;
+  std::vector<int> ticks;
+};
+
+TEST_F(TrustedTime, TheNextDayCountdownStartsOverAtMidnight) {
+  engine::Log::ClearCaptured();
+  CountDownRun c("2026-12-31T23:59:57+07:00");
+  c.run.time->StartCoroutine(c.run.time->CountDownTimeToNextDay(c.view));
+  EXPECT_TRUE(c.view.labels[1]->gameObject().activeSelf());
+  EXPECT_EQ(c.text(1), "<color=#FFFFFF>00:00:03</color>");
+  c.run.t.Seconds(1.05f);
+  EXPECT_EQ(c.text(), "<color=#FFFFFF>00:00:02</color>");
+  EXPECT_FALSE(engine::Log::Contains("New Day!!"));
+  c.run.t.Seconds(3.0f);
+  EXPECT_TRUE(engine::Log::Contains("New Day!!"));
+  ASSERT_GE(c.ticks.size(), 4u);
+  EXPECT_EQ((std::vector<int>(c.ticks.begin(), c.ticks.begin() + 4)), (std::vector<int>{2, 1, 0, 0}));
+  // Started over towards the next midnight, a whole day away.
+  EXPECT_EQ(c.text().substr(0, 20), "<color=#FFFFFF>23:59");
+}
+
+TEST_F(TrustedTime, ACountdownSubtractsTheTimeAwayAfterAResume) {
+  CountDownRun c("2026-12-28T10:00:00+07:00");
+  bool done = false;
+  c.view.onDone = [&done] { done = true; };
+  c.run.time->StartCoroutine(c.run.time->CountDownTime(c.view, At(2026, 12, 28, 10, 1, 0)));
+  c.run.t.Seconds(1.05f);
+  ASSERT_EQ(c.ticks, (std::vector<int>{59}));
+  // Back from 20 s away: the tick waits for the re-sync, then takes the second and the time away.
+  c.run.time->isPauseApp = true;
+  c.run.time->timePauseApp = 20;
+  c.run.t.Seconds(1.5f);
+  EXPECT_EQ(c.ticks.size(), 1u);
+  c.run.time->isPauseApp = false;
+  c.run.t.Frames(1);
+  ASSERT_EQ(c.ticks.size(), 2u);
+  EXPECT_EQ(c.ticks[1], 38);
+  EXPECT_EQ(c.text(), "<color=#FFFFFF>00:00:38</color>");
+  c.run.t.Seconds(39.5f);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(TrustedTime, TheNextWeekCountdownShowsDaysWhileADayIsLeft) {
+  engine::Log::ClearCaptured();
+  CountDownRun c("2026-12-27T00:00:00+07:00");  // a Sunday: a day to Monday
+  c.view.richText = false;
+  c.run.time->StartCoroutine(c.run.time->CountDownTimeToNextWeek(c.view));
+  EXPECT_EQ(c.text(), "1d,00:00:00");
+  c.run.t.Seconds(1.05f);
+  EXPECT_EQ(c.text(), "23:59:59");
+  EXPECT_FALSE(engine::Log::Contains("New Week!!"));
+}
+
+TEST_F(TrustedTime, RewardsAwayTime) {
+  AppRun run("2026-12-28T10:00:00+07:00");
+  Prefs::SetString("TimeClaimRewardsAFK", "28/12/2026 09:50:00");
+  EXPECT_EQ(run.time->TimeClaimRewardsAfkToNow(), 600);
+  engine::Log::ClearCaptured();
+  Prefs::SetString("TimeClaimRewardsAFK", "yesterday");
+  EXPECT_EQ(run.time->TimeClaimRewardsAfkToNow(), std::numeric_limits<int64_t>::min());
+  EXPECT_TRUE(engine::Log::Contains("====Error: "));
+}
+
+// Lunar dates for UTC+7: new year days of several years (1968 and 1985 fall a day and a month before the
+// UTC+8 ones: the new moon or the solstice falls just before midnight there), the first days of the leap
+// months of 2017, 2020, 2023 and 2025, and days around the calendar reform of 1582.
+TEST(LunarCalendar, KnownDates) {
+  struct Case {
+    int d, m, y;
+    lunar::LunarDate want;
+    double zone;
+  };
+  const Case cases[] = {
+      {29, 1, 1968, {1, 1, 1968, false}, 7},  {30, 1, 1968, {1, 1, 1968, false}, 8},
+      {21, 1, 1985, {1, 1, 1985, false}, 7},  {20, 2, 1985, {1, 1, 1985, false}, 8},
+      {21, 1, 1985, {1, 12, 1984, false}, 8}, {28, 1, 2017, {1, 1, 2017, false}, 7},
+      {23, 7, 2017, {1, 6, 2017, true}, 7},   {25, 1, 2020, {1, 1, 2020, false}, 7},
+      {23, 5, 2020, {1, 4, 2020, true}, 7},   {21, 6, 2020, {1, 5, 2020, false}, 7},
+      {22, 1, 2023, {1, 1, 2023, false}, 7},  {20, 2, 2023, {1, 2, 2023, false}, 7},
+      {22, 3, 2023, {1, 2, 2023, true}, 7},   {21, 4, 2023, {2, 3, 2023, false}, 7},
+      {10, 2, 2024, {1, 1, 2024, false}, 7},  {29, 1, 2025, {1, 1, 2025, false}, 7},
+      {25, 7, 2025, {1, 6, 2025, true}, 7},   {23, 8, 2025, {1, 7, 2025, false}, 7},
+      {17, 2, 2026, {1, 1, 2026, false}, 7},  {31, 12, 2026, {23, 11, 2026, false}, 7},
+      {4, 10, 1582, {18, 9, 1582, false}, 7}, {15, 10, 1582, {19, 9, 1582, false}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.d << "/" << c.m << "/" << c.y << " UTC+" << c.zone);
+    EXPECT_EQ(lunar::Solar2Lunar(c.d, c.m, c.y, c.zone), c.want);
+  }
+  EXPECT_EQ(MyTime::Solar2Lunar(21, 1, 1985), (lunar::LunarDate{1, 1, 1985, false}));
+  // The Julian calendar's 4 October 1582 is the day before the Gregorian 15 October.
+  EXPECT_EQ(lunar::JdFromDate(4, 10, 1582) + 1, lunar::JdFromDate(15, 10, 1582));
+  EXPECT_EQ(lunar::JdFromDate(1, 1, 2000), 2451545);
 }
 
 }  // namespace

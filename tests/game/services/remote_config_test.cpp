@@ -127,6 +127,10 @@ TEST_F(RemoteConfig, ServerValuesFromJson) {
     EXPECT_EQ(v.defined(), c.served != nullptr);
     if (c.served) EXPECT_EQ(v.StringValue(), c.served);
   }
+  // A syntax error names the place.
+  testing_support::TestEngine fresh;
+  EXPECT_FALSE(RemoteConfigService::LoadServerValues(R"({"timeIntersitial": 1)", "remote.json"));
+  EXPECT_TRUE(engine::Log::Contains("remote.json:1:22: JSON syntax error"));
 }
 
 }  // namespace
