@@ -51,7 +51,7 @@ def native_panel(ids, name, holder_name, unit, anchor, pos, size, strip):
         c.ui_rect((1, 1), (-close_size / 2, -close_size / 2), (close_size, close_size)), c.ui_image(CLOSE),
         {"type": "Button", "onClick": [c.call(hid, "DisplayNativeAds", False, component="NativeAds")]}],
         children=[c.obj("Label", comps=[c.ui_rect(stretch=True), c.ui_text("X", int(close_size * 0.6))])])
-    label = _text("Label", None, "Ad - sponsored (stand-in native ad)", (0, 1), (246, -16), (460, 28), 20)
+    label = _text("Label", None, "Ad - sponsored (stand-in native ad)", (0.5, 1), (-30, -16), (w - 120, 28), 18)
     if strip:
         body_w = w - 400
         views = [
@@ -62,11 +62,13 @@ def native_panel(ids, name, holder_name, unit, anchor, pos, size, strip):
                   children=[_text("Label", cta, "", (0.5, 0.5), (0, 0), (190, 60), 30)]),
         ]
     else:
+        image_w = min(360, w - 120, (h - 250) / 0.5233)
         views = [
-            _picture("MainImage", main, (0.5, 1), (0, -50 - 94), (360, 188)),
+            # The main image in a 1200 x 628 ad's shape, over the texts and the call to action.
+            _picture("MainImage", main, (0.5, 1), (0, -50 - image_w * 0.2617), (image_w, image_w * 0.5233)),
             _picture("Icon", icon, (0, 0), (60, 150), (80, 80)),
-            _text("Title", title, "", (0.5, 0), (40, 172), (w - 160, 40), 30),
-            _text("Description", body, "", (0.5, 0), (40, 128), (w - 160, 32), 20),
+            _text("Title", title, "", (0.5, 0), (45, 172), (w - 130, 40), 28),
+            _text("Description", body, "", (0.5, 0), (45, 128), (w - 130, 32), 20),
             c.obj("CallToAction", comps=[c.ui_rect((0.5, 0), (0, 55), (260, 64)), c.ui_image(CTA)],
                   children=[_text("Label", cta, "", (0.5, 0.5), (0, 0), (250, 60), 30)]),
         ]
@@ -124,6 +126,6 @@ def add_home_panels(objects, ids):
 def add_dino_panels(objects, ids):
     """"Dino": a card left of the pause panel's buttons and its sound and steering row."""
     pause, holder = native_panel(ids, "NativeAd", "NativePauseMenu", "standin/native/pause",
-                                 (0.5, 0.5), (-600, 20), (440, 420), strip=False)
+                                 (0.5, 0.5), (-590, 20), (480, 420), strip=False)
     find(objects, "HUD/PausePanel")["children"].append(pause)
     objects.append(manager([holder], pause=[holder]))

@@ -30,9 +30,19 @@ void AIWheelScript::FixedUpdate() {
   }
   const engine::Transform& at = wheel->transform();
   const Vec3 from = at.TransformPoint(wheel->center), up = at.up();
-  engine::RaycastHit hit;
-  const Vec3 place = engine::Physics::Raycast(from, -up, hit, wheel->radius + wheel->suspensionDistance)
-                         ? hit.point + up * wheel->radius
-                         : from - up * wheel->suspensionDistance;
+  // A simulated wheel has just cast this very ray (down from its centre, radius + travel long): its
+  // ground contact saves a second cast per wheel and step.
+  bool grounded = false;
+  Vec3 ground;
+  if (wheel->attachedRigidbody()) {
+    engine::WheelHit contact;
+    grounded = wheel->GetGroundHit(contact);
+    ground = contact.point;
+  } else {
+    engine::RaycastHit hit;
+    grounded = engine::Physics::Raycast(from, -up, hit, wheel->radius + wheel->suspensionDistance);
+    ground = hit.point;
+  }
+  const Vec3 place = grounded ? ground + up * wheel->radius : from - up * wheel->suspensionDistance;
   if (IsNumber(place)) model.SetPosition(place);
 }

@@ -607,4 +607,23 @@ TEST_F(TrafficOnWheels, BrakesForWhatStandsAheadThenBacksUpWhileItIsThere) {
   EXPECT_NEAR(car->transform().position().x, 0, 3);
 }
 
+TEST_F(TrafficOnWheels, WheelModelsSitOnTheGroundTheWheelsTouch) {
+  Box("Ground", {0, -0.5f, 0}, {100, 1, 400});
+  AICarScript* car = DrivingCar(Loop({{0, 0.9f, 100}, {0, 0.9f, 200}}));
+  std::vector<AIWheelScript*> models;
+  for (auto* w : {car->wheelFL.get(), car->wheelRR.get()}) {
+    auto* model = Object("Model", w->transform().position(), &car->gameObject())->AddComponent<AIWheelScript>();
+    model->myWheelCollider = w;
+    models.push_back(model);
+  }
+  Frames(100);
+  for (auto* model : models) EXPECT_NEAR(model->transform().position().y, 0.34f, 0.02f);
+  car->transform().SetPosition({0, 30, 50});  // lifted clear of the ground: the wheels hang at full travel
+  Frames(2);
+  for (auto* model : models) {
+    const engine::WheelCollider& w = *model->myWheelCollider;
+    EXPECT_NEAR(model->transform().position().y, w.transform().position().y - w.suspensionDistance, 0.05f);
+  }
+}
+
 }  // namespace
