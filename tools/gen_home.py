@@ -190,7 +190,8 @@ def level_button(ui, page, mode, i):
     children = [
         deco("Done", (95, 70), (50, 50), (0.2, 0.9, 0.3, 1), "Tick", False),
         obj("Label", comps=[ui_rect((0.5, 0.5), (0, 30), (200, 90)), ui_text(str(i + 1), 64)]),
-        deco("Lock", (0, 30), (70, 80), (0.75, 0.75, 0.78, 1), "Lock", True),
+        # Under the number, where the stars go once the level is open, so a locked level still says which it is.
+        deco("Lock", (0, -30), (52, 60), (0.75, 0.75, 0.78, 1), "Lock", True),
     ]
     children += [deco("StarSlot%d" % k, p, (60, 60), (0.3, 0.3, 0.3, 1), "StarEmpty", False)
                  for k, p in enumerate(stars)]
