@@ -23,9 +23,11 @@ set-pref int SELECTED_BUS 2
 set-pref float SuspenFront 0.3
 set-pref float SuspenRear 0.3
 frames 3
+tap HUD/DoorButton
+tap HUD/DoorButton
 drive-to -855.0 -287.3 110
 hold brake 2
-wait 1.6
+wait 0.2
 screenshot offroad.png
 SCRIPT
 

@@ -15,6 +15,7 @@
 #include "bench/common/ShippedGame.h"
 #include "app/Registration.h"
 #include "bench/common/CityDrive.h"
+#include "bench/common/Median.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -29,13 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double g_loadMs = 0, g_speedup = 0, g_freeSpeedup = 0, g_freeKm = 0, g_fps = 0;
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void ChooseFreeDrive() {
   engine::Prefs::DeleteAll();
@@ -58,23 +52,8 @@ void ChooseArrivalLevel() {
 void BM_LoadPlay2(benchmark::State& state) {
   ChooseArrivalLevel();
   std::vector<double> runs;
-  for (auto _ : state) {
-    engine::Engine e;
-    if (!bench::PrepareShippedGame()) {
-      state.SkipWithError("no build list");
-      return;
-    }
-    auto start = Clock::now();
-    bool ok = engine::SceneManager::LoadSceneNow("Play2");
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!ok) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
-    state.SetIterationTime(ms / 1000.0);
-    runs.push_back(ms);
-  }
-  g_loadMs = Median(runs);
+  if (!bench::TimeSceneLoads(state, "Play2", "Play2 did not load", runs)) return;
+  g_loadMs = bench::Median(runs);
   state.counters["load_ms"] = g_loadMs;
 }
 BENCHMARK(BM_LoadPlay2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -86,21 +65,11 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
   std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
+    if (!bench::LoadShippedScene(state, "Play2")) return;
     e.Tick(1.0f / 60.0f);
-    auto start = Clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
-      e.Tick(1.0f / 60.0f);
-    }
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    runs.push_back((kFrames / 60.0) / seconds);
+    runs.push_back(bench::SimulateThrottleHeld(state, e, kFrames));
   }
-  g_speedup = Median(runs);
+  g_speedup = bench::Median(runs);
   state.counters["times_real_time"] = g_speedup;
 }
 BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -123,10 +92,7 @@ void BM_FreeDriveRoundTheCity(benchmark::State& state) {
   for (auto _ : state) {
     ChooseFreeDrive();
     engine::Engine e;
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
+    if (!bench::LoadShippedScene(state, "Play2")) return;
     e.Tick(1.0f / 60.0f);
     engine::CarController* car = engine::PlayerVehicle::Get();
     if (!car) {
@@ -152,7 +118,7 @@ void BM_FreeDriveRoundTheCity(benchmark::State& state) {
     runs.push_back((kFrames / 60.0) / seconds);
     g_freeKm = meters / 1000;
   }
-  g_freeSpeedup = Median(runs);
+  g_freeSpeedup = bench::Median(runs);
   state.counters["times_real_time"] = g_freeSpeedup;
   state.counters["km_driven"] = g_freeKm;
 }
@@ -162,10 +128,7 @@ void BM_DrawArrivalLevel(benchmark::State& state) {
   constexpr int kWidth = 1280, kHeight = 720;
   ChooseArrivalLevel();
   engine::Engine e;
-  if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-    state.SkipWithError("Play2 did not load");
-    return;
-  }
+  if (!bench::LoadShippedScene(state, "Play2")) return;
   std::string error;
   engine::WindowOptions options;
   options.offscreen = true;

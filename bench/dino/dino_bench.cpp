@@ -5,17 +5,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench/common/ShippedGame.h"
-#include "app/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneFile.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/vehicle/PlayerVehicle.h"
-#include "engine/vehicle/VehicleControl.h"
 #include "game/dino/BaseEnemyController.h"
 
 namespace {
@@ -33,22 +29,11 @@ void ChooseHuntingLevel() {
 
 void BM_LoadDino(benchmark::State& state) {
   ChooseHuntingLevel();
-  for (auto _ : state) {
-    engine::Engine e;
-    if (!bench::PrepareShippedGame()) {
-      state.SkipWithError("no build list");
-      return;
-    }
-    auto start = Clock::now();
-    bool ok = engine::SceneManager::LoadSceneNow("Dino");
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!ok || !engine::NavMesh::Active()) {
-      state.SkipWithError("Dino did not load with a navigation mesh");
-      return;
-    }
-    state.SetIterationTime(ms / 1000.0);
-    g_loadMs = ms;
-  }
+  std::vector<double> ms;
+  if (!bench::TimeSceneLoads(state, "Dino", "Dino did not load with a navigation mesh", ms,
+                             [] { return engine::NavMesh::Active() != nullptr; }))
+    return;
+  g_loadMs = ms.empty() ? 0 : ms.back();
   state.counters["load_ms"] = g_loadMs;
 }
 BENCHMARK(BM_LoadDino)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -60,22 +45,12 @@ void BM_SimulateHuntingLevel(benchmark::State& state) {
   constexpr int kFrames = 20 * 60;
   for (auto _ : state) {
     engine::Engine e;
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Dino")) {
-      state.SkipWithError("Dino did not load");
-      return;
-    }
+    if (!bench::LoadShippedScene(state, "Dino")) return;
     e.Tick(1.0f / 60.0f);
     g_creatures = 0;
     for (auto* c : engine::FindObjectsOfType<BaseEnemyController>(true))
       if (c->gameObject().activeInHierarchy()) ++g_creatures;
-    auto start = Clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
-      e.Tick(1.0f / 60.0f);
-    }
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    g_speedup = (kFrames / 60.0) / seconds;
+    g_speedup = bench::SimulateThrottleHeld(state, e, kFrames);
   }
   state.counters["times_real_time"] = g_speedup;
   state.counters["creatures_on"] = g_creatures;

@@ -3,21 +3,15 @@
 // headless on one core.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench/common/ShippedGame.h"
-#include "app/Registration.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneFile.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/vehicle/PlayerVehicle.h"
-#include "engine/vehicle/VehicleControl.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 double g_loadMs = 0, g_speedup = 0;
 
 void ChooseMission() {
@@ -32,22 +26,9 @@ void ChooseMission() {
 
 void BM_LoadLevelAll(benchmark::State& state) {
   ChooseMission();
-  for (auto _ : state) {
-    engine::Engine e;
-    if (!bench::PrepareShippedGame()) {
-      state.SkipWithError("no build list");
-      return;
-    }
-    auto start = Clock::now();
-    bool ok = engine::SceneManager::LoadSceneNow("level all");
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!ok) {
-      state.SkipWithError("level all did not load");
-      return;
-    }
-    state.SetIterationTime(ms / 1000.0);
-    g_loadMs = ms;
-  }
+  std::vector<double> ms;
+  if (!bench::TimeSceneLoads(state, "level all", "level all did not load", ms)) return;
+  g_loadMs = ms.empty() ? 0 : ms.back();
   state.counters["load_ms"] = g_loadMs;
 }
 BENCHMARK(BM_LoadLevelAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -58,19 +39,9 @@ void BM_SimulateMission(benchmark::State& state) {
   constexpr int kFrames = 20 * 60;
   for (auto _ : state) {
     engine::Engine e;
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("level all")) {
-      state.SkipWithError("level all did not load");
-      return;
-    }
+    if (!bench::LoadShippedScene(state, "level all")) return;
     e.Tick(1.0f / 60.0f);
-    auto start = Clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
-      e.Tick(1.0f / 60.0f);
-    }
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    g_speedup = (kFrames / 60.0) / seconds;
+    g_speedup = bench::SimulateThrottleHeld(state, e, kFrames);
   }
   state.counters["times_real_time"] = g_speedup;
 }

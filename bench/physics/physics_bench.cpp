@@ -19,6 +19,7 @@
 
 #include "app/Registration.h"
 #include "bench/common/CityDrive.h"
+#include "bench/common/Median.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -38,13 +39,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -323,8 +317,8 @@ void Measure(benchmark::State& state, Result r, int steps, EngineUnderTest& e, E
     bare.push_back(bareTime / steps);
     state.SetIterationTime(engineTime);
   }
-  r.bareUs = Median(bare) * 1e6;
-  r.engineUs = Median(eng) * 1e6;
+  r.bareUs = bench::Median(bare) * 1e6;
+  r.engineUs = bench::Median(eng) * 1e6;
   state.counters["bare_us"] = r.bareUs;
   state.counters["engine_us"] = r.engineUs;
   state.counters["ratio"] = r.engineUs / std::max(r.bareUs, 1e-9);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/device/Calendar.h"
 
 namespace engine {
 
@@ -23,34 +24,9 @@ struct ClockState {
 };
 ClockState& C() { return Engine::Current().Module<ClockState>(); }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysIn(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  long era = (y >= 0 ? y : y - 399) / 400;
-  long yoe = y - era * 400;
-  long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(long z, int& y, int& m, int& d) {
-  z += 719468;
-  long era = (z >= 0 ? z : z - 146096) / 146097;
-  long doe = z - era * 146097;
-  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
+using calendar::CivilFromDays;
+using calendar::DaysFromCivil;
+using calendar::DaysIn;
 
 LocalTime AddSeconds(const LocalTime& t, long long seconds) {
   long long total = static_cast<long long>(DaysFromCivil(t.year, t.month, t.day)) * 86400 + t.hour * 3600 +
@@ -58,7 +34,7 @@ LocalTime AddSeconds(const LocalTime& t, long long seconds) {
   long long days = total >= 0 ? total / 86400 : (total - 86399) / 86400;
   long long rest = total - days * 86400;
   LocalTime out = t;
-  CivilFromDays(static_cast<long>(days), out.year, out.month, out.day);
+  CivilFromDays(days, out.year, out.month, out.day);
   out.hour = static_cast<int>(rest / 3600);
   out.minute = static_cast<int>(rest % 3600 / 60);
   out.second = static_cast<int>(rest % 60);

@@ -1,5 +1,6 @@
 // What the nav module's own files share about Detour; not part of the module's interface.
 #pragma once
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -13,6 +14,23 @@ struct NavMeshData::Impl {
   ~Impl() {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
+  }
+  // A fresh, empty mesh of these parameters; false when Detour refuses them.
+  bool InitMesh(const dtNavMeshParams& params) {
+    mesh = dtAllocNavMesh();
+    return mesh && !dtStatusFailed(mesh->init(&params));
+  }
+  // Hands a tile (allocated with dtAlloc) to the mesh, which frees it from then on; on refusal it is
+  // freed here and the answer is false.
+  bool AddTile(unsigned char* data, int size) {
+    if (!dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) return true;
+    dtFree(data);
+    return false;
+  }
+  // The query over the finished mesh; false when it cannot be set up.
+  bool InitQuery() {
+    query = dtAllocNavMeshQuery();
+    return query && !dtStatusFailed(query->init(mesh, 65535));
   }
 };
 

@@ -121,8 +121,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(const std::vector<uint8_t>
     error = "the navigation mesh file is truncated or its header is wrong";
     return nullptr;
   }
-  out->impl_->mesh = dtAllocNavMesh();
-  if (!out->impl_->mesh || dtStatusFailed(out->impl_->mesh->init(&params))) {
+  if (!out->impl_->InitMesh(params)) {
     error = "the navigation mesh file's parameters are refused";
     return nullptr;
   }
@@ -135,8 +134,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(const std::vector<uint8_t>
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
     std::memcpy(data, bytes.data() + r.at, size);
     r.at += size;
-    if (dtStatusFailed(out->impl_->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(data);
+    if (!out->impl_->AddTile(data, size)) {
       error = "a tile of the navigation mesh file is refused";
       return nullptr;
     }
@@ -145,8 +143,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(const std::vector<uint8_t>
     error = "the navigation mesh file has bytes after its last tile";
     return nullptr;
   }
-  out->impl_->query = dtAllocNavMeshQuery();
-  if (!out->impl_->query || dtStatusFailed(out->impl_->query->init(out->impl_->mesh, 65535))) {
+  if (!out->impl_->InitQuery()) {
     error = "could not set up the mesh query";
     return nullptr;
   }

@@ -254,8 +254,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
   params.tileHeight = tileWorld;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << (22 - tileBits);
-  out->impl_->mesh = dtAllocNavMesh();
-  if (!out->impl_->mesh || dtStatusFailed(out->impl_->mesh->init(&params))) {
+  if (!out->impl_->InitMesh(params)) {
     error = "could not set up the mesh";
     return nullptr;
   }
@@ -276,8 +275,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
       int size = 0;
       if (!BuildTile(ctx, g, walkable, s, tmin, tmax, x, y, &data, &size, error)) return nullptr;
       if (!data) continue;
-      if (dtStatusFailed(out->impl_->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
+      if (!out->impl_->AddTile(data, size)) {
         error = "could not add a tile";
         return nullptr;
       }
@@ -287,8 +285,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
     error = "no walkable polygon in the geometry";
     return nullptr;
   }
-  out->impl_->query = dtAllocNavMeshQuery();
-  if (!out->impl_->query || dtStatusFailed(out->impl_->query->init(out->impl_->mesh, 65535))) {
+  if (!out->impl_->InitQuery()) {
     error = "could not set up the mesh query";
     return nullptr;
   }

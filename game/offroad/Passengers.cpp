@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/PathMove.h"
+#include "engine/tween/Tweens.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/WheelZone.h"
 #include "game/driving/VehicleController.h"
@@ -146,6 +147,13 @@ void PassengerWay::seat() {
       reportedSeats_ = true;
       break;
     }
+    // A passenger still on the way in keeps walking (and is seated again when it arrives): it sits
+    // down then, not now.
+    bool arrived = !engine::Tweens::IsTweening(&p->transform());
+    if (!arrived) {
+      const TransformList& path = PathFor(*p, false);
+      arrived = !path.empty() && path.back() && (p->transform().position() - path.back()->position()).Magnitude() < 0.05f;
+    }
     engine::Transform& seatAt = SittingPositionObjects[k]->transform();
     p->transform().SetPosition(seatAt.position());
     p->transform().SetRotation(seatAt.rotation());
@@ -153,7 +161,7 @@ void PassengerWay::seat() {
     // A seated passenger rides inside the vehicle's body: its collider would be part of it. It is
     // switched off, so the seat's zone, which the passenger now stands in, is told here.
     if (auto* box = p->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-    if (engine::BoxCollider* zone = SeatZone(transform()))
+    if (engine::BoxCollider* zone = arrived ? SeatZone(transform()) : nullptr)
       if (auto* script = p->GetComponent<PassengersScript>()) script->OnTriggerEnter(*zone);
     Invoke("ControlAppear", 2.0f);
   }
