@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -220,21 +221,28 @@ TEST(CareerKill, EveryCommittedSettingSurvivesAKillAtAnyMoment) {
   ASSERT_GT(wholeSaves, 5) << "the script saves too rarely to test anything";
 
   std::mt19937 rng(20261227);
-  std::uniform_real_distribution<double> when(0.0, playSeconds);
+  // The kill moment is drawn over the shortest whole play seen so far: on a loaded machine the first
+  // play can take many times longer than later ones, and most rounds would then finish before the kill.
+  double window = playSeconds;
   int kills = 0, inFlightKills = 0;
   for (int round = 0; kills < 50 && round < 150; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const fs::path data = root / std::to_string(round);
+    const auto roundStart = Clock::now();
     child = StartCareer(data, reports);
     ASSERT_GT(child, 0);
     stream.clear();
+    std::uniform_real_distribution<double> when(0.0, window);
     Drain(reports, stream, Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                std::chrono::duration<double>(when(rng))));
     kill(child, SIGKILL);
     Drain(reports, stream, std::nullopt);
     close(reports);
     waitpid(child, &status, 0);
-    if (!WIFSIGNALED(status)) continue;  // it finished first
+    if (!WIFSIGNALED(status)) {  // it finished first
+      window = std::min(window, std::chrono::duration<double>(Clock::now() - roundStart).count());
+      continue;
+    }
     ++kills;
 
     const Saves saves = Parse(stream);

@@ -27,7 +27,11 @@ size_t Opened() { return Application::openedUrls().size(); }
 class CommunityLinksTest : public ServicesTest {};
 
 TEST_F(CommunityLinksTest, EachOperationOpensItsPage) {
-  const std::pair<void (CommunityController::*)(), std::string> cases[] = {
+  struct Case {
+    void (CommunityController::*op)();
+    std::string page;
+  };
+  const Case cases[] = {
       {&CommunityController::RateGame, "market://details?id=" + Application::identifier()},
       {&CommunityController::OpenFacebook, Links::kPublisherPage},
       {&CommunityController::OpenYoutube, Links::kVideoChannel},
@@ -35,12 +39,15 @@ TEST_F(CommunityLinksTest, EachOperationOpensItsPage) {
       {&CommunityController::OpenInstagram, Links::kPhotoNetwork},
       {&CommunityController::MoreGame, Links::kDeveloperPage},
   };
-  for (const auto& [op, page] : cases) {
-    SCOPED_TRACE(page);
+  // Named fields rather than a structured binding: g++ 12 with the sanitizers lost `this` inside a
+  // loop that bound a member-function pointer by structured binding.
+  CommunityController* controller = community;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
     size_t before = Opened();
-    (community->*op)();
+    (controller->*c.op)();
     ASSERT_EQ(Opened(), before + 1);
-    EXPECT_EQ(Application::openedUrls().back(), page);
+    EXPECT_EQ(Application::openedUrls().back(), c.page);
   }
   EXPECT_TRUE(std::string(Links::kVideoChannel).ends_with("?sub_confirmation=1"));
   EXPECT_TRUE(std::string(Links::kDeveloperPage).find("?id=") != std::string::npos);
