@@ -297,6 +297,27 @@ for _n, (_species, _pitch) in enumerate(sorted(DINO_PITCH.items())):
             _kind, _pitch, 900 + 10 * _n + _m), False)
 
 
+# The city HUD's door and horn buttons: a latch click with a thud, and a two-note car horn.
+def car_door():
+    s = silence(0.35)
+    mix(s, noise_burst(0.05, 31, 0.012, 0.6, 0.2))
+    mix(s, tone(95, 0.25, "sine", 0.002, 0.2, 0.8, slide=-0.3), 0.04)
+    mix(s, noise_burst(0.2, 37, 0.04, 0.45, 0.7), 0.04)
+    return s
+
+
+def car_horn():
+    s = silence(0.7)
+    for f in (349.2, 440.0):
+        mix(s, tone(f, 0.7, "saw", 0.015, 0.1, 0.16))
+        mix(s, tone(f * 2, 0.7, "square", 0.015, 0.1, 0.04))
+    return s
+
+
+CLIPS["car_door"] = (car_door, False)
+CLIPS["car_horn"] = (car_horn, False)
+
+
 # ---- the city's walkers: a pedestrian's cry and a dog's bark when the car runs into them
 def walker_voice():
     s = silence(0.45)
@@ -334,6 +355,7 @@ def traffic_horn():
 
 
 CLIPS.update({"traffic_engine": (traffic_engine, True), "traffic_horn": (traffic_horn, False)})
+
 
 def pcm16(samples):
     peak = max(1.0, max(abs(v) for v in samples))

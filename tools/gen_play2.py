@@ -865,6 +865,7 @@ def build_scene(levels):
         if p["name"] == "TapToMap":
             p["children"].append(ui.button("OK", "SetActive", (0.5, 0.3), (0, 0), "OK", target=R["taptoMAp"],
                                            arg=False))
+    __import__("play2_hud").add_hud(sc, ui, hud, cam)
     canvas = obj("HUD", layer=5, comps=[
         {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
                                         ui_rect(stretch=True)], children=hud + panels)
@@ -1159,7 +1160,7 @@ def main():
     if not args.check:
         for m, p in zip(CAR_MODELS, prefab_paths):
             with open(p, "w", encoding="utf-8", newline="\n") as f:
-                f.write(dump(car_prefab(m)))
+                f.write(dump(__import__("play2_hud").add_door(car_prefab(m))))
             prefab_names.add(m[0])
         with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
             f.write(dump(build_scene(levels)))

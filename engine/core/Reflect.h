@@ -303,7 +303,17 @@ class TypeBuilder {
     };
     if constexpr (HasRemap<M>)
       f.remap = [member](Component& c, const Remapper& r) { FieldCodec<M>::Remap(static_cast<T&>(c).*member, r); };
+    lastField_ = f.name;
     Replace(info_.fields, std::move(f));
+    return *this;
+  }
+
+  // Adds metadata to the field registered last.
+  template <typename A, typename... Args>
+  TypeBuilder& Attribute(Args&&... args) {
+    static_assert(std::is_base_of_v<FieldAttribute, A>);
+    for (auto& f : info_.fields)
+      if (f.name == lastField_) f.attributes.push_back(std::make_shared<const A>(std::forward<Args>(args)...));
     return *this;
   }
 
@@ -346,6 +356,7 @@ class TypeBuilder {
     list.push_back(std::move(item));
   }
   TypeInfo& info_;
+  std::string lastField_;
 };
 
 template <typename T>

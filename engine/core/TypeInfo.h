@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,10 +29,25 @@ const char* ArgKindName(ArgKind k);
 // Maps objects of a cloned hierarchy to their copies; anything outside maps to itself.
 using Remapper = std::function<Object*(Object*)>;
 
+// Metadata on a field for tools that show or edit components (ranges, separators, buttons): the
+// game derives its own kinds; loading and play never read it.
+struct FieldAttribute {
+  virtual ~FieldAttribute() = default;
+};
+
 struct FieldInfo {
   std::string name;
   std::function<bool(Component&, const nlohmann::json&, FieldContext&)> read;
   std::function<void(Component&, const Remapper&)> remap;  // may be empty
+  std::vector<std::shared_ptr<const FieldAttribute>> attributes;
+
+  // The first attribute of kind A, null without one.
+  template <typename A>
+  const A* Attribute() const {
+    for (const auto& a : attributes)
+      if (auto* found = dynamic_cast<const A*>(a.get())) return found;
+    return nullptr;
+  }
 };
 
 struct HandlerInfo {

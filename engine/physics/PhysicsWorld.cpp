@@ -410,23 +410,24 @@ void World::Impl::ApplyPending(BodyEntry& b, float dt) {
   btRigidBody* body = b.body.get();
   b.preVelocity = rb->velocity_;
   b.kinematicTarget = false;
+  // Where a pending move puts the body: the asked-for position and rotation, each defaulting to the
+  // transform's own; the body's origin sits at its centre of mass.
+  auto moveTarget = [&] {
+    btTransform x = body->getWorldTransform();
+    Quat r = rb->hasMoveRotation_ ? rb->moveRotation_.Normalized() : rb->transform().rotation();
+    Vec3 p = rb->hasMovePosition_ ? rb->movePosition_ : rb->transform().position();
+    x.setRotation(Bt(r));
+    x.setOrigin(Bt(p + r * b.comOffset));
+    return x;
+  };
   if (b.settings.isKinematic) {
     if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
-      btTransform x = body->getWorldTransform();
-      Quat r = rb->hasMoveRotation_ ? rb->moveRotation_.Normalized() : rb->transform().rotation();
-      Vec3 p = rb->hasMovePosition_ ? rb->movePosition_ : rb->transform().position();
-      x.setRotation(Bt(r));
-      x.setOrigin(Bt(p + r * b.comOffset));
-      body->setWorldTransform(x);
+      body->setWorldTransform(moveTarget());
       b.kinematicTarget = true;
     }
   } else {
     if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
-      btTransform x = body->getWorldTransform();
-      Quat r = rb->hasMoveRotation_ ? rb->moveRotation_.Normalized() : rb->transform().rotation();
-      Vec3 p = rb->hasMovePosition_ ? rb->movePosition_ : rb->transform().position();
-      x.setRotation(Bt(r));
-      x.setOrigin(Bt(p + r * b.comOffset));
+      btTransform x = moveTarget();
       body->setWorldTransform(x);
       body->setInterpolationWorldTransform(x);
       body->activate(true);

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VideoPlayer.h"
 
@@ -15,6 +16,7 @@ void RegisterRenderComponents() {
   RegisterComponent<FreeLookCamera>("FreeLookCamera");
   RegisterComponent<CameraBrain>("CameraBrain");
   RegisterComponent<VideoPlayer>("VideoPlayer");
+  RegisterComponent<CameraView>("CameraView");
 }
 
 }  // namespace engine

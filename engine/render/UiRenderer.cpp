@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -243,6 +244,12 @@ void UiRenderer::Walk(const GameObject& obj, const UiSpace& space, const Affine2
     Rect view = map->iconRoot ? map->iconRoot->screenRect() : r;
     Flush();
     (*world_)(*map->mapCamera, view, map->mapCamera->Aspect());
+    Begin();
+  }
+  if (auto* view = obj.GetComponent<CameraView>();
+      view && view->enabled() && view->camera && view->camera->isActiveAndEnabled() && world_ && *world_) {
+    Flush();
+    (*world_)(*view->camera, r, view->camera->aspect > 0 ? view->camera->aspect : r.width / std::max(r.height, 1.0f));
     Begin();
   }
   for (Transform* t : obj.transform().children()) {

@@ -7,8 +7,21 @@
 #include "game/driving/AiHumanSpawner.h"
 #include "game/driving/AICarScript.h"
 #include "game/driving/AIWheelScript.h"
+#include "game/driving/BIkeRotation.h"
 #include "game/driving/BrakableItems.h"
 #include "game/driving/BrakingSectorScript.h"
+#include "game/driving/CameraController.h"
+#include "game/driving/CameraTumble.h"
+#include "game/driving/CarDoorAnimation.h"
+#include "game/driving/EmptyCameras.h"
+#include "game/driving/ForEditor.h"
+#include "game/driving/GearControl.h"
+#include "game/driving/InputManager.h"
+#include "game/driving/MinimapSR.h"
+#include "game/driving/ScreenShot.h"
+#include "game/driving/follow.h"
+#include "game/driving/horn.h"
+#include "game/driving/mipmapopenScript.h"
 #include "game/driving/CheckPointManger.h"
 #include "game/driving/CheckPointSR.h"
 #include "game/driving/Drivercharacter.h"
@@ -40,6 +53,21 @@ void RegisterDrivingComponents() {
   engine::RegisterComponent<HealItem>("HealItem");
   engine::RegisterComponent<BrakableItems>("BrakableItems");
   engine::RegisterComponent<GiftIconHinding>("GiftIconHinding");
+  engine::RegisterComponent<InputManager>("InputManager");
+  engine::RegisterComponent<CameraController>("CameraController");
+  engine::RegisterComponent<CameraTumble>("CameraTumble");
+  engine::RegisterComponent<follow>("follow");
+  engine::RegisterComponent<MinimapSR>("MinimapSR");
+  engine::RegisterComponent<mipmapopenScript>("mipmapopenScript");
+  engine::RegisterComponent<Cam1>("Cam1");
+  engine::RegisterComponent<Cam2>("Cam2");
+  engine::RegisterComponent<topVeiwCamera>("topVeiwCamera");
+  engine::RegisterComponent<CarDoorAnimation>("CarDoorAnimation");
+  engine::RegisterComponent<horn>("horn");
+  engine::RegisterComponent<GearControl>("GearControl");
+  engine::RegisterComponent<BIkeRotation>("BIkeRotation");
+  engine::RegisterComponent<ForEditor>("ForEditor");
+  engine::RegisterComponent<ScreenShot>("ScreenShot");
   engine::RegisterComponent<AiHuman>("AiHuman");
   engine::RegisterComponent<AiDog>("AiDog");
   engine::RegisterComponent<AiHumanSpawner>("AiHumanSpawner");
