@@ -41,7 +41,9 @@ void AiWalker::Start() {
 // Switching the object off ends its routine; when the distance culling switches it on again the walk
 // goes on, or the walker would stand still for the rest of the level.
 void AiWalker::OnEnable() {
-  if (started_ && !isDie) StartMoving();
+  if (!started_ || isDie) return;
+  StopCoroutine(movingRandom);  // still running when only the component was switched off
+  StartMoving();
 }
 
 void AiWalker::Update() {

@@ -235,12 +235,22 @@ TEST_F(Walkers, TwoHitsInARowCostHealthOnce) {
   EXPECT_FALSE(man->gameObject().activeSelf());
 }
 
-TEST_F(Walkers, OnlyThePlayerHits) {
+TEST_F(Walkers, OnlyThePlayerHitsAndAHitCriesOutFromOutsideTheWalker) {
   AiHuman* w = Make<AiHuman>("Walker", car + Vec3{-5, 0, 0});
+  auto* cry = t.engine.CreateGameObject("Cry")->AddComponent<engine::AudioSource>();
+  cry->playOnAwake = false;
+  cry->clip = engine::AudioClip::Create("walker_voice", 0.4f);
+  w->hitSound = cry;
   probe->tag = "playercollider";
   Hit(*w);
   EXPECT_TRUE(w->gameObject().activeSelf());
   EXPECT_FALSE(w->isDie);
+  EXPECT_FALSE(cry->isPlaying());
+
+  probe->tag = "Player";
+  Hit(*w);
+  EXPECT_FALSE(w->gameObject().activeSelf());
+  EXPECT_TRUE(cry->isPlaying());
 }
 
 TEST_F(Walkers, AWalkerSwitchedOnAgainByTheCullingWalksOn) {
