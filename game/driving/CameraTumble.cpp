@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "game/driving/InspectorAttributes.h"
+#include "game/driving/EditorFieldAttributes.h"
 
 void CameraTumble::Reflect(engine::TypeBuilder<CameraTumble>& t) {
   t.Field("tumbleSensitivity", &CameraTumble::tumbleSensitivity)

@@ -11,7 +11,7 @@
 #include "engine/render/RgbaImage.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "game/driving/FinishLine.h"
-#include "game/driving/InspectorAttributes.h"
+#include "game/driving/EditorFieldAttributes.h"
 
 namespace {
 

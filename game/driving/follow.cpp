@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleCamera.h"
-#include "game/driving/InspectorAttributes.h"
+#include "game/driving/EditorFieldAttributes.h"
 #include "game/driving/LevelManager.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "game/driving/DrivingTypes.h"
 #include "game/driving/FinishLine.h"
 #include "game/driving/GearControl.h"
-#include "game/driving/InspectorAttributes.h"
+#include "game/driving/EditorFieldAttributes.h"
 #include "game/driving/LevelManager.h"
 #include "game/driving/ScreenShot.h"
 #include "game/driving/horn.h"
