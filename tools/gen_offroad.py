@@ -390,18 +390,7 @@ def touch_controls(sc, ui, seated=True):
         return obj(name, oid, active=None if seated or name == "Handbrake" else False, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)), {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
-    o = obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
-        "type": "VehicleTouchControls", "controllerType": 0,
-        "gasButton": ref(gas), "brakeButton": ref(brake), "leftButton": ref(left), "rightButton": ref(right),
-        "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrows),
-        "wheelControls": ref(wheelset)}], children=[
-        obj("ArrowControls", arrows, comps=[ui_rect(stretch=True)], children=[
-            touch("Left", left, (0, 0), (140, 140), "<"), touch("Right", right, (0, 0), (360, 140), ">")]),
-        obj("WheelControls", wheelset, active=False, comps=[ui_rect(stretch=True)], children=[
-            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), ui_image((1, 1, 1, 0.5)),
-                                               {"type": "SteeringWheel"}])]),
-        touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
-        touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
+    o = city.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
     return o, tc
 
 

@@ -461,6 +461,29 @@ def ui_text(text, size=40, cid=None):
     return c
 
 
+
+def touch_controls(tc, parts, touch, arrows=(("<",), (">",)), wheel_image=None):
+    """The on-screen drive controls every driving scene carries: arrow buttons or a steering wheel, gas, brake
+    and handbrake. `parts` are the ids of gas, brake, left, right, handbrake, wheel, the arrow set and the wheel
+    set; `touch(name, id, anchor, pos, *args)` makes one button; `arrows` are the extra arguments of the two
+    arrow buttons."""
+    gas, brake, left, right, hb, wheel, arrow_set, wheel_set = parts
+    if wheel_image is None:
+        wheel_image = ui_image((1, 1, 1, 0.5))
+    return obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
+        "type": "VehicleTouchControls", "controllerType": 0,
+        "gasButton": ref(gas), "brakeButton": ref(brake), "leftButton": ref(left), "rightButton": ref(right),
+        "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrow_set),
+        "wheelControls": ref(wheel_set)}], children=[
+        obj("ArrowControls", arrow_set, comps=[ui_rect(stretch=True)], children=[
+            touch("Left", left, (0, 0), (140, 140), *arrows[0]),
+            touch("Right", right, (0, 0), (360, 140), *arrows[1])]),
+        obj("WheelControls", wheel_set, active=False, comps=[ui_rect(stretch=True)], children=[
+            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), wheel_image,
+                                               {"type": "SteeringWheel"}])]),
+        touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
+        touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
+
 class Ui:
     """Builds the HUD and the panels; remembers the ids LevelManager refers to."""
 
@@ -680,19 +703,9 @@ def build_scene(levels):
                                      {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
-    touch_obj = obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
-        "type": "VehicleTouchControls", "controllerType": 0,
-        "gasButton": ref(gas), "brakeButton": ref(brake), "leftButton": ref(left), "rightButton": ref(right),
-        "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrows),
-        "wheelControls": ref(wheelset)}], children=[
-        obj("ArrowControls", arrows, comps=[ui_rect(stretch=True)], children=[
-            touch("Left", left, (0, 0), (140, 140), "", "ArrowLeft"),
-            touch("Right", right, (0, 0), (360, 140), "", "ArrowRight")]),
-        obj("WheelControls", wheelset, active=False, comps=[ui_rect(stretch=True)], children=[
-            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)),
-                                               ui_image((1, 1, 1, 0.7), "SteeringWheel"), {"type": "SteeringWheel"}])]),
-        touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
-        touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
+    touch_obj = touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch,
+                               arrows=(("", "ArrowLeft"), ("", "ArrowRight")),
+                               wheel_image=ui_image((1, 1, 1, 0.7), "SteeringWheel"))
 
 
     minimap_ui = ids()
