@@ -11,7 +11,7 @@
 #include "engine/vehicle/VehicleTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/dino/DinoTypes.h"
-#include "game/driving/DrivingTypes.h"
+#include "game/city/CityTypes.h"
 #include "game/menus/MenuTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/shared/SharedTypes.h"
@@ -33,7 +33,7 @@ void RegisterAll() {
   engine::RegisterVehicleComponents();
   RegisterServiceComponents();
   RegisterSharedComponents();
-  RegisterDrivingComponents();
+  RegisterCityComponents();
   RegisterMenuComponents();
   RegisterDinoComponents();
   RegisterOffroadComponents();

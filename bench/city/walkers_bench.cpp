@@ -20,9 +20,9 @@
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/Prefs.h"
-#include "game/driving/AiDog.h"
-#include "game/driving/AiHuman.h"
-#include "game/driving/LevelManager.h"
+#include "game/walkers/AiDog.h"
+#include "game/walkers/AiHuman.h"
+#include "game/city/LevelManager.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/VehicleControl.h"
-#include "game/driving/AICarScript.h"
-#include "game/driving/LevelManager.h"
+#include "game/traffic/AICarScript.h"
+#include "game/city/LevelManager.h"
 
 namespace {
 

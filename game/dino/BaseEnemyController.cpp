@@ -11,7 +11,7 @@
 #include "game/dino/DinoGameManager.h"
 #include "game/dino/EnemySound.h"
 #include "game/dino/EnemyStateMachine.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/VehicleController.h"
 
 BaseEnemyController::BaseEnemyController(const BaseEnemyController& o)
     : engine::Component(o), detectionRange(o.detectionRange), offsetChasing(o.offsetChasing), canHunting(o.canHunting),

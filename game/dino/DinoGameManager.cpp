@@ -21,8 +21,8 @@
 #include "game/dino/DinoUIController.h"
 #include "game/dino/FinishPoint.h"
 #include "game/dino/FreeLookCamController.h"
-#include "game/driving/Drivercharacter.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/Drivercharacter.h"
+#include "game/city/VehicleController.h"
 #include "game/shared/PrefContainer.h"
 
 using engine::Log;

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "game/dino/DinoEnums.h"
-#include "game/driving/VehicleControllerTargets.h"
+#include "game/city/VehicleControllerTargets.h"
 #include "game/shared/Singleton.h"
 
 namespace engine {

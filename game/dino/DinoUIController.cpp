@@ -13,7 +13,7 @@
 #include "game/dino/DinoGameManager.h"
 #include "game/dino/DinoProgress.h"
 #include "game/dino/TutorialController.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/VehicleController.h"
 #include "game/services/AdSteps.h"
 #include "game/services/NativeAds.h"
 #include "game/shared/PrefContainer.h"

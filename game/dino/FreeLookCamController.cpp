@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/ui/UI.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/VehicleController.h"
 #include "game/shared/PrefContainer.h"
 
 void FreeLookCamController::Reflect(engine::TypeBuilder<FreeLookCamController>& t) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/VehicleController.h"
 
 void MiniMapDino::Reflect(engine::TypeBuilder<MiniMapDino>& t) { t.Field("player", &MiniMapDino::player); }
 

@@ -13,7 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/driving/LevelManager.h"
+#include "game/city/LevelManager.h"
 #include "game/menus/HomeTargets.h"
 #include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
-#include "game/driving/LevelManager.h"
+#include "game/city/LevelManager.h"
 #include "game/services/BridgeController.h"
 #include "game/shared/RewardTargets.h"
 

@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/driving/MusicPanelOwner.h"
-#include "game/driving/VehicleControllerTargets.h"
+#include "game/music/MusicPanelOwner.h"
+#include "game/city/VehicleControllerTargets.h"
 #include "game/shared/RewardTargets.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/WheelZone.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/VehicleController.h"
 #include "game/offroad/MountainLevelManager.h"
 #include "game/offroad/OffroadCommon.h"
 #include "game/offroad/OffroadSettings.h"

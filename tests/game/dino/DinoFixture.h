@@ -24,8 +24,8 @@
 #include "game/dino/DinoTypes.h"
 #include "game/dino/DinoUIController.h"
 #include "game/dino/FinishPoint.h"
-#include "game/driving/DrivingTypes.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/CityTypes.h"
+#include "game/city/VehicleController.h"
 #include "game/services/BridgeController.h"
 
 namespace dino_test {
@@ -45,7 +45,7 @@ class DinoLevel : public ::testing::Test {
     engine::RegisterUiComponents();
     engine::RegisterAnimComponents();
     engine::RegisterRenderComponents();
-    RegisterDrivingComponents();
+    RegisterCityComponents();
     RegisterDinoComponents();
   }
   void TearDown() override {

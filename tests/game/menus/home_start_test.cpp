@@ -1,7 +1,7 @@
 // The home menu when its scene starts: first-run defaults, the one-shot requests from other scenes
 // ("pauseLevel", "BuyCoinFrom", the off-road garage's flag), the toggle marks and the coin labels.
 #include "HomeFixture.h"
-#include "game/driving/LevelManager.h"
+#include "game/city/LevelManager.h"
 
 namespace home_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
-#include "game/driving/LevelManager.h"
+#include "game/city/LevelManager.h"
 #include "game/menus/MenuTypes.h"
 #include "game/menus/RewardedAdController.h"
 #include "game/services/BridgeController.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vehicle/VehicleTypes.h"
-#include "game/driving/DrivingTypes.h"
+#include "game/city/CityTypes.h"
 #include "game/offroad/MissionPage.h"
 #include "game/offroad/MountainLevelManager.h"
 #include "game/offroad/OffroadBoxes.h"
@@ -39,7 +39,7 @@ class OffroadScene : public ::testing::Test {
     engine::RegisterPhysicsComponents();
     engine::RegisterUiComponents();
     engine::RegisterVehicleComponents();
-    RegisterDrivingComponents();
+    RegisterCityComponents();
     RegisterOffroadComponents();
     level::levelno = 0;
   }

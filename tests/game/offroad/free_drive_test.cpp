@@ -2,7 +2,7 @@
 // checkpoints; the spawner's vehicle and spawn point.
 #include "OffroadFixture.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/driving/VehicleController.h"
+#include "game/city/VehicleController.h"
 #include "game/offroad/FreeModeManeger.h"
 #include "game/offroad/tuktukManage.h"
 

@@ -1,0 +1,272 @@
+#include "game/traffic/AICarScript.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/traffic/PathScripts.h"
+
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+constexpr float kPutBackLock = 5;       // seconds between put-backs, scene-wide
+constexpr float kStuckSpeed = 2;        // world units per second
+constexpr float kCrawlSpeed = 10;
+constexpr float kStuckFor = 20;         // seconds of crawling (or slow) before a put-back is considered
+constexpr float kCreepSpeed = 20;       // currentSpeed under which a braking zone still lets the motor pull
+
+void CollectActive(Transform& t, std::vector<engine::Ref<Transform>>& out) {
+  for (Transform* child : t.children()) {
+    if (!child->gameObject().activeSelf()) continue;
+    out.emplace_back(child);
+    CollectActive(*child, out);
+  }
+}
+}  // namespace
+
+void AICarScript::Reflect(engine::TypeBuilder<AICarScript>& t) {
+  t.Field("centerOfMass", &AICarScript::centerOfMass)
+      .Field("path", &AICarScript::path)
+      .Field("pathGroup", &AICarScript::pathGroup)
+      .Field("maxSteer", &AICarScript::maxSteer)
+      .Field("wheelFL", &AICarScript::wheelFL)
+      .Field("wheelFR", &AICarScript::wheelFR)
+      .Field("wheelRL", &AICarScript::wheelRL)
+      .Field("wheelRR", &AICarScript::wheelRR)
+      .Field("currentPathObj", &AICarScript::currentPathObj)
+      .Field("distFromPath", &AICarScript::distFromPath)
+      .Field("maxTorque", &AICarScript::maxTorque)
+      .Field("currentSpeed", &AICarScript::currentSpeed)
+      .Field("topSpeed", &AICarScript::topSpeed)
+      .Field("decellarationSpeed", &AICarScript::decellarationSpeed)
+      .Field("inSector", &AICarScript::inSector)
+      .Field("isBreaking", &AICarScript::isBreaking)
+      .Field("sensorLength", &AICarScript::sensorLength)
+      .Field("frontSensorStartPoint", &AICarScript::frontSensorStartPoint)
+      .Field("frontSensorSideDist", &AICarScript::frontSensorSideDist)
+      .Field("frontSensorsAngle", &AICarScript::frontSensorsAngle)
+      .Field("sidewaySensorLength", &AICarScript::sidewaySensorLength)
+      .Field("flag", &AICarScript::flag)
+      .Field("avoidSpeed", &AICarScript::avoidSpeed)
+      .Field("reversing", &AICarScript::reversing)
+      .Field("reverCounter", &AICarScript::reverCounter)
+      .Field("deadlockcounter", &AICarScript::deadlockcounter)
+      .Field("waitToReverse", &AICarScript::waitToReverse)
+      .Field("reverFor", &AICarScript::reverFor)
+      .Field("respawnWait", &AICarScript::respawnWait)
+      .Field("respawnCounter", &AICarScript::respawnCounter)
+      .Field("isBreakFront", &AICarScript::isBreakFront)
+      .Field("isfrontSTRTsensor", &AICarScript::isfrontSTRTsensor)
+      .Field("isfrontstRTANsensor", &AICarScript::isfrontstRTANsensor)
+      .Field("isfrontSTLtsensor", &AICarScript::isfrontSTLtsensor)
+      .Field("isfrontstLFANsensor", &AICarScript::isfrontstLFANsensor)
+      .Field("isLestside", &AICarScript::isLestside)
+      .Field("isrightside", &AICarScript::isrightside)
+      .Field("isFrontMidSensor", &AICarScript::isFrontMidSensor)
+      .Field("isFastCar", &AICarScript::isFastCar)
+      .Field("layerMask", &AICarScript::layerMask)
+      .Handler("spawnCar", &AICarScript::spawnCar);
+}
+
+void AICarScript::Start() {
+  layerMask = ~layerMask;
+  rigid = GetComponent<engine::Rigidbody>();
+  if (engine::Rigidbody* body = rigid.get()) body->centerOfMass = centerOfMass;
+  GetPath();
+  AICarMeshRender = GetComponentInChildren<engine::MeshRenderer>();
+  started_ = true;
+  if (path.empty())
+    engine::Log::Error("AICarScript on '{}': its waypoint group {} has no waypoints, so the car stays where it is",
+                       gameObject().name, pathGroup ? "'" + pathGroup->gameObject().name + "'" : "(none)");
+}
+
+void AICarScript::GetPath() {
+  path.clear();
+  if (Transform* group = pathGroup.get()) CollectActive(*group, path);
+}
+
+void AICarScript::FixedUpdate() {
+  if (!started_ || path.empty()) return;
+  if (flag == 0) GetSteer();
+  Move();
+  Sensors();
+  Respawn();
+}
+
+void AICarScript::SetSteer(float degrees) {
+  for (auto* w : {wheelFL.get(), wheelFR.get()})
+    if (w) w->steerAngle = degrees;
+}
+
+void AICarScript::SetRearBrakes(float torque) {
+  for (auto* w : {wheelRL.get(), wheelRR.get()})
+    if (w) w->brakeTorque = torque;
+}
+
+void AICarScript::SetRearMotor(float torque) {
+  for (auto* w : {wheelRL.get(), wheelRR.get()})
+    if (w) w->motorTorque = torque;
+}
+
+void AICarScript::GetSteer() {
+  if (path.empty()) return;
+  if (currentPathObj < 0 || currentPathObj >= static_cast<int>(path.size())) currentPathObj = 0;
+  Transform* waypoint = path[currentPathObj].get();
+  if (!waypoint) return;
+  Vec3 target = waypoint->position();
+  target.y = transform().position().y;
+  const Vec3 rel = transform().InverseTransformPoint(target);
+  const float length = rel.Magnitude();
+  // Standing on the waypoint gives no direction to steer by.
+  SetSteer(length > 0 ? maxSteer * rel.x / length : 0);
+  if (length <= distFromPath) currentPathObj = (currentPathObj + 1) % static_cast<int>(path.size());
+}
+
+float AICarScript::WheelSpeed(float radius, float rpm) { return std::nearbyint(radius * 6 * rpm * 60 / 1000); }
+
+void AICarScript::Move() {
+  if (const engine::WheelCollider* rear = wheelRL.get())
+    currentSpeed = WheelSpeed(rear->radius, rear->rpm());
+  if (currentSpeed > topSpeed || inSector || isBreaking) {
+    SetRearMotor(currentSpeed < kCreepSpeed && isBreaking ? maxTorque : 0);
+    if (isBreakFront) SetRearBrakes(decellarationSpeed);
+  } else {
+    SetRearMotor(reversing ? -maxTorque : maxTorque);
+    SetRearBrakes(0);
+  }
+}
+
+bool AICarScript::Cast(Vec3 origin, Vec3 direction, float length, engine::RaycastHit& hit) const {
+  const Transform* own = &const_cast<Transform&>(transform()).root();
+  for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, direction, length, layerMask)) {
+    if (h.collider && &h.collider->transform().root() == own) continue;
+    hit = h;
+    return true;
+  }
+  return false;
+}
+
+void AICarScript::Sensors() {
+  const Transform& t = transform();
+  const Vec3 forward = t.forward(), right = t.right(), up = t.up();
+  const Vec3 p0 = t.position() + forward * frontSensorStartPoint;
+  float avoid = 0;
+  flag = 0;
+  engine::RaycastHit hit;
+  auto obstacle = [&](Vec3 origin, Vec3 direction, float length, bool& mark) -> int {
+    if (!Cast(origin, direction, length, hit)) return 0;  // nothing: the mark stays
+    if (hit.collider->CompareTag("road")) {
+      mark = false;
+      return 0;
+    }
+    mark = true;
+    return 1;
+  };
+
+  // Braking ray: counts only while the braking trigger ahead already holds something.
+  if (Cast(p0 + Vec3::up() * 0.1f, forward, sensorLength, hit)) {
+    if (!hit.collider->CompareTag("road")) {
+      if (isBreakFront) {
+        ++flag;
+        if (!reversing) SetRearBrakes(decellarationSpeed);
+      }
+    } else {
+      isBreakFront = false;
+    }
+  } else if (!inSector) {
+    SetRearBrakes(0);
+    isBreakFront = false;
+  }
+
+  const Vec3 rightOrigin = p0 + right * frontSensorSideDist, leftOrigin = p0 - right * frontSensorSideDist;
+  const Vec3 angledRight = Quat::AngleAxis(frontSensorsAngle, up) * forward;
+  const Vec3 angledLeft = Quat::AngleAxis(-frontSensorsAngle, up) * forward;
+  struct Ray {
+    Vec3 origin, direction;
+    float length, weight;
+    bool* mark;
+  };
+  const Ray rays[] = {
+      {rightOrigin, forward, sensorLength, -1, &isfrontSTRTsensor},
+      {rightOrigin, angledRight, sensorLength, -0.5f, &isfrontstRTANsensor},
+      {leftOrigin, forward, sensorLength, 1, &isfrontSTLtsensor},
+      {leftOrigin, angledLeft, sensorLength, 0.5f, &isfrontstLFANsensor},
+      {t.position(), right, sidewaySensorLength, -0.5f, &isLestside},
+      {t.position(), -right, sidewaySensorLength, 0.5f, &isrightside},
+  };
+  for (const Ray& r : rays) {
+    if (obstacle(r.origin, r.direction, r.length, *r.mark)) {
+      ++flag;
+      avoid += r.weight;
+    }
+  }
+  // Blocked evenly on both sides (or only braking): the face of what is ahead picks the side.
+  if (avoid == 0 && Cast(p0, forward, sensorLength, hit) && !hit.collider->CompareTag("road"))
+    avoid = hit.normal.x < 0 ? -1 : 1;
+  lastAvoid_ = avoid;
+
+  const float dt = engine::Time::fixedDeltaTime();
+  const float speed = rigid ? rigid->velocity().Magnitude() : 0;
+  if (speed < kStuckSpeed) {
+    reverCounter += dt;
+    deadlockcounter += dt;
+    if (reverCounter >= waitToReverse) {
+      reverCounter = 0;
+      reversing = true;
+    }
+  } else if (!reversing) {
+    reverCounter = 0;
+    if (speed < kCrawlSpeed) deadlockcounter += dt;
+    else deadlockcounter = 0;
+  }
+  if (reversing) {
+    reverCounter += dt;
+    if (reverCounter >= reverFor && !isBreakFront) {
+      reverCounter = 0;
+      reversing = false;
+    }
+    avoid = -avoid;
+    inSector = false;
+    isBreaking = false;
+  }
+  if (flag != 0) AvoidSteer(avoid);
+}
+
+void AICarScript::AvoidSteer(float senstivity) { SetSteer(avoidSpeed * senstivity); }
+
+void AICarScript::Respawn() {
+  const float speed = rigid ? rigid->velocity().Magnitude() : 0;
+  if (!(speed < kStuckSpeed) || PathScripts::isreadytospawn) return;
+  if (!(reverCounter >= kStuckFor || deadlockcounter >= kStuckFor)) return;
+  respawnCounter += engine::Time::fixedDeltaTime();
+  if (respawnCounter < respawnWait || path.empty()) return;
+  const int count = static_cast<int>(path.size());
+  PutBackOn(currentPathObj > 0 && currentPathObj <= count ? currentPathObj - 1 : count - 1);
+  Invoke([this] { spawnCar(); }, kPutBackLock, "spawnCar");
+}
+
+void AICarScript::PutBackOn(int index) {
+  if (index < 0 || index >= static_cast<int>(path.size())) return;
+  if (Transform* waypoint = path[index].get()) {
+    transform().SetPosition(waypoint->position());
+    transform().SetLocalRotation(
+        Quat::Euler(transform().localEulerAngles().x, waypoint->localEulerAngles().y, 0));
+  }
+  respawnCounter = 0;
+  reverCounter = 0;
+  deadlockcounter = 0;
+  reversing = false;
+  PathScripts::isreadytospawn = true;
+}
+
+void AICarScript::spawnCar() { PathScripts::isreadytospawn = false; }
