@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,7 +13,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -39,8 +37,8 @@ using offroad::Show;
 using offroad::IsShown;
 
 void MountainLevelManager::Reflect(engine::TypeBuilder<MountainLevelManager>& t) {
-  t.Field("helthbar", &MountainLevelManager::helthbar)
-      .Field("Level", &MountainLevelManager::Level)
+  ReflectShared(t);
+  t.Field("Level", &MountainLevelManager::Level)
       .Field("Endpos", &MountainLevelManager::Endpos)
       .Field("TimeValue1", &MountainLevelManager::TimeValue1)
       .Field("TimeValue2", &MountainLevelManager::TimeValue2)
@@ -48,21 +46,13 @@ void MountainLevelManager::Reflect(engine::TypeBuilder<MountainLevelManager>& t)
       .Field("OriginalValue", &MountainLevelManager::OriginalValue)
       .Field("levelRewardValue", &MountainLevelManager::levelRewardValue)
       .Field("nextButton", &MountainLevelManager::nextButton)
-      .Field("TimeValueShow1", &MountainLevelManager::TimeValueShow1)
       .Field("SteeringwheelObj", &MountainLevelManager::SteeringwheelObj)
       .Field("Acceleration", &MountainLevelManager::Acceleration)
       .Field("Break", &MountainLevelManager::Break)
       .Field("Left", &MountainLevelManager::Left)
       .Field("Right", &MountainLevelManager::Right)
       .Field("Comfertbar", &MountainLevelManager::Comfertbar)
-      .Field("horn", &MountainLevelManager::horn)
-      .Field("pause", &MountainLevelManager::pause)
-      .Field("speedtext", &MountainLevelManager::speedtext)
-      .Field("timeBase", &MountainLevelManager::timeBase)
-      .Field("Controls", &MountainLevelManager::Controls)
       .Field("CompleteBox", &MountainLevelManager::CompleteBox)
-      .Field("FailBox2", &MountainLevelManager::FailBox2)
-      .Field("failContinue", &MountainLevelManager::failContinue)
       .Field("distanceShow", &MountainLevelManager::distanceShow)
       .Field("timetakenshow", &MountainLevelManager::timetakenshow)
       .Field("levelRewardShow", &MountainLevelManager::levelRewardShow)
@@ -72,37 +62,14 @@ void MountainLevelManager::Reflect(engine::TypeBuilder<MountainLevelManager>& t)
       .Field("LevelFailText", &MountainLevelManager::LevelFailText)
       .Field("ReasonFail", &MountainLevelManager::ReasonFail)
       .Field("SuggestionFail", &MountainLevelManager::SuggestionFail)
-      .Field("ClaimButton", &MountainLevelManager::ClaimButton)
-      .Field("_loadingScreen", &MountainLevelManager::_loadingScreen)
       .Field("levelnoShow", &MountainLevelManager::levelnoShow)
-      .Field("LastPosition", &MountainLevelManager::LastPosition)
-      .Field("SpeedvalueTxt", &MountainLevelManager::SpeedvalueTxt)
-      .Field("Car1", &MountainLevelManager::Car1)
       .Field("Car2", &MountainLevelManager::Car2)
       .Field("Car3", &MountainLevelManager::Car3)
-      .Field("mobileButtonScript", &MountainLevelManager::mobileButtonScript)
-      .Field("vehicleCamObj", &MountainLevelManager::vehicleCamObj)
-      .Field("musicCanvas", &MountainLevelManager::musicCanvas)
-      .Field("playpause", &MountainLevelManager::playpause)
-      .Field("musictutorial", &MountainLevelManager::musictutorial)
-      .Field("loadingMusicObj", &MountainLevelManager::loadingMusicObj)
-      .Field("textcanvas", &MountainLevelManager::textcanvas)
-      .Field("playmusicBtn", &MountainLevelManager::playmusicBtn)
-      .Field("playpauseBtn", &MountainLevelManager::playpauseBtn)
-      .Field("play", &MountainLevelManager::play)
-      .Field("pauseimg", &MountainLevelManager::pauseimg)
-      .Field("loadedsongObj", &MountainLevelManager::loadedsongObj)
-      .Field("musciSRObj", &MountainLevelManager::musciSRObj)
       .Field("pauseSRObj", &MountainLevelManager::pauseSRObj)
       .Field("completeSR", &MountainLevelManager::completeSR)
       .Handler("Continue", &MountainLevelManager::Continue)
-      .Handler("labelShow", &MountainLevelManager::labelShow)
-      .Handler("DonotContinue", &MountainLevelManager::DonotContinue)
       .Handler("LoadAsynchronously", &MountainLevelManager::LoadAsynchronously)
-      .Handler("musicWork", &MountainLevelManager::musicWork)
-      .Handler("musicBAcktoGamePlay", &MountainLevelManager::musicBAcktoGamePlay)
-      .Handler("PlaySelectedMusic1", &MountainLevelManager::PlaySelectedMusic1)
-      .Handler("playpauseSelection", &MountainLevelManager::playpauseSelection);
+      .Handler("musicBAcktoGamePlay", &MountainLevelManager::musicBAcktoGamePlay);
 }
 
 int MountainLevelManager::MissionNumber() { return offroad::ValidLevelNo(); }
@@ -139,22 +106,17 @@ void MountainLevelManager::Start() {
   playerscript = Player ? Player->GetComponent<VehicleController>() : nullptr;
   Show(CompleteBox, false);
   Show(FailBox2, false);
-  _DownFall = _LevelChk = DoubleRewards = _MovePassengers = false;
-  passengerKilled = workerKilled = civiliankilled = _Finish = false;
+  ClearRunFlags();
+  _LevelChk = _MovePassengers = passengerKilled = civiliankilled = false;
   TimeFail = crashFail = workerKillFail = DownHillFail = false;
-  wheelcount = FinishPointwheelCount = 0;
   _Completein_1TimeSlot = true;
   _Completein_2TimeSlot = _Completein_3TimeSlot = false;
-  if (engine::GameObject* music = engine::GameObject::Find("Music")) Bgmusic = music->GetComponent<engine::AudioSource>();
-  if (engine::GameObject* song = engine::GameObject::Find("MusicSelection"))
-    selectedMusic = song->GetComponent<engine::AudioSource>();
+  FindMusicSources();
   if (LastPosition && Player) {
     LastPosition->transform().SetPosition(Player->transform().position());
     LastPosition->transform().SetRotation(Player->transform().rotation());
   }
 }
-
-float MountainLevelManager::HealthFill() const { return helthbar ? helthbar->fillAmount : 1.0f; }
 
 float MountainLevelManager::VehicleSpeed() const { return playerscript ? playerscript->speed : 0.0f; }
 
@@ -164,14 +126,7 @@ PauseScript* MountainLevelManager::Pause() const {
   return engine::FindObjectOfType<PauseScript>(true);
 }
 
-bool MountainLevelManager::AnyOutcomeShows() const {
-  for (const ObjRef* o : {&CompleteBox, &FailBox2, &musicCanvas, &textcanvas, &musictutorial, &loadingMusicObj,
-                          &_loadingScreen})
-    if (IsShown(*o)) return true;
-  for (const ObjRef& box : failContinue)
-    if (IsShown(box)) return true;
-  return false;
-}
+bool MountainLevelManager::AnyOutcomeShows() const { return IsShown(CompleteBox) || PanelOverDrive(); }
 
 void MountainLevelManager::HandleBackKey() {
   if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || AnyOutcomeShows()) return;
@@ -186,7 +141,7 @@ void MountainLevelManager::HandleBackKey() {
 void MountainLevelManager::Update() {
   HandleBackKey();
   if (VehicleController* car = playerscript.get()) {
-    if (SpeedvalueTxt) SpeedvalueTxt->SetText(std::to_string(static_cast<int>(car->mySpeed)));
+    ShowSpeed();
     car->canControl = !IsShown(musicCanvas) && !DriverWalk::IsWalking();
   }
   if (offroad::IsChallange() && missionNo_ > 0) {
@@ -207,21 +162,14 @@ void MountainLevelManager::Update() {
       offroad::FreezeVehicle(Player.get(), true);
     }
   } else if (offroad::IsFree()) {
-    t1 += engine::Time::deltaTime();
-    minl = offroad::MinutesText(t1);
-    secl = offroad::SecondsText(t1);
-    if (TimeValueShow1) TimeValueShow1->SetText(minl + " : " + secl);
-    if (!Player) {
-      Player = engine::GameObject::FindWithTag("Player");
-      playerscript = Player ? Player->GetComponent<VehicleController>() : nullptr;
-    }
+    TickClock(engine::Time::deltaTime());
+    ShowClock();
+    if (!Player) FindVehicle();
   }
 }
 
 void MountainLevelManager::TimeManagement(float dt) {
-  t1 += dt;
-  minl = offroad::MinutesText(t1);
-  secl = offroad::SecondsText(t1);
+  TickClock(dt);
   TimeValue1 -= dt;
   miliseconds += dt * -50.0f;
   float shown = std::fabs(miliseconds);
@@ -241,9 +189,7 @@ void MountainLevelManager::TimeManagement(float dt) {
   }
 }
 
-void MountainLevelManager::HudVisible(bool visible) {
-  for (const ObjRef* o : {&horn, &pause, &speedtext, &timeBase, &Controls, &Comfertbar}) Show(*o, visible);
-}
+void MountainLevelManager::HudVisible(bool visible) { ShowHud(visible, Comfertbar); }
 
 void MountainLevelManager::CompleteCondition() {
   if (Prefs::GetInt("controll") == 2) Show(SteeringwheelObj, false);
@@ -252,7 +198,7 @@ void MountainLevelManager::CompleteCondition() {
   if (unlocked < levelNo && unlocked <= 18) Prefs::SetInt("MISSION", unlocked + 1);
   if (levelNo == 20) Show(nextButton, false);
   Show(CompleteBox, true);
-  for (const ObjRef* o : {&Controls, &Comfertbar, &horn, &pause, &speedtext, &timeBase}) Show(*o, false);
+  HudVisible(false);
   Prefs::SetInt("Mission", Prefs::GetInt("Mission") + 1);
   int vehicle = offroad::SelectedBus();
   if (_Completein_1TimeSlot) StarValue = 3;
@@ -279,8 +225,7 @@ void MountainLevelManager::PassengerComfertBonusCalCulation() {
 }
 
 void MountainLevelManager::labelShow() {
-  float km = playerscript ? playerscript->distanceTravelled : 0.0f;
-  if (distanceShow) distanceShow->SetText(offroad::DistanceText(km));
+  if (distanceShow) distanceShow->SetText(offroad::DistanceText(DistanceKm()));
   if (timetakenshow) timetakenshow->SetText(minl + " : " + secl);
   auto put = [](const TextRef& label, const std::string& text) {
     if (label) label->SetText(text);
@@ -297,11 +242,6 @@ void MountainLevelManager::labelShow() {
   put(PassengerComfertBonusshow, std::to_string(PassengerComfertBonus) + " x 2");
   put(TimeBonus, std::to_string(TimeBonusValue) + " x 2");
   put(TotalValueShow, std::to_string(2 * TotalBonus));
-}
-
-void MountainLevelManager::GrantDoubleRewards() {
-  DoubleRewards = true;
-  labelShow();
 }
 
 void MountainLevelManager::FailwithContinue() {
@@ -322,10 +262,7 @@ void MountainLevelManager::FailwithContinue() {
       return;
     }
     *r.offered = true;
-    if (r.box < static_cast<int>(failContinue.size()) && failContinue[r.box])
-      Show(failContinue[r.box], true);
-    else
-      failCondition();  // a scene without that continue box goes straight to the fail box
+    if (!OfferContinue(r.box)) failCondition();  // a scene without that continue box goes straight to the fail box
     return;
   }
   failCondition();
@@ -353,28 +290,9 @@ void MountainLevelManager::failCondition() {
   if (SuggestionFail) SuggestionFail->SetText(texts.suggestion);
 }
 
-void MountainLevelManager::DonotContinue() {
-  // The continue box goes, so its rewarded button cannot be pressed under the fail box.
-  for (const ObjRef& box : failContinue) Show(box, false);
-  failCondition();
-}
-
-void MountainLevelManager::MoveToLastPosition() {
-  if (!Player || !LastPosition) return;
-  engine::Transform& car = Player->transform();
-  car.SetPosition(LastPosition->transform().position());
-  car.SetRotation(LastPosition->transform().rotation());
-  if (auto* body = Player->GetComponent<engine::Rigidbody>()) {
-    body->SetVelocity({});
-    body->SetAngularVelocity({});
-  }
-}
-
 void MountainLevelManager::Continue() {
   passengerKilled = workerKilled = civiliankilled = _LevelChk = _DownFall = false;
-  offroad::FreezeVehicle(Player.get(), false);
-  for (const ObjRef& box : failContinue) Show(box, false);
-  MoveToLastPosition();
+  ReleaseAtLastPosition();
   if (engine::GameObject* camObj = engine::GameObject::Find("VehicleCamera"))
     if (auto* camera = camObj->GetComponent<engine::VehicleCamera>()) camera->cameraSwitchCount = 0;
   HudVisible(true);
@@ -394,39 +312,4 @@ void MountainLevelManager::LoadAsynchronously(std::string levelName) {
   if (levelnoShow) levelnoShow->SetText(offroad::LevelNumberText(level::levelno));
 }
 
-void MountainLevelManager::musicWork() {
-  Show(musicCanvas, true);
-  if (Bgmusic) Bgmusic->Pause();
-}
-
-void MountainLevelManager::musicBAcktoGamePlay() {
-  Show(musicCanvas, false);
-  if (!selectedMusic || !selectedMusic->isPlaying()) {
-    if (Bgmusic) Bgmusic->Play();
-    Show(playpause, false);
-  } else {
-    Show(playpause, true);
-  }
-  engine::Time::SetTimeScale(1);
-}
-
-void MountainLevelManager::PlaySelectedMusic1() {
-  Show(musicCanvas, false);
-  if (Bgmusic) Bgmusic->Pause();
-  Show(playpause, true);
-  if (LoadedSongs* songs = loadedsongObj.get()) songs->SetTextValues();
-  engine::Time::SetTimeScale(1);
-}
-
-void MountainLevelManager::playpauseSelection() {
-  if (!selectedMusic) return;
-  if (selectedMusic->isPlaying()) {
-    selectedMusic->Pause();
-    if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(play);
-  } else {
-    selectedMusic->Play();
-    if (engine::Image* btn = playpauseBtn.get()) btn->SetSprite(pauseimg);
-  }
-}
-
-MusicPlaySR* MountainLevelManager::MusicPlayer() const { return musciSRObj.get(); }
+void MountainLevelManager::musicBAcktoGamePlay() { CloseMusicPanel(); }
