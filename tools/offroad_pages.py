@@ -4,8 +4,7 @@ import json
 import os
 
 import gen_home as home
-import gen_play2 as city
-from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text
+from scenekit import Scene, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
 
 PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = (0.85, 0.45, 0.1, 1)
@@ -51,11 +50,11 @@ def mission_button(ui, page, n):
     return obj("Mission%d" % n, bid, comps=[
         ui_rect((0.5, 0.5), (-640 + 320 * col, 300 - 210 * row), (260, 180)), ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
         {"type": "Button", "onClick": [call(page, "level%d" % n, component="level")]},
-        city.box((260, 180, 1))], children=children)
+        box((260, 180, 1))], children=children)
 
 
 def build_mission_page():
-    sc = city.Scene()
+    sc = Scene()
     ids = sc.ids
     page = ids()
     ui = PageUi(sc, page)
@@ -95,9 +94,7 @@ def build_mission_page():
         "_loadingScreen": ("REF", "_loadingScreen"), "levelnoShow": ("REF", "levelnoShow"),
         "StarCount": ("REF", "StarCount"), "coinValue": ("REF", "coinValue"), "giftBox": ("REF", "giftBox"),
         "transparent": ("REF", "transparent")}], children=buttons)
-    sc.objects.append(obj("Canvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
-                                                    ui_rect(stretch=True)],
-                          children=top + [page_obj, dim, gift, loading]))
+    sc.objects.append(canvas("Canvas", top + [page_obj, dim, gift, loading]))
     sc.objects.append(obj("RewardedAds", rewarded, comps=[{"type": "RewardedAdController"}]))
     sc.objects.append(obj("MenuCamera", pos=(0, 1, -10), comps=[{"type": "Camera", "fieldOfView": 60},
                                                                 {"type": "AudioListener"}]))
@@ -116,7 +113,7 @@ def shown_only(node):
 
 def display_vehicle(assets, model, k, oid):
     with open(os.path.join(assets, "prefabs", model[0] + ".json"), encoding="utf-8") as f:
-        car = home.drawn_parts(shown_only(json.load(f)["objects"][0]))
+        car = drawn_parts(shown_only(json.load(f)["objects"][0]))
     car = car or {"name": model[0]}
     car["id"] = oid
     car["active"] = k == 0
@@ -126,7 +123,7 @@ def display_vehicle(assets, model, k, oid):
 
 
 def build_garage(assets, models, names, prices):
-    sc = city.Scene()
+    sc = Scene()
     ids = sc.ids
     gp, gui = ids(), ids()
     ui = PageUi(sc, gp)
@@ -140,10 +137,10 @@ def build_garage(assets, models, names, prices):
     vehicles = [display_vehicle(assets, m, k, vehicle_ids[k]) for k, m in enumerate(models)]
     eye = (5.5, 3.2, -7.5)
     sc.objects.append(obj("Stage", children=[
-        obj("Floor", pos=(0, -0.25, 0), comps=[city.mesh((30, 0.5, 30), (0.36, 0.33, 0.3, 1))]),
-        obj("BackWall", pos=(-4, 4, 8), rot=(0, -30, 0), comps=[city.mesh((22, 8, 0.3), (0.55, 0.5, 0.45, 1))]),
+        obj("Floor", pos=(0, -0.25, 0), comps=[mesh((30, 0.5, 30), (0.36, 0.33, 0.3, 1))]),
+        obj("BackWall", pos=(-4, 4, 8), rot=(0, -30, 0), comps=[mesh((22, 8, 0.3), (0.55, 0.5, 0.45, 1))]),
         obj("Vehicles", children=vehicles),
-        obj("GarageCamera", pos=eye, rot=home.look_at(eye, (0, 1.0, 0)), comps=[
+        obj("GarageCamera", pos=eye, rot=look_at(eye, (0, 1.0, 0)), comps=[
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 300},
             {"type": "AudioListener"}])]))
 
@@ -231,9 +228,7 @@ def build_garage(assets, models, names, prices):
     home_loading = obj("HomeLoading", ui.id("LoadingMenuObj"), active=False,
                        comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 1))],
                        children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
-    sc.objects.append(obj("Canvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
-                                                    ui_rect(stretch=True)],
-                          children=[garage_panel, shop, popup, loading, home_loading]))
+    sc.objects.append(canvas("Canvas", [garage_panel, shop, popup, loading, home_loading]))
     sc.objects.append(obj("RewardedAds", ids_rewarded, comps=[{"type": "RewardedAdController"}]))
     sc.objects.append(obj("VehicleCustomization", customise, comps=[{"type": "VehicleCustomization"}]))
     sc.objects.append(obj("GarageUI", gui, comps=[{
