@@ -12,7 +12,6 @@ the route's length at the speed a script driver keeps. The navigation mesh is ba
 game (`game --bake-navmesh Dino`). Output is deterministic. Standard library only.
 """
 import argparse
-import json
 import math
 import os
 import sys
@@ -21,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import play2_native  # noqa: E402
 import scenekit as kit  # noqa: E402
 from gen_play2 import CAR_MODELS  # noqa: E402  (the city's cars drive here too)
-from scenekit import ASSETS, box, call, mesh, obj, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
+from scenekit import ASSETS, box, mesh, obj, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
 
 HALF_MAP = 1400.0
 CAR_Y = 0.1
@@ -492,11 +491,7 @@ def main():
     problems = []
     for rel, text in files.items():
         problems += kit.check_scene(os.path.join(args.assets, rel), names, text, "gen_dino.py", facts)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Dino.json and %d prefabs: checks passed" % (len(files) - 1))
-    return 1 if problems else 0
+    return kit.report(problems, lambda: "Dino.json and %d prefabs: checks passed" % (len(files) - 1))
 
 
 if __name__ == "__main__":

@@ -20,7 +20,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import play2_native  # noqa: E402
 from scenekit import (ASSETS, Scene, Ui, call, canvas, check_scene, drawn_parts, dump, look_at, mesh,  # noqa: E402
-                      music_object, obj, prefab_names, ref, shared_objects, ui_image, ui_rect, ui_text, write)
+                      music_object, obj, prefab_names, ref, report, shared_objects, ui_image, ui_rect, ui_text,
+                      write)
 
 # ---------------------------------------------------------------- game data shown by the scene
 
@@ -115,6 +116,29 @@ class HomeUi(Ui):
             {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
              "onValueChanged": [call(target, handler, ref(sid), "VehicleCustomization")]}],
             children=[obj("Label", comps=[ui_rect((0.5, 0.5), (0, 55), (520, 50)), ui_text(label, 30)])])
+
+
+def ladder_slots(ui, target, component, button_color):
+    """The upgrade ladder of each of the six garage slots: a row per stat with its bar, its upgrade button (calling
+    the step handler on `target`'s `component`) and the next step's price, as GarageTools names them."""
+    def row(slot, k, y):
+        bar_key, price_key = ladder_names(slot)[k]
+        handler = STEP_HANDLERS[slot - 1][k]
+        return obj(STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
+            ui.text("Name", STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
+            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
+                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
+                    (0.2, 0.85, 0.3, 1), cid=ui.id(bar_key), imageType=3, fillMethod=0,
+                    fillAmount=LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
+                   blocks=False),
+            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(button_color, "UpgradeButton"),
+                                  {"type": "Button", "onClick": [call(target, handler, component=component)]}],
+                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
+            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
+        ])
+
+    return [ui.group("Slot%d" % s, [row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s, active=False)
+            for s in range(1, 7)]
 
 
 def picture(button, sprite, color=(0.2, 0.45, 0.85, 1)):
@@ -291,24 +315,7 @@ def build_scene(assets=ASSETS):
     # -------- city garage
     cs = garage
 
-    def ladder_row(slot, k, y):
-        bar_key, price_key = ladder_names(slot)[k]
-        handler = STEP_HANDLERS[slot - 1][k]
-        return obj(STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
-            ui.text("Name", STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
-            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
-                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
-                    (0.2, 0.85, 0.3, 1), cid=R(bar_key), imageType=3, fillMethod=0,
-                    fillAmount=LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
-                   blocks=False),
-            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(BUTTON, "UpgradeButton"),
-                                  {"type": "Button", "onClick": [call(cs, handler, component="CarSelect")]}],
-                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
-            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
-        ])
-
-    slots = [ui.group("Slot%d" % s, [ladder_row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s,
-                      active=False) for s in range(1, 7)]
+    slots = ladder_slots(ui, cs, "CarSelect", BUTTON)
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("CoinValueupgrade"),
         button("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
@@ -616,11 +623,7 @@ def main():
         write(scene_path, text)
     problems = check_scene(scene_path, prefab_names(args.assets), text, "gen_home.py",
                            extra_checks=[check_level_buttons])
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Home.json %d bytes, checks passed" % os.path.getsize(scene_path))
-    return 1 if problems else 0
+    return report(problems, lambda: "Home.json %d bytes, checks passed" % os.path.getsize(scene_path))
 
 
 if __name__ == "__main__":

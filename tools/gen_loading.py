@@ -16,8 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import (ASSETS, call, check_scene, dump, music_object, obj, prefab_names, ref, stale,  # noqa: E402
-                      ui_image, ui_rect, ui_text, write)
+from scenekit import (ASSETS, call, check_scene, dump, music_object, obj, prefab_names, ref, report,  # noqa: E402
+                      stale, ui_image, ui_rect, ui_text, write)
 
 TIPS = [
     "Loading...",
@@ -186,11 +186,7 @@ def main():
         write(remote_path, remote_text())
     problems = check_scene(scene_path, prefab_names(args.assets), text, "gen_loading.py")
     problems += stale(remote_path, remote_text(), "gen_loading.py")
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
-    return 1 if problems else 0
+    return report(problems, lambda: "Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
 
 
 if __name__ == "__main__":

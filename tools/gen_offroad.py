@@ -15,7 +15,6 @@ in time. The object, UI and checking helpers are scenekit.py's; the menus' build
 Output is deterministic: same tree in, same bytes out. Standard library only.
 """
 import argparse
-import math
 import os
 import sys
 
@@ -24,7 +23,7 @@ import gen_home as home  # noqa: E402
 import offroad_pages as pages  # noqa: E402
 import play2_music  # noqa: E402
 import scenekit as kit  # noqa: E402
-from scenekit import ASSETS, box, call, mesh, obj, patch_refs, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
+from scenekit import ASSETS, box, call, mesh, obj, patch_refs, ref, ui_image, ui_rect, ui_text  # noqa: E402
 
 # ---------------------------------------------------------------- game data shown by the scenes
 
@@ -817,11 +816,8 @@ def main():
         if not args.check:
             kit.write(path, text)
         problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("%d off-road scenes and %d vehicle prefabs, checks passed" % (len(SCENES), len(VEHICLE_MODELS)))
-    return 1 if problems else 0
+    return kit.report(problems, lambda: "%d off-road scenes and %d vehicle prefabs, checks passed" % (
+        len(SCENES), len(VEHICLE_MODELS)))
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play2_grid import ROAD_COLOR  # noqa: E402
 from scenekit import (ASSETS, Scene, box, call, canvas, check_scene, dump, mesh, music_object, obj,  # noqa: E402
-                      prefab_names, ref, ui_image, ui_rect, ui_text, write)
+                      prefab_names, ref, report, ui_image, ui_rect, ui_text, write)
 SCENE = "OldMenus"
 
 BG = (0.05, 0.08, 0.15, 0.8)
@@ -244,11 +244,7 @@ def main():
                 problems.append("the build list assets/scenes/build.json lacks \"%s\"" % SCENE)
     except (OSError, ValueError) as e:
         problems.append("assets/scenes/build.json: %s" % e)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("%s.json %d bytes, checks passed" % (SCENE, os.path.getsize(scene_path)))
-    return 1 if problems else 0
+    return report(problems, lambda: "%s.json %d bytes, checks passed" % (SCENE, os.path.getsize(scene_path)))
 
 
 if __name__ == "__main__":

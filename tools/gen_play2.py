@@ -24,8 +24,8 @@ import play2_traffic
 import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
 from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, check_file, dump, mesh, music_object, obj,
-                      patch_refs, prefab_names, r3, ref, reflected_types, shade, shared_objects, touch_controls,
-                      ui_image, ui_rect, ui_text, write)
+                      patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects,
+                      touch_controls, ui_image, ui_rect, ui_text, write)
 
 # ---------------------------------------------------------------- city layout
 
@@ -798,12 +798,8 @@ def main():
     problems = []
     for p in prefab_paths + [scene_path]:
         problems += check_file(p, names, registered, fields)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        size = os.path.getsize(scene_path)
-        print("Play2.json %d bytes, %d car prefabs, checks passed" % (size, len(prefab_paths)))
-    return 1 if problems else 0
+    return report(problems, lambda: "Play2.json %d bytes, %d car prefabs, checks passed" % (
+        os.path.getsize(scene_path), len(prefab_paths)))
 
 
 if __name__ == "__main__":

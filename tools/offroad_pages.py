@@ -169,24 +169,7 @@ def build_garage(assets, models, names, prices):
               G("Next", "RightArrow", (1, 0.5), (-110, 0), ">", key="next", size=(140, 160))]
     R["LeftArrowObject"], R["RightArrowObject"] = R["prev"], R["next"]
 
-    def ladder_row(slot, k, y):
-        bar_key, price_key = home.ladder_names(slot)[k]
-        handler = home.STEP_HANDLERS[slot - 1][k]
-        return obj(home.STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
-            ui.text("Name", home.STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
-            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
-                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
-                    (0.2, 0.85, 0.3, 1), cid=ui.id(bar_key), imageType=3, fillMethod=0,
-                    fillAmount=home.LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
-                   blocks=False),
-            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(BUTTON, "UpgradeButton"),
-                                  {"type": "Button", "onClick": [call(gp, handler, component="GaragePage")]}],
-                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
-            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
-        ])
-
-    slots = [ui.group("Slot%d" % s, [ladder_row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s,
-                      active=False) for s in range(1, 7)]
+    slots = home.ladder_slots(ui, gp, "GaragePage", BUTTON)
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("coinShowupgrade"),
         G("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90))] + slots, color=PANEL)

@@ -14,6 +14,7 @@ import json
 import math
 import os
 import re
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -529,3 +530,12 @@ def check_scene(path, prefab_names, expected_text, generator, facts=None, extra_
     if text != expected_text:
         problems.append("%s is not what tools/%s writes; run it and commit the result" % (path, generator))
     return problems
+
+
+def report(problems, summary):
+    """A generator's exit status: prints each problem, or when there is none the line `summary()` returns."""
+    for p in problems:
+        print("error:", p, file=sys.stderr)
+    if not problems:
+        print(summary())
+    return 1 if problems else 0
