@@ -86,6 +86,15 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   if (options_.seedGiven) engine::Random::InitState(options_.seed);
   if (options_.width > 0 && options_.height > 0) engine::Screen::SetResolution(options_.width, options_.height);
   if ((!options_.headless || options_.render) && !OpenDisplay(error)) return false;
+  if (options_.headless && options_.sound) {
+    // Asked for, so a missing device is an error rather than a silent run.
+    auto audio = engine::SdlAudioBackend::Open();
+    if (!audio) {
+      error = "--sound: no sound device could be opened (SDL_AUDIODRIVER=dummy gives a silent one)";
+      return false;
+    }
+    engine::Audio::SetBackend(std::move(audio));
+  }
 
   LoadRemoteDefaults();
   if (beforeScene && !beforeScene()) return false;

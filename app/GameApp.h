@@ -19,6 +19,7 @@ namespace app {
 struct Options {
   bool headless = true;
   bool render = false;          // headless only: draw off-screen so scripts can take screenshots
+  bool sound = false;           // headless only: play sound through the sound device as a window does
   int width = 0, height = 0;    // 0: 1280 x 720 in a window, the engine's 1920 x 1080 headless
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -84,7 +85,12 @@ bool ProbeOgg(std::string_view b, AudioFileInfo& info, std::string& error) {
   if (rate < 1000 || rate > 384000) return Fail(error, "an Ogg sound with an impossible sample rate");
   // The last page's granule position is the number of samples.
   size_t last = b.rfind("OggS");
-  if (last == std::string_view::npos || last + 14 > b.size()) return Fail(error, "a cut-off Ogg file");
+  if (last == std::string_view::npos || last + 27 > b.size()) return Fail(error, "a cut-off Ogg file");
+  // A copy cut short ends inside its last page: the page's segments say how long it should be.
+  size_t lastSegments = U8(b, last + 26), lastEnd = last + 27 + lastSegments;
+  if (lastEnd > b.size()) return Fail(error, "a cut-off Ogg file");
+  for (size_t i = 0; i < lastSegments; ++i) lastEnd += U8(b, last + 27 + i);
+  if (lastEnd > b.size()) return Fail(error, "a cut-off Ogg file");
   uint64_t granule = Le64(b, last + 6);
   if (granule == ~0ull || granule <= skip) return Fail(error, "an Ogg file without sound data");
   info.format = "ogg";
@@ -137,6 +143,28 @@ bool ProbeMp3(std::string_view b, AudioFileInfo& info, std::string& error) {
   // A lone header could be chance; a second frame right after it is not.
   if (at + first.bytes < b.size() && ReadMpegFrame(b, at + first.bytes).bytes == 0)
     return Fail(error, "an MP3 file whose frames do not follow each other");
+  // An encoder's Xing or Info header in the first frame gives the stream's length in bytes.
+  std::string_view firstFrame = b.substr(at, std::min(first.bytes, b.size() - at));
+  for (std::string_view tag : {std::string_view("Xing"), std::string_view("Info")}) {
+    size_t t = firstFrame.find(tag);
+    if (t == std::string_view::npos || t > 40 || t + 16 > firstFrame.size()) continue;
+    auto be32 = [&](size_t p) {
+      return static_cast<uint32_t>(U8(firstFrame, p)) << 24 | static_cast<uint32_t>(U8(firstFrame, p + 1)) << 16 |
+             static_cast<uint32_t>(U8(firstFrame, p + 2)) << 8 | U8(firstFrame, p + 3);
+    };
+    const uint32_t flags = be32(t + 4);
+    const size_t bytesAt = t + 8 + ((flags & 1) ? 4 : 0);
+    if ((flags & 2) && bytesAt + 4 <= firstFrame.size() && be32(bytesAt) > b.size())  // counted with or without a leading tag
+      return Fail(error, "a cut-off MP3 file");
+    break;
+  }
+  // A copy cut short ends inside its last frame.
+  for (size_t pos = at; pos < b.size();) {
+    MpegFrame f = ReadMpegFrame(b, pos);
+    if (f.bytes == 0) break;  // a tag or padding after the frames
+    if (pos + f.bytes > b.size()) return Fail(error, "a cut-off MP3 file");
+    pos += f.bytes;
+  }
   info.format = "mp3";
   info.length = static_cast<float>(static_cast<double>(b.size() - at) * 8 / first.bitrate);
   return true;
