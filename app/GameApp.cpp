@@ -34,12 +34,13 @@
 
 namespace app {
 
-std::filesystem::path DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / "drivinggame";
-  const char* home = std::getenv("HOME");
+std::filesystem::path DataDirFor(const char* xdgDataHome, const char* home) {
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored, as an unset one is.
+  if (xdgDataHome && *xdgDataHome == '/') return std::filesystem::path(xdgDataHome) / "drivinggame";
   return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share" / "drivinggame";
 }
+
+std::filesystem::path DefaultDataDir() { return DataDirFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 using SteadyClock = std::chrono::steady_clock;
 

@@ -36,6 +36,9 @@ struct Options {
   std::filesystem::path musicDir;      // the song picker's folder; empty: the user's music folder
 };
 
+// The data folder when --data-dir names none: $XDG_DATA_HOME/drivinggame when that is an absolute path,
+// else ~/.local/share/drivinggame.
+std::filesystem::path DataDirFor(const char* xdgDataHome, const char* home);
 std::filesystem::path DefaultDataDir();
 // A JSON string for any bytes: invalid UTF-8 bytes appear as the text \xNN.
 std::string JsonText(std::string_view bytes);
