@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
 
 namespace {
@@ -65,14 +64,14 @@ std::string ServiceConfig::StorePage(const std::string& package) {
 }
 
 bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the service configuration", file.string());
+  engine::FileBytes read = engine::ReadFileCapped(file, kMaxFileBytes);
+  if (!read) {
+    error = read.problem == engine::FileProblem::kTooBig
+                ? read.error
+                : fmt::format("{}: cannot open the service configuration: {}", file.string(), read.reason);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string(), error);
+  return Parse(*read.bytes, file.string(), error);
 }
 
 bool ServiceConfig::Parse(std::string_view text, const std::string& origin, std::string& error) {
