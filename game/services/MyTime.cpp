@@ -133,8 +133,11 @@ engine::Routine MyTime::StartUp() {
       }
       ++tries;
       request = engine::net::WebRequest::Get(urls[i], WebTimeOptions(left));
-      engine::net::WebRequestPtr waiting = request;
-      co_await engine::Wait::Until([waiting, deadline] { return waiting->isDone || Realtime() >= deadline; });
+      // Named before the wait, holding no owner: g++ 12 destroys a capturing lambda temporary of a
+      // co_await expression twice. `request` keeps the request alive meanwhile.
+      engine::net::WebRequest* waiting = request.get();
+      std::function<bool()> answeredOrLate = [waiting, deadline] { return waiting->isDone || Realtime() >= deadline; };
+      co_await engine::Wait::Until(answeredOrLate);
       if (!request->isDone) {
         request->Abort();
         engine::Log::Warning("MyTime: no web time from {}: no answer within the start-up's {} s", urls[i],
