@@ -54,7 +54,9 @@ class NavMeshData {
                                             std::string& error);
   // The file's bytes; the geometry hash travels with them so a stale file can be told apart.
   std::vector<uint8_t> Serialize() const;
-  // Null with a message for a file that is truncated, damaged (checksum) or of another version.
+  // Null with a message for a file that is truncated, damaged (checksum), of another version, or
+  // whose mesh parameters or tiles are not what Detour can take safely; Detour sees no tile before
+  // every count, index and bound in it was checked.
   static std::unique_ptr<NavMeshData> Deserialize(const std::vector<uint8_t>& bytes, std::string& error);
 
   uint64_t geometryHash() const { return geometryHash_; }
