@@ -42,7 +42,8 @@ bool InWorld(const float* f, int n) {
   return true;
 }
 
-constexpr unsigned kAnyBoundaryEdge = DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
+constexpr unsigned kAnyBoundaryEdge =
+    DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
 
 uint64_t Align4(uint64_t n) { return (n + 3) & ~uint64_t{3}; }
 
@@ -59,8 +60,8 @@ bool CheckMeshParams(const dtNavMeshParams& p, uint32_t tileCount, std::string& 
     return false;
   }
   if (p.maxTiles < 1 || p.maxTiles > kMaxTiles || p.maxPolys < 1 || p.maxPolys > kMaxPolys) {
-    why = "it asks for room for " + Str(p.maxTiles) + " tiles of " + Str(p.maxPolys) +
-          " polygons (at most " + Str(kMaxTiles) + " tiles of " + Str(kMaxPolys) + ")";
+    why = "it asks for room for " + Str(p.maxTiles) + " tiles of " + Str(p.maxPolys) + " polygons (at most " +
+          Str(kMaxTiles) + " tiles of " + Str(kMaxPolys) + ")";
     return false;
   }
   if (RefBits(p.maxTiles) + RefBits(p.maxPolys) > kRefBits) {
@@ -80,7 +81,8 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
     why = at + " " + what;
     return false;
   };
-  if (size < sizeof(dtMeshHeader)) return fail("is " + Str(static_cast<long long>(size)) + " bytes, shorter than its header");
+  if (size < sizeof(dtMeshHeader))
+    return fail("is " + Str(static_cast<long long>(size)) + " bytes, shorter than its header");
   dtMeshHeader h;
   std::memcpy(&h, data, sizeof h);
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
@@ -92,16 +94,19 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
     return fail("lies outside the grid of " + Str(params.maxTiles) + " tiles");
 
   // The counts, against the tile's own length in Detour's layout.
-  const std::pair<const char*, int> counts[] = {
-      {"polygons", h.polyCount},           {"vertices", h.vertCount},
-      {"links", h.maxLinkCount},           {"detail meshes", h.detailMeshCount},
-      {"detail vertices", h.detailVertCount}, {"detail triangles", h.detailTriCount},
-      {"bounding-volume nodes", h.bvNodeCount}, {"off-mesh connections", h.offMeshConCount}};
+  const std::pair<const char*, int> counts[] = {{"polygons", h.polyCount},
+                                                {"vertices", h.vertCount},
+                                                {"links", h.maxLinkCount},
+                                                {"detail meshes", h.detailMeshCount},
+                                                {"detail vertices", h.detailVertCount},
+                                                {"detail triangles", h.detailTriCount},
+                                                {"bounding-volume nodes", h.bvNodeCount},
+                                                {"off-mesh connections", h.offMeshConCount}};
   for (auto [what, c] : counts)
     if (c < 0 || static_cast<size_t>(c) > size)
-      return fail("has " + Str(c) + " " + what + ", more than its " + Str(static_cast<long long>(size)) + " bytes can hold");
-  if (h.polyCount < 1 || h.vertCount < 3 || h.maxLinkCount < 1)
-    return fail("has no polygon, vertex or link room");
+      return fail("has " + Str(c) + " " + what + ", more than its " + Str(static_cast<long long>(size)) +
+                  " bytes can hold");
+  if (h.polyCount < 1 || h.vertCount < 3 || h.maxLinkCount < 1) return fail("has no polygon, vertex or link room");
   if (h.polyCount > params.maxPolys)
     return fail("has " + Str(h.polyCount) + " polygons, more than the mesh's " + Str(params.maxPolys));
   if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount)
@@ -113,12 +118,14 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
   if (h.detailMeshCount != ground)
     return fail("has " + Str(h.detailMeshCount) + " detail meshes for " + Str(ground) + " ground polygons");
   const uint64_t want = Align4(sizeof(dtMeshHeader)) + Align4(12ull * h.vertCount) +
-                        Align4(uint64_t{sizeof(dtPoly)} * h.polyCount) + Align4(uint64_t{sizeof(dtLink)} * h.maxLinkCount) +
+                        Align4(uint64_t{sizeof(dtPoly)} * h.polyCount) +
+                        Align4(uint64_t{sizeof(dtLink)} * h.maxLinkCount) +
                         Align4(uint64_t{sizeof(dtPolyDetail)} * h.detailMeshCount) + Align4(12ull * h.detailVertCount) +
                         Align4(4ull * h.detailTriCount) + Align4(uint64_t{sizeof(dtBVNode)} * h.bvNodeCount) +
                         Align4(uint64_t{sizeof(dtOffMeshConnection)} * h.offMeshConCount);
   if (want != size)
-    return fail("is " + Str(static_cast<long long>(size)) + " bytes where its counts make " + Str(static_cast<long long>(want)));
+    return fail("is " + Str(static_cast<long long>(size)) + " bytes where its counts make " +
+                Str(static_cast<long long>(want)));
 
   // Sizes and bounds. Queries quantise positions to 16 bits inside the tile's box.
   const float* sizes[] = {&h.walkableHeight, &h.walkableRadius, &h.walkableClimb, &h.bvQuantFactor};
@@ -151,7 +158,8 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
   const auto* detailVerts = reinterpret_cast<const float*>(take(12ull * h.detailVertCount));
   const unsigned char* detailTris = take(4ull * h.detailTriCount);
   const auto* nodes = reinterpret_cast<const dtBVNode*>(take(uint64_t{sizeof(dtBVNode)} * h.bvNodeCount));
-  const auto* cons = reinterpret_cast<const dtOffMeshConnection*>(take(uint64_t{sizeof(dtOffMeshConnection)} * h.offMeshConCount));
+  const auto* cons =
+      reinterpret_cast<const dtOffMeshConnection*>(take(uint64_t{sizeof(dtOffMeshConnection)} * h.offMeshConCount));
 
   auto inside = [&](const float* v, int n) {
     for (int i = 0; i < n; ++i)
@@ -171,8 +179,7 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
     if (offMesh ? p.vertCount != 2 : (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON))
       return fail(poly + "has " + Str(p.vertCount) + " vertices");
     for (int j = 0; j < p.vertCount; ++j) {
-      if (p.verts[j] >= h.vertCount)
-        return fail(poly + "names vertex " + Str(p.verts[j]) + " of " + Str(h.vertCount));
+      if (p.verts[j] >= h.vertCount) return fail(poly + "names vertex " + Str(p.verts[j]) + " of " + Str(h.vertCount));
       const unsigned short n = p.neis[j];
       if (offMesh || n == 0) continue;
       // A neighbour is another ground polygon of the tile (its index + 1), or a portal to one of
@@ -192,7 +199,8 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
     for (unsigned t = 0; t < m.triCount; ++t) {
       const unsigned char* tri = detailTris + 4ull * (m.triBase + t);
       for (int k = 0; k < 3; ++k)
-        if (tri[k] >= corners) return fail("detail mesh " + Str(i) + " names corner " + Str(tri[k]) + " of " + Str(corners));
+        if (tri[k] >= corners)
+          return fail("detail mesh " + Str(i) + " names corner " + Str(tri[k]) + " of " + Str(corners));
       outline |= (tri[3] & kAnyBoundaryEdge) != 0;
     }
     // Detour finds the nearest point of a polygon on the edges its detail triangles mark as the
@@ -209,7 +217,8 @@ bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& pa
 
   for (int i = 0; i < h.offMeshConCount; ++i) {
     const dtOffMeshConnection& c = cons[i];
-    if (c.poly != ground + i || (c.side != 0xff && c.side > 7) || !InWorld(c.pos, 6) || !(c.rad >= 0 && c.rad <= kWorldLimit))
+    if (c.poly != ground + i || (c.side != 0xff && c.side > 7) || !InWorld(c.pos, 6) ||
+        !(c.rad >= 0 && c.rad <= kWorldLimit))
       return fail("off-mesh connection " + Str(i) + " is not its polygon's, or not a finite link");
   }
   return true;

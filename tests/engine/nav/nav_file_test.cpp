@@ -48,15 +48,13 @@ TEST_P(NavCraftedFile, IsRefusedWithItsReason) {
   EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
 
-void LastLeaf(NavFile& f) { f.bvNodes(0)[f.header(0).bvNodeCount - 1].i = f.header(0).polyCount; }
-
 INSTANTIATE_TEST_SUITE_P(
     NavMesh, NavCraftedFile,
     ::testing::Values(
         // The mesh's parameters.
         TileCase{"RoomForTwoPow30Tiles", [](NavFile& f) { f.params.maxTiles = 1 << 30; }, "room for 1073741824 tiles"},
-        TileCase{"TileAndPolygonBitsOverflowAReference",
-                 [](NavFile& f) { f.params.maxPolys = 1 << 20; }, "do not fit a polygon reference"},
+        TileCase{"TileAndPolygonBitsOverflowAReference", [](NavFile& f) { f.params.maxPolys = 1 << 20; },
+                 "do not fit a polygon reference"},
         TileCase{"TileWidthNotANumber", [](NavFile& f) { f.params.tileWidth = NAN; }, "tile size"},
         TileCase{"NoTiles",
                  [](NavFile& f) {
@@ -64,14 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                    f.count = 0;
                  },
                  "holds 0 tiles"},
-        TileCase{"TwoTilesInOneCell",
-                 [](NavFile& f) {
-                   f.tiles[1] = f.tiles[0];
-                 },
-                 "another tile at 0, 0"},
+        TileCase{"TwoTilesInOneCell", [](NavFile& f) { f.tiles[1] = f.tiles[0]; }, "another tile at 0, 0"},
         // A tile's header and counts against its length.
         TileCase{"TileShorterThanItsHeader", [](NavFile& f) { f.tiles[0].data.resize(99); }, "shorter than its header"},
-        TileCase{"OtherDetourVersion", [](NavFile& f) { f.header(0).version = DT_NAVMESH_VERSION - 1; }, "Detour version"},
+        TileCase{"OtherDetourVersion", [](NavFile& f) { f.header(0).version = DT_NAVMESH_VERSION - 1; },
+                 "Detour version"},
         TileCase{"PlaceDiffersFromItsRecord", [](NavFile& f) { f.tiles[0].x = 1; }, "at 1, 0 says it is at 0, 0"},
         TileCase{"SecondLayer", [](NavFile& f) { f.header(0).layer = 1; }, "(layer 1)"},
         TileCase{"OutsideTheGrid",
@@ -82,10 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "outside the grid of 16 tiles"},
         TileCase{"LinkCountPastTheTile", [](NavFile& f) { f.header(0).maxLinkCount += 1; }, "where its counts make"},
         TileCase{"NegativeVertexCount", [](NavFile& f) { f.header(0).vertCount = -1; }, "-1 vertices"},
-        TileCase{"OffMeshCountPastTheTile", [](NavFile& f) { f.header(0).offMeshConCount = 5; }, "5 off-mesh connections"},
-        TileCase{"OffMeshBaseNegative", [](NavFile& f) { f.header(0).offMeshBase = INT_MIN + 1; }, "starts its off-mesh"},
+        TileCase{"OffMeshCountPastTheTile", [](NavFile& f) { f.header(0).offMeshConCount = 5; },
+                 "5 off-mesh connections"},
+        TileCase{"OffMeshBaseNegative", [](NavFile& f) { f.header(0).offMeshBase = INT_MIN + 1; },
+                 "starts its off-mesh"},
         TileCase{"MorePolygonsThanTheMeshAllows", [](NavFile& f) { f.params.maxPolys = 1; }, "more than the mesh's 1"},
-        TileCase{"DetailMeshPerPolygonMissing", [](NavFile& f) { f.header(0).detailMeshCount -= 1; }, "detail meshes for"},
+        TileCase{"DetailMeshPerPolygonMissing", [](NavFile& f) { f.header(0).detailMeshCount -= 1; },
+                 "detail meshes for"},
         // Bounds.
         TileCase{"BoundsNotOverItsCell", [](NavFile& f) { f.header(0).bmin[0] -= 5; }, "does not cover its grid cell"},
         TileCase{"BoundsNotANumber", [](NavFile& f) { f.header(0).bmax[1] = NAN; }, "not finite"},
@@ -115,9 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "marks no edge"},
         // Bounding-volume tree.
-        TileCase{"LeafPastThePolygons", LastLeaf, "bounding-volume node"},
-        TileCase{"SkipPastTheTree",
-                 [](NavFile& f) { f.bvNodes(0)[0].i = -(f.header(0).bvNodeCount + 1); }, "bounding-volume node 0"}),
+        TileCase{"LeafPastThePolygons",  // the last node is always a leaf
+                 [](NavFile& f) { f.bvNodes(0)[f.header(0).bvNodeCount - 1].i = f.header(0).polyCount; },
+                 "bounding-volume node"},
+        TileCase{"SkipPastTheTree", [](NavFile& f) { f.bvNodes(0)[0].i = -(f.header(0).bvNodeCount + 1); },
+                 "bounding-volume node 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The inputs that crashed the game before tiles were checked, made by make_inputs.py beside them
