@@ -3,6 +3,8 @@
 #include "DinoFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputFeed.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/dino/DinoProgress.h"
 
 namespace dino_test {
@@ -136,6 +138,28 @@ TEST_F(DinoLevel, BackKeyDoesNothingOnceTheLevelIsLeft) {
   engine::InputFeed::PressKey(engine::KeyCode::Escape);
   t.Frames(3);
   EXPECT_FALSE(Shown(hud->pausePanel));
+}
+
+// The car at the goal: the whole mark goes, the beacon above the ring as well as the ring.
+TEST_F(DinoLevel, TheGoalHidesItsRingAndItsBeacon) {
+  Prefs::SetInt("IsInTutorial", 0);
+  Create();
+  FinishPoint* goal = gm->finishPoints[5].get();  // its parent is still off: the meshes go in before it wakes
+  std::vector<engine::MeshRenderer*> marks;
+  for (const char* name : {"Ring", "Beacon"})
+    marks.push_back(Child(&goal->gameObject(), name)->AddComponent<engine::MeshRenderer>());
+  goal->transform().parent()->gameObject().SetActive(true);
+  int finished = 0;
+  goal->SetOnFinishAction([&] { ++finished; });
+  GameObject* other = t.engine.CreateGameObject("Stone");
+  goal->OnTriggerEnter(*other->AddComponent<engine::BoxCollider>());
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(marks[0]->enabled() && marks[1]->enabled());
+  GameObject* player = t.engine.CreateGameObject("Car");
+  player->tag = "Player";
+  goal->OnTriggerEnter(*player->AddComponent<engine::BoxCollider>());
+  EXPECT_EQ(finished, 1);
+  for (auto* m : marks) EXPECT_FALSE(m->enabled()) << m->gameObject().name;
 }
 
 // A level picked for one play (the home menu's random level) is played and paid, and leaves both
