@@ -244,7 +244,7 @@ def build_scene(levels):
         goal = obj("Goal", gid, comps=[
             box((14, 6, 14), center=(0, 3, 0), trigger=True),
             {"type": "FinishPoint", "minuteTimeOut": float(lv.minutes), "secondTimeOut": float(lv.seconds)},
-            {"type": "MiniMapItem", "Icon": "Target", "Size": 30}], children=[
+            {"type": "MiniMapItem", "Icon": "Target", "Size": 30, "OffScreenSize": 24}], children=[
             obj("Ring", comps=[mesh((14, 0.1, 14), (1.0, 0.85, 0.1, 1), center=(0, 0.05, 0), shape="cylinder")]),
             obj("Beacon", pos=(0, 10, 0), comps=[mesh((1.5, 20, 1.5), (1.0, 0.85, 0.1, 0.8), shape="cylinder")])])
         goal_parents.append(obj(name + "Goal", pid, pos=(lv.goal[0], 0, lv.goal[1]), active=False, children=[goal]))
