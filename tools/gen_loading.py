@@ -8,7 +8,7 @@ The scene holds the start-up services, which no code creates: the facade with it
 mobile ads, mediation, community links, sharing, review), the remote configuration, the connectivity
 monitor's creator, attribution, the consent flow whose completion starts the loading, the loading panel
 with its bar, percentage and tips, and the kept canvas of the native overlay. The object, UI and checking
-helpers are the city scene generator's. Output is deterministic. Standard library only.
+helpers are scenekit.py's. Output is deterministic. Standard library only.
 """
 import argparse
 import json
@@ -16,11 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_home as home  # noqa: E402
-import gen_play2 as city  # noqa: E402
-from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
-
-ASSETS = city.ASSETS
+from scenekit import (ASSETS, call, check_scene, dump, music_object, obj, prefab_names, ref, report,  # noqa: E402
+                      stale, ui_image, ui_rect, ui_text, write)
 
 TIPS = [
     "Loading...",
@@ -139,7 +136,7 @@ def build_scene():
              "adAdvertiser": ref(ID["advertiser"]), "maxWidth": 200, "maxHeght": 200}], children=[overlay_panel]),
         template_overlay(ID),
     ])
-    return {"objects": services + [panel, native, city.music_object(ID["music"]), connection_dialog(ID)]}
+    return {"objects": services + [panel, native, music_object(ID["music"]), connection_dialog(ID)]}
 
 
 def template_overlay(ID):
@@ -182,33 +179,14 @@ def main():
 
     scene_path = os.path.join(args.assets, "scenes", "Loading.json")
     remote_path = os.path.join(args.assets, "config", "remote_config.json")
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
-    text = city.dump(build_scene())
+    text = dump(build_scene())
     if not args.check:
         os.makedirs(os.path.dirname(remote_path), exist_ok=True)
-        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        with open(remote_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(remote_text())
-    registered, fields, handlers = home.source_facts()
-    problems = city.check_file(scene_path, prefab_names, registered, fields)
-    if not problems:
-        with open(scene_path, encoding="utf-8") as f:
-            written = f.read()
-        problems += ["%s: %s" % (scene_path, p) for p in home.check_bindings(json.loads(written), handlers)]
-        if written != text:
-            problems.append("%s is not what tools/gen_loading.py writes; run it and commit the result" % scene_path)
-    try:
-        with open(remote_path, encoding="utf-8") as f:
-            if f.read() != remote_text():
-                problems.append("%s is not what tools/gen_loading.py writes; run it and commit the result" % remote_path)
-    except OSError as e:
-        problems.append("%s: %s" % (remote_path, e))
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
-    return 1 if problems else 0
+        write(scene_path, text)
+        write(remote_path, remote_text())
+    problems = check_scene(scene_path, prefab_names(args.assets), text, "gen_loading.py")
+    problems += stale(remote_path, remote_text(), "gen_loading.py")
+    return report(problems, lambda: "Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
 
 
 if __name__ == "__main__":

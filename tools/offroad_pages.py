@@ -4,8 +4,7 @@ import json
 import os
 
 import gen_home as home
-import gen_play2 as city
-from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text
+from scenekit import Scene, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
 
 PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = (0.85, 0.45, 0.1, 1)
@@ -51,11 +50,11 @@ def mission_button(ui, page, n):
     return obj("Mission%d" % n, bid, comps=[
         ui_rect((0.5, 0.5), (-640 + 320 * col, 300 - 210 * row), (260, 180)), ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
         {"type": "Button", "onClick": [call(page, "level%d" % n, component="level")]},
-        city.box((260, 180, 1))], children=children)
+        box((260, 180, 1))], children=children)
 
 
 def build_mission_page():
-    sc = city.Scene()
+    sc = Scene()
     ids = sc.ids
     page = ids()
     ui = PageUi(sc, page)
@@ -95,9 +94,7 @@ def build_mission_page():
         "_loadingScreen": ("REF", "_loadingScreen"), "levelnoShow": ("REF", "levelnoShow"),
         "StarCount": ("REF", "StarCount"), "coinValue": ("REF", "coinValue"), "giftBox": ("REF", "giftBox"),
         "transparent": ("REF", "transparent")}], children=buttons)
-    sc.objects.append(obj("Canvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
-                                                    ui_rect(stretch=True)],
-                          children=top + [page_obj, dim, gift, loading]))
+    sc.objects.append(canvas("Canvas", top + [page_obj, dim, gift, loading]))
     sc.objects.append(obj("RewardedAds", rewarded, comps=[{"type": "RewardedAdController"}]))
     sc.objects.append(obj("MenuCamera", pos=(0, 1, -10), comps=[{"type": "Camera", "fieldOfView": 60},
                                                                 {"type": "AudioListener"}]))
@@ -116,7 +113,7 @@ def shown_only(node):
 
 def display_vehicle(assets, model, k, oid):
     with open(os.path.join(assets, "prefabs", model[0] + ".json"), encoding="utf-8") as f:
-        car = home.drawn_parts(shown_only(json.load(f)["objects"][0]))
+        car = drawn_parts(shown_only(json.load(f)["objects"][0]))
     car = car or {"name": model[0]}
     car["id"] = oid
     car["active"] = k == 0
@@ -126,7 +123,7 @@ def display_vehicle(assets, model, k, oid):
 
 
 def build_garage(assets, models, names, prices):
-    sc = city.Scene()
+    sc = Scene()
     ids = sc.ids
     gp, gui = ids(), ids()
     ui = PageUi(sc, gp)
@@ -140,10 +137,10 @@ def build_garage(assets, models, names, prices):
     vehicles = [display_vehicle(assets, m, k, vehicle_ids[k]) for k, m in enumerate(models)]
     eye = (5.5, 3.2, -7.5)
     sc.objects.append(obj("Stage", children=[
-        obj("Floor", pos=(0, -0.25, 0), comps=[city.mesh((30, 0.5, 30), (0.36, 0.33, 0.3, 1))]),
-        obj("BackWall", pos=(-4, 4, 8), rot=(0, -30, 0), comps=[city.mesh((22, 8, 0.3), (0.55, 0.5, 0.45, 1))]),
+        obj("Floor", pos=(0, -0.25, 0), comps=[mesh((30, 0.5, 30), (0.36, 0.33, 0.3, 1))]),
+        obj("BackWall", pos=(-4, 4, 8), rot=(0, -30, 0), comps=[mesh((22, 8, 0.3), (0.55, 0.5, 0.45, 1))]),
         obj("Vehicles", children=vehicles),
-        obj("GarageCamera", pos=eye, rot=home.look_at(eye, (0, 1.0, 0)), comps=[
+        obj("GarageCamera", pos=eye, rot=look_at(eye, (0, 1.0, 0)), comps=[
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 300},
             {"type": "AudioListener"}])]))
 
@@ -172,24 +169,7 @@ def build_garage(assets, models, names, prices):
               G("Next", "RightArrow", (1, 0.5), (-110, 0), ">", key="next", size=(140, 160))]
     R["LeftArrowObject"], R["RightArrowObject"] = R["prev"], R["next"]
 
-    def ladder_row(slot, k, y):
-        bar_key, price_key = home.ladder_names(slot)[k]
-        handler = home.STEP_HANDLERS[slot - 1][k]
-        return obj(home.STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
-            ui.text("Name", home.STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
-            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
-                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
-                    (0.2, 0.85, 0.3, 1), cid=ui.id(bar_key), imageType=3, fillMethod=0,
-                    fillAmount=home.LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
-                   blocks=False),
-            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(BUTTON, "UpgradeButton"),
-                                  {"type": "Button", "onClick": [call(gp, handler, component="GaragePage")]}],
-                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
-            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
-        ])
-
-    slots = [ui.group("Slot%d" % s, [ladder_row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s,
-                      active=False) for s in range(1, 7)]
+    slots = home.ladder_slots(ui, gp, "GaragePage", BUTTON)
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("coinShowupgrade"),
         G("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90))] + slots, color=PANEL)
@@ -231,9 +211,7 @@ def build_garage(assets, models, names, prices):
     home_loading = obj("HomeLoading", ui.id("LoadingMenuObj"), active=False,
                        comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 1))],
                        children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
-    sc.objects.append(obj("Canvas", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
-                                                    ui_rect(stretch=True)],
-                          children=[garage_panel, shop, popup, loading, home_loading]))
+    sc.objects.append(canvas("Canvas", [garage_panel, shop, popup, loading, home_loading]))
     sc.objects.append(obj("RewardedAds", ids_rewarded, comps=[{"type": "RewardedAdController"}]))
     sc.objects.append(obj("VehicleCustomization", customise, comps=[{"type": "VehicleCustomization"}]))
     sc.objects.append(obj("GarageUI", gui, comps=[{
