@@ -19,6 +19,7 @@
 #include "game/services/BridgeController.h"
 #include "game/shared/SceneLoader.h"
 #include "game/shared/SoundController.h"
+#include "game/shared/PrefContainer.h"
 #include "game/shared/UnLockModeChecker.h"
 
 using engine::Log;
@@ -144,6 +145,8 @@ void MainMenu::Awake() {
     Prefs::SetInt("vibration", 0);
     Prefs::SetInt("Quality", 2);
   }
+  // A random dinosaur level was a one-off; the next dinosaur level is the player's own again.
+  PrefContainer::ClearDinoPlayOnceLevel();
 }
 
 void MainMenu::Start() {
@@ -185,6 +188,10 @@ void MainMenu::Start() {
 
   LevelManager::isFromPlayMenu = false;
   ShowControlMarks();
+
+  // Back from the tutorial's goal (step 4, LeadToDinoMode): its last step opens the dinosaur panel
+  // and ends the tutorial.
+  if (PrefContainer::IsInTutorial() && PrefContainer::StepTutorial() == 4) CheckTutorial();
 }
 
 void MainMenu::FixedUpdate() {
