@@ -26,31 +26,41 @@ class PageUi(home.HomeUi):
 # ---------------------------------------------------------------- "missionScene"
 
 
+# The grid of mission buttons: five columns, four rows, under the page's title (which ends 340 above the
+# middle of the 1080-high layout) with a gap between rows that no mark crosses.
+BUTTON_W, BUTTON_H = 260, 170
+COLUMN_STEP, ROW_STEP = 320, 200
+TOP_ROW_Y = 230
+
+
 def mission_button(ui, page, n):
     """Mission n's button; the page reads its children by index: 0 lock, 1..3 stars, 4 locked-only,
-    5 done mark, 6 number, 7 next-mission mark."""
+    5 done mark, 6 number, 7 next-mission mark. Every mark stays inside the button: the "Locked"
+    caption and the "Next" mark share the top strip (a mission is never both), the lock stands left of
+    the number, the stars along the foot."""
     col, row = (n - 1) % 5, (n - 1) // 5
     bid = ui.id("mission%d" % n)
     children = [
-        obj("Lock", comps=[ui_rect((0.5, 0.5), (0, 10), (70, 70)), dict(ui_image(LOCKED, "lock", raycastTarget=False),
-                                                                       enabled=False)]),
+        obj("Lock", comps=[ui_rect((0.5, 0.5), (-80, -4), (52, 52)), dict(ui_image((0.92, 0.92, 0.95, 1), "lock",
+                                                                                 raycastTarget=False), enabled=False)]),
     ]
     for s in range(3):
         children.append(obj("Star%d" % (s + 1), active=False, comps=[
-            ui_rect((0.5, 0), (-60 + 60 * s, 35), (50, 50)), ui_image(GOLD, "star_dark", raycastTarget=False)]))
+            ui_rect((0.5, 0), (-55 + 55 * s, 32), (46, 46)), ui_image(GOLD, "star_dark", raycastTarget=False)]))
     children += [
-        obj("Locked", comps=[ui_rect((0.5, 1), (0, -30), (200, 40)), ui_text("Locked", 26)]),
-        obj("Done", active=False, comps=[ui_rect((1, 1), (-40, -30), (70, 40)), ui_image((0.2, 0.7, 0.3, 1), "done",
+        obj("Locked", comps=[ui_rect((0.5, 1), (0, -34), (200, 36)), ui_text("Locked", 26)]),
+        obj("Done", active=False, comps=[ui_rect((1, 1), (-52, -34), (68, 34)), ui_image((0.2, 0.7, 0.3, 1), "done",
                                                                                          raycastTarget=False)],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Done", 22)])]),
-        obj("Number", comps=[ui_rect((0.5, 0.5), (0, 10), (160, 80)), ui_text(str(n), 56)]),
-        obj("Next", active=False, comps=[ui_rect((0.5, 1), (0, 20), (140, 44)), ui_image(GOLD, "next", raycastTarget=False)],
+        obj("Number", comps=[ui_rect((0.5, 0.5), (0, -4), (100, 60)), ui_text(str(n), 50)]),
+        obj("Next", active=False, comps=[ui_rect((0.5, 1), (0, -34), (124, 36)), ui_image(GOLD, "next", raycastTarget=False)],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Next", 26)])]),
     ]
     return obj("Mission%d" % n, bid, comps=[
-        ui_rect((0.5, 0.5), (-640 + 320 * col, 300 - 210 * row), (260, 180)), ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
+        ui_rect((0.5, 0.5), (-2 * COLUMN_STEP + COLUMN_STEP * col, TOP_ROW_Y - ROW_STEP * row), (BUTTON_W, BUTTON_H)),
+        ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
         {"type": "Button", "onClick": [call(page, "level%d" % n, component="level")]},
-        box((260, 180, 1))], children=children)
+        box((BUTTON_W, BUTTON_H, 1))], children=children)
 
 
 def build_mission_page():
