@@ -48,6 +48,8 @@ class GameApp : public ScriptHost {
   static constexpr float kFrameDelta = 1.0f / 60.0f;
   // Frames per second in a window when the game sets no target frame rate.
   static constexpr int kDefaultFrameRate = 60;
+  // The most bytes of config/remote_config.json read (the shipped one is a few hundred).
+  static constexpr std::uint64_t kMaxRemoteDefaultsBytes = 1 << 20;
 
   explicit GameApp(Options options);
   ~GameApp() override;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -181,41 +182,21 @@ bool ProbeAudio(std::string_view b, AudioFileInfo& info, std::string& error) {
 }
 
 AudioClipPtr LoadAudioFile(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  auto status = fs::status(file, ec);
-  if (ec || !fs::exists(status)) {
-    error = "no such file";
+  FileBytes read = ReadFileCapped(file, kMaxSongFileBytes);
+  if (!read) {
+    switch (read.problem) {
+      case FileProblem::kMissing: error = "no such file"; break;
+      case FileProblem::kFolder: error = "a folder, not a sound file"; break;
+      case FileProblem::kTooBig: error = "too big for a song (over 128 MB)"; break;
+      case FileProblem::kUnreadable:
+        // The player's own file: the system's words for why add nothing they can act on.
+        error = read.reason.starts_with("cannot open") ? "cannot open it" : "cannot read it";
+        break;
+      default: error = read.reason; break;
+    }
     return nullptr;
   }
-  if (fs::is_directory(status)) {
-    error = "a folder, not a sound file";
-    return nullptr;
-  }
-  if (!fs::is_regular_file(status)) {
-    error = "not a plain file";
-    return nullptr;
-  }
-  auto size = fs::file_size(file, ec);
-  if (ec) {
-    error = "cannot read it: " + ec.message();
-    return nullptr;
-  }
-  if (size > kMaxSongFileBytes) {
-    error = "too big for a song (over 128 MB)";
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open it";
-    return nullptr;
-  }
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in && !in.eof()) {
-    error = "cannot read it";
-    return nullptr;
-  }
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  const std::string& bytes = *read.bytes;
   AudioFileInfo info;
   if (!ProbeAudio(bytes, info, error)) return nullptr;
   if (!(info.length > 0) || !std::isfinite(info.length)) {

@@ -2,6 +2,7 @@
 // files that are missing, folders, empty or not sound at all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,8 @@ TEST(AudioFile, LoadingAFileSaysWhyItCannot) {
   std::ofstream(dir / "song.wav", std::ios::binary) << Wav(22050, 1, 16, 11025);
   std::ofstream(dir / "fake.mp3", std::ios::binary) << "not music";
   std::ofstream(dir / "empty.ogg", std::ios::binary);
+  ASSERT_EQ(::mkfifo((dir / "piped.wav").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "endless.wav");
   struct Case {
     const char* name;
     const char* error;  // empty: loads
@@ -124,7 +127,9 @@ TEST(AudioFile, LoadingAFileSaysWhyItCannot) {
                         {"missing.wav", "no such file"},
                         {"folder.wav", "a folder, not a sound file"},
                         {"fake.mp3", "not a sound file"},
-                        {"empty.ogg", "an empty file"}};
+                        {"empty.ogg", "an empty file"},
+                        {"piped.wav", "a named pipe, not a regular file"},
+                        {"endless.wav", "a device, not a regular file"}};
   for (const Case& c : cases) {
     std::string error;
     engine::AudioClipPtr clip = engine::LoadAudioFile(dir / c.name, error);
