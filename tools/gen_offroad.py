@@ -825,6 +825,7 @@ def main():
         if not args.check:
             kit.write(path, text)
         problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
+    problems += pages.mission_page_layout_problems(pages.build_mission_page()[0])
     return kit.report(problems, lambda: "%d off-road scenes and %d vehicle prefabs, checks passed" % (
         len(SCENES), len(VEHICLE_MODELS)))
 
