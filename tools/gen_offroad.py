@@ -62,6 +62,11 @@ GRASS = (0.33, 0.5, 0.25, 1)
 PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = (0.85, 0.45, 0.1, 1)
 GOLD = (1, 0.8, 0.2, 1)
+# The tag of everything solid the vehicle can run into (rocks, gate posts, the toll booth, the end flag):
+# a hit costs health. Only the ground ("Road") and "ROck1C" are harmless to drive against.
+OBSTACLE = "Obstacle"
+# The fail boxes' picture of the vehicle (tools/gen_assets.py draws it, 2:1), painted in a vehicle's colour.
+SIDE_VIEW = "OffroadVehicleSide"
 
 
 class Mission:
@@ -205,7 +210,7 @@ def world(sc, missions_drawn=True):
         if any(abs(z - m.corner[1]) < 10 and m.x - 5 < x < m.end[0] + 10 for m in MISSIONS):
             continue
         s = rng.range(2, 6)
-        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag="ROck1C", comps=[
+        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
             box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
     peaks = []
     for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
@@ -293,7 +298,7 @@ def mission_objects(m, ids):
     kids = []
     # The gate: two posts and a beam over the road, and the zone the vehicle stops in.
     for side in (-1, 1):
-        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag="ROck1C",
+        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag=OBSTACLE,
                         comps=[box((0.6, 5, 0.6)), mesh((0.6, 5, 0.6), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("GateBeam", pos=(gx, 5.2, gz + 7), comps=[mesh((ROAD_W + 3, 0.5, 0.5), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("BoardingZone", pos=(gx, 0, gz), comps=[
@@ -327,7 +332,7 @@ def mission_objects(m, ids):
         kids.append(obj("TollZone", pos=(tx, 0, tz - 25), comps=[
             box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True),
             {"type": "tollOpenTrigger", "tollOpen": ref(bid), "openSound": "toll_gate"}]))
-        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag="ROck1C",
+        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag=OBSTACLE,
                         comps=[box((2.5, 3, 2.5)), mesh((2.5, 3, 2.5), (0.8, 0.8, 0.75, 1))]))
         # The barrier swings up about its hinge beside the road; it has no collider of its own.
         kids.append(obj("TollBarrier", bid, pos=(tx - ROAD_W / 2, 1.1, tz), comps=[
@@ -343,7 +348,7 @@ def mission_objects(m, ids):
         obj("EndZone", pos=(ex, 0, ez), comps=[
             {"type": "WheelCountZone", "kind": 1, "size": [12, 4, 8]},
             mesh((12, 0.05, 8), (0.2, 0.9, 0.3, 0.9), center=(0, 0.05, 0))]),
-        obj("Flag", pos=(ex + 7, 3, ez), tag="ROck1C", comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
+        obj("Flag", pos=(ex + 7, 3, ez), tag=OBSTACLE, comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
             children=[obj("Cloth", pos=(0.8, 2.3, 0), comps=[mesh((1.6, 1.0, 0.05), (0.1, 0.8, 0.2, 1))])]),
         # The passengers stand up as they step out of the vehicle.
         obj("StopZone", pos=(ex + 0.5, 0, ez - 7), tag="stop", comps=[box((4, 3, 3), center=(0, 1.5, 0), trigger=True)]),
@@ -531,9 +536,12 @@ def build_missions():
         ui.text("Title", "Failed", (0.5, 1), (0, -70), (900, 100), 64, "LevelFailText"),
         ui.text("Reason", "", (0.5, 0.65), (0, 0), (1000, 70), 40, "ReasonFail"),
         ui.text("Suggestion", "", (0.5, 0.55), (0, 0), (1000, 70), 34, "SuggestionFail"),
-        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0]),
-        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2]),
-        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4]),
+        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0],
+               sprite=SIDE_VIEW, blocks=False),
+        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2],
+               sprite=SIDE_VIEW, blocks=False),
+        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4],
+               sprite=SIDE_VIEW, blocks=False),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -677,7 +685,8 @@ def build_free():
         ui.text("Distance", "0km", (0.5, 0.7), (200, 0), (380, 60), 40, "DistanceValue"),
         ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
         ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
-        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 120), key="Car1", active=False, color=VEHICLE_COLORS[1]),
+        ui.box("Car1", (0.5, 0.42), (0, 0), (240, 120), key="Car1", active=False, color=VEHICLE_COLORS[1],
+               sprite=SIDE_VIEW, blocks=False),
         ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
                component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -816,6 +825,7 @@ def main():
         if not args.check:
             kit.write(path, text)
         problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
+    problems += pages.mission_page_layout_problems(pages.build_mission_page()[0])
     return kit.report(problems, lambda: "%d off-road scenes and %d vehicle prefabs, checks passed" % (
         len(SCENES), len(VEHICLE_MODELS)))
 
