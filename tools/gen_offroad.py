@@ -805,6 +805,7 @@ def main():
         print(layout_text())
         return 0
     if args.mission_scripts:
+        os.makedirs(args.mission_scripts, exist_ok=True)
         for m in MISSIONS:
             kit.write(os.path.join(args.mission_scripts, "mission_%d.e2e" % m.n), mission_script(m))
         return 0
