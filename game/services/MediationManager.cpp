@@ -9,10 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AttributionSdk.h"
+#include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 #include "game/services/MobileAdsController.h"
 
 using engine::AdKind;
+using Orbelt::Bridge::AdPlayHold;
 using Orbelt::Bridge::AdsEvent;
 using Orbelt::Bridge::BridgeController;
 
@@ -239,6 +241,7 @@ bool MediationManager::ShowInterstitial(std::string_view placement, engine::Call
     // close callback runs exactly once.
     if (callbackInter) std::exchange(callbackInter, nullptr)->Invoke();
     engine::Log::Info("Show inter");
+    SetFullScreenShowing(AdKind::Interstitial);
     PresentInterstitial(placement);
     callbackInter = std::move(onClose);
     callbackInterOnDone = std::move(onDone);
@@ -252,6 +255,7 @@ bool MediationManager::ShowInterstitial(std::string_view placement, engine::Call
 
 void MediationManager::OnInterstitialHidden() {
   engine::Log::Info("Ads Hidden");
+  SetFullScreenShowing(std::nullopt);
   BridgeController* facade = Facade();
   if (facade) facade->lastTimeShowAd = facade->lastTimeShowAdIngame = engine::Time::time();
   StartCoroutine(InvokeAction());
@@ -263,6 +267,7 @@ void MediationManager::OnInterstitialHidden() {
 }
 
 void MediationManager::OnInterstitialDisplayFailed(std::string_view errorCode) {
+  SetFullScreenShowing(std::nullopt);
   StartCoroutine(InvokeAction());
   if (BridgeController* facade = Facade())
     facade->LogAdsEvent(AdsEvent::InterFail, std::string(), fmt::format("error_code_{}", errorCode));
@@ -290,6 +295,7 @@ void MediationManager::ShowRewarded(std::string_view placement, engine::Callback
     return;
   }
   engine::Log::Info("Show reward");
+  SetFullScreenShowing(AdKind::Rewarded);
   PresentRewarded(placement);
   callbackVideoEarn = std::move(earn);
   callbackVideoFail = std::move(fail);
@@ -318,11 +324,13 @@ void MediationManager::InvokeRewardedFailVideoCallbackOnMainThread() {
 
 void MediationManager::OnRewardedHidden() {
   engine::Log::Info("Ads Reward Hidden");
+  SetFullScreenShowing(std::nullopt);
   LoadRewardedAd();
   if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
 }
 
 void MediationManager::OnRewardedDisplayFailed(std::string_view errorCode) {
+  SetFullScreenShowing(std::nullopt);
   LoadRewardedAd();
   if (BridgeController* facade = Facade()) {
     facade->LogAdsEvent(AdsEvent::RewardFail, std::string("placement"), fmt::format("error_code_{}", errorCode));
@@ -395,7 +403,20 @@ void MediationManager::HideMRECsAds() {
 }
 
 void MediationManager::OnApplicationPause(bool paused) {
-  // The app-open check of this return has already read the flag (it records it on the way out).
-  if (!paused)
-    if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
+  // The app-open check of this return has already read the flag (it records it on the way out). A
+  // full-screen ad still on screen keeps it set until the ad ends, so the next trip out and back
+  // does not put an app-open ad over it.
+  if (paused) return;
+  BridgeController* facade = Facade();
+  if (facade && !facade->IsFullScreenAdShowing()) facade->ShouldSkipAppOpenAd = false;
+}
+
+void MediationManager::SetFullScreenShowing(std::optional<AdKind> kind) {
+  fullScreenShowing_ = kind;
+  if (kind) AdPlayHold::Begin(AdPlayHold::Reason::MediationFullScreen);
+  else AdPlayHold::End(AdPlayHold::Reason::MediationFullScreen);
+}
+
+void MediationManager::OnDisable() {
+  if (fullScreenShowing_) SetFullScreenShowing(std::nullopt);
 }

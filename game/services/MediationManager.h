@@ -5,6 +5,7 @@
 // putting an ad or a view on screen) is behind the virtual hooks, which talk to the mediation
 // SDK; the SDK reports back through the On... handlers.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ class MediationManager : public engine::Component, public engine::MediationListe
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void OnDisable() override;
+
+  // An interstitial or a rewarded video of this network is on screen (shown, not yet hidden).
+  bool IsFullScreenAdShowing() const { return fullScreenShowing_.has_value(); }
 
   // Starts the SDK (the loading scene calls it once, after consent).
   void InitializedMediation();
@@ -112,5 +117,8 @@ class MediationManager : public engine::Component, public engine::MediationListe
   engine::Routine InvokeAction();
   void SetUpBanner();
   void SetUpMREC();
+  // Marks a full-screen ad on screen (or none): the game stands still meanwhile.
+  void SetFullScreenShowing(std::optional<engine::AdKind> kind);
   bool isDoneRequest_ = false;
+  std::optional<engine::AdKind> fullScreenShowing_;
 };

@@ -53,7 +53,11 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   static void Reflect(engine::TypeBuilder<MobileAdsController>& t);
   void Awake() override;
   void OnDestroy() override;
+  void OnDisable() override;
   void Update() override;
+
+  // The app-open ad or the fallback interstitial is on screen.
+  bool IsFullScreenAdShowing() const { return isShowingAppOpenAd || isShowingInterAd_; }
 
   void InitializeAds();
   bool isDoneRequest() const { return isDoneRequest_; }
@@ -98,7 +102,10 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
 
  private:
   engine::Routine InvokeAction();
+  // The game stands still while one of this network's full-screen ads is on screen.
+  void SyncPlayHold();
   bool isDoneRequest_ = false;
+  bool isShowingInterAd_ = false;
   // ShouldSkipAppOpenAd as it was when the app went to the background.
   bool skipWhenLeft_ = false;
 };

@@ -266,6 +266,63 @@ TEST_F(AdControllers, ARewardedVideoClosedByThePlayerEarnsOnlyAfterItsLength) {
   }
 }
 
+TEST_F(AdControllers, AFullScreenAdKeepsTheSkipFlagAndTheAppOpenAdAwayThroughTripsOutOfTheApp) {
+  struct Case {
+    const char* name;
+    void (*show)(AdRig&, int& earned);
+  };
+  const Case cases[] = {
+      {"rewarded video",
+       [](AdRig& f, int& earned) {
+         f.facade->ShowRewarded("reward", engine::MakeCallback([&earned] { ++earned; }), nullptr);
+       }},
+      {"mediation interstitial", [](AdRig& f, int&) { f.facade->ShowInterstitial("win", nullptr, nullptr); }},
+      {"fallback interstitial",
+       [](AdRig& f, int&) {
+         AdNetwork::Set(AdNetworkId::Mediation, AdKind::Interstitial, AdScript::None);
+         AdNetwork::SetLoaded(AdNetworkId::Mediation, AdKind::Interstitial, false);
+         f.facade->ShowInterstitial("win", nullptr, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdRig f;
+    f.StartBoth();
+    f.facade->isLoadGameSuccess = true;
+    f.network->isOnline = true;
+    AdNetwork::SetAutoClose(false);
+    int earned = 0;
+    c.show(f, earned);
+    f.Frames(2);
+    ASSERT_TRUE(f.facade->IsFullScreenAdShowing());
+    int shows = AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen);
+    for (int trip = 0; trip < 2; ++trip) {
+      f.t.engine.SetPaused(true);
+      f.Frames(1);
+      f.t.engine.SetPaused(false);
+      f.Frames(3);
+      EXPECT_TRUE(f.facade->ShouldSkipAppOpenAd) << "trip " << trip;
+    }
+    EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen), shows);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    f.Seconds(6);
+    engine::AdScreen::CloseFullScreen();
+    f.Frames(4);
+    EXPECT_FALSE(f.facade->IsFullScreenAdShowing());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    if (std::string(c.name) == "rewarded video") EXPECT_EQ(earned, 1);
+    EXPECT_FALSE(f.facade->ShouldSkipAppOpenAd);
+    // Now the next return may bring it.
+    f.t.engine.SetPaused(true);
+    f.Frames(1);
+    f.t.engine.SetPaused(false);
+    f.Frames(3);
+    EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen), shows + 1);
+    engine::AdScreen::CloseFullScreen();
+    f.Frames(2);
+  }
+}
+
 // ---- The app-open ad on return to the foreground ----
 
 TEST_F(AdControllers, AppOpenAdOnReturn) {
