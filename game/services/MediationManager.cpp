@@ -110,6 +110,61 @@ void MediationManager::PresentMREC(bool visible) {
 }
 
 void MediationManager::SetUpBanner() { LoadBanner(); }
+
+// ---- App-open (started only with a unit id) ----
+
+void MediationManager::InitializeAOAAds() {
+  if (AoaAdUnitId.empty()) return;
+  aoaStarted_ = true;
+  LoadAOA();
+}
+
+void MediationManager::LoadAOA() {
+  engine::Log::Info("Request App Open Ad (mediation)");
+  isDoneRequest_ = false;
+  engine::MediationSdk::Load(AdKind::AppOpen, AoaAdUnitId);
+}
+
+bool MediationManager::IsAOAAvailable() { return engine::MediationSdk::IsReady(AdKind::AppOpen); }
+
+void MediationManager::ShowAppOpenAd(std::string_view placement) {
+  BridgeController* facade = Facade();
+  if (!aoaStarted_ || !facade || !BridgeController::CanShowAds() || facade->ShouldSkipAppOpenAd) return;
+  if (facade->IsFullScreenAdShowing()) return;
+  if (!IsAOAAvailable()) {
+    LoadAOA();
+    return;
+  }
+  engine::Log::Info("Show AOA (mediation)");
+  facade->ShouldSkipAppOpenAd = true;
+  SetFullScreenShowing(AdKind::AppOpen);
+  engine::MediationSdk::Show(AdKind::AppOpen, AoaAdUnitId, placement);
+}
+
+void MediationManager::DoneFirstRequest(engine::Callback callBack) { StartCoroutine(WaitForFirstRequest(std::move(callBack))); }
+
+engine::Routine MediationManager::WaitForFirstRequest(engine::Callback callBack) {
+  co_await engine::Wait::Until([this] { return isDoneRequest_; });
+  engine::InvokeCallback(callBack);
+}
+
+void MediationManager::OnAOALoaded() {
+  engine::Log::Info("AOA Loaded (mediation)");
+  retryAttemptAOA = 0;
+  isDoneRequest_ = true;
+}
+
+void MediationManager::OnAOALoadFailed() {
+  isDoneRequest_ = true;
+  ++retryAttemptAOA;
+  Invoke([this] { LoadAOA(); }, RetryDelay(retryAttemptAOA), "LoadAOA");
+}
+
+void MediationManager::OnAOAHidden() {
+  SetFullScreenShowing(std::nullopt);
+  if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
+  LoadAOA();
+}
 void MediationManager::SetUpMREC() { engine::MediationSdk::CreateView(AdKind::MREC, MrecAdUnitId); }
 
 // ---- SDK events ----
@@ -142,6 +197,7 @@ void MediationManager::OnAdLoaded(AdKind kind, const engine::MediationAdInfo&) {
       retryAttemptReward = 0;
       if (facade) facade->LogAdsEvent(AdsEvent::RewardLoad, std::nullopt, "");
       break;
+    case AdKind::AppOpen: OnAOALoaded(); break;
     default: break;
   }
 }
@@ -161,6 +217,7 @@ void MediationManager::OnAdLoadFailed(AdKind kind, const engine::MediationErrorI
       if (facade) facade->LogAdsEvent(AdsEvent::RewardFail, std::string("placement"), code);
       Invoke([this] { LoadRewardedAd(); }, RetryDelay(retryAttemptReward), "LoadRewardedAd");
       break;
+    case AdKind::AppOpen: OnAOALoadFailed(); break;
     default: break;
   }
 }
@@ -175,6 +232,7 @@ void MediationManager::OnAdDisplayed(AdKind kind, const engine::MediationAdInfo&
 void MediationManager::OnAdDisplayFailed(AdKind kind, const engine::MediationErrorInfo& error) {
   if (kind == AdKind::Interstitial) OnInterstitialDisplayFailed(error.code);
   else if (kind == AdKind::Rewarded) OnRewardedDisplayFailed(error.code);
+  else if (kind == AdKind::AppOpen) OnAOAHidden();
 }
 
 void MediationManager::OnAdClicked(AdKind kind, const engine::MediationAdInfo&) {
@@ -187,6 +245,7 @@ void MediationManager::OnAdClicked(AdKind kind, const engine::MediationAdInfo&) 
 void MediationManager::OnAdHidden(AdKind kind, const engine::MediationAdInfo&) {
   if (kind == AdKind::Interstitial) OnInterstitialHidden();
   else if (kind == AdKind::Rewarded) OnRewardedHidden();
+  else if (kind == AdKind::AppOpen) OnAOAHidden();
 }
 
 void MediationManager::OnAdRevenuePaid(AdKind kind, const engine::MediationAdInfo& info) {
@@ -204,6 +263,7 @@ void MediationManager::OnAdRevenuePaid(AdKind kind, const engine::MediationAdInf
       TrackAdRevenue(info, "Inter");
       break;
     case AdKind::Rewarded: TrackAdRevenue(info, "Reward"); break;
+    case AdKind::AppOpen: TrackAdRevenue(info, "AOA"); break;
     default: break;
   }
 }

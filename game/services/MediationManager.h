@@ -72,6 +72,16 @@ class MediationManager : public engine::Component, public engine::MediationListe
   virtual void LoadRewardedAd();
   virtual void LoadBanner();
 
+  // The app-open part: it starts only when AoaAdUnitId is set (the game's app-open ad comes from
+  // the mobile ads controller). A loaded ad is shown on request while ads are on and the app-open
+  // skip flag is off; failed loads retry after 2^min(6, n) s.
+  void InitializeAOAAds();
+  virtual void LoadAOA();
+  virtual bool IsAOAAvailable();
+  void ShowAppOpenAd(std::string_view placement);
+  // Runs callBack once the app-open request has answered (at once when it already has).
+  void DoneFirstRequest(engine::Callback callBack);
+
   // One paid impression to analytics (straight, ungated) and attribution.
   void TrackAdRevenue(const engine::MediationAdInfo& impressionData, std::string_view adType);
   void InvokeInterstitialCallbackOnMainThread();
@@ -117,6 +127,11 @@ class MediationManager : public engine::Component, public engine::MediationListe
   engine::Routine InvokeAction();
   void SetUpBanner();
   void SetUpMREC();
+  engine::Routine WaitForFirstRequest(engine::Callback callBack);
+  void OnAOALoaded();
+  void OnAOALoadFailed();
+  void OnAOAHidden();
+  bool aoaStarted_ = false;
   // Marks a full-screen ad on screen (or none): the game stands still meanwhile.
   void SetFullScreenShowing(std::optional<engine::AdKind> kind);
   bool isDoneRequest_ = false;

@@ -209,6 +209,14 @@ void MobileAdsController::OnAdLoadFailed(AdKind kind, const engine::AdError& err
   }
 }
 
+void MobileAdsController::OnAdLoadEmpty(AdKind kind) {
+  // Nothing held, nothing to retry: the answer is only reported.
+  if (kind == AdKind::AppOpen)
+    engine::Log::Error("Unexpected error: App open ad load event fired with  null ad and null error.");
+  else if (kind == AdKind::Interstitial)
+    engine::Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
+}
+
 void MobileAdsController::OnAdPaid(AdKind kind, int64_t micros, const std::string& currency) {
   if (kind == AdKind::AppOpen) {
     engine::Log::Info("App open ad paid {} {}.", micros, currency);

@@ -86,6 +86,7 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   void OnAppStateChanged(engine::AppState state) override;
   void OnAdLoaded(engine::AdKind kind, const std::string& responseInfo) override;
   void OnAdLoadFailed(engine::AdKind kind, const engine::AdError& error) override;
+  void OnAdLoadEmpty(engine::AdKind kind) override;
   void OnAdPaid(engine::AdKind kind, int64_t micros, const std::string& currency) override;
   void OnAdImpressionRecorded(engine::AdKind kind) override;
   void OnAdClicked(engine::AdKind kind) override;

@@ -323,6 +323,67 @@ TEST_F(AdControllers, AFullScreenAdKeepsTheSkipFlagAndTheAppOpenAdAwayThroughTri
   }
 }
 
+TEST_F(AdControllers, MediationAppOpenPartStartsOnlyWithAUnit) {
+  StartBoth();
+  mediation->InitializeAOAAds();  // no unit: never starts
+  Frames(2);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+
+  mediation->AoaAdUnitId = "00aa11bb22cc33dd";
+  int answered = 0;
+  mediation->InitializeAOAAds();
+  mediation->DoneFirstRequest(engine::MakeCallback([&] { ++answered; }));
+  EXPECT_EQ(answered, 0);
+  Frames(2);
+  EXPECT_EQ(answered, 1);
+  ASSERT_TRUE(mediation->IsAOAAvailable());
+  // Not while the skip flag is set; then shown, holding the flag and the game until it closes.
+  facade->ShouldSkipAppOpenAd = true;
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+  facade->ShouldSkipAppOpenAd = false;
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 1);
+  EXPECT_TRUE(facade->ShouldSkipAppOpenAd);
+  EXPECT_TRUE(facade->IsFullScreenAdShowing());
+  Frames(4);  // auto close
+  EXPECT_FALSE(facade->ShouldSkipAppOpenAd);
+  EXPECT_FALSE(facade->IsFullScreenAdShowing());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::Mediation, AdKind::AppOpen), 2) << "reloaded after the close";
+
+  // Failed loads retry after 2, 4, 8 s, counted from each failure's answer a frame after its request.
+  AdNetwork::Set(AdNetworkId::Mediation, AdKind::AppOpen, AdScript::None);
+  AdNetwork::SetLoaded(AdNetworkId::Mediation, AdKind::AppOpen, false);
+  mediation->LoadAOA();
+  std::vector<float> at = LoadTimes(AdNetworkId::Mediation, AdKind::AppOpen, 15);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_EQ(Gaps(at), (std::vector<float>{4 + kStep, 8 + kStep}));
+}
+
+bool LoggedError(const std::string& text) {
+  for (const auto& line : engine::Log::Captured())
+    if (line.level == engine::LogLevel::Error && line.text == text) return true;
+  return false;
+}
+
+TEST_F(AdControllers, LoadsAnsweredWithNeitherAnAdNorAnErrorAreReportedOnly) {
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::AppOpen, AdScript::Empty);
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Interstitial, AdScript::Empty);
+  StartBoth();
+  EXPECT_TRUE(LoggedError("Unexpected error: App open ad load event fired with  null ad and null error."));
+  EXPECT_TRUE(LoggedError("Unexpected error: Interstitial load event fired with null ad and null error."));
+  EXPECT_FALSE(mobile->IsAppOpenAdAvailable());
+  EXPECT_FALSE(mobile->IsInterAdsReady());
+  EXPECT_FALSE(mobile->failedToLoadAOA) << "no retry: it was no failure";
+  int loads = AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Interstitial);
+  Seconds(70);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Interstitial), loads);
+  EXPECT_EQ(Sent("ad_inter_admob_fail"), 0u);
+}
+
 // ---- The app-open ad on return to the foreground ----
 
 TEST_F(AdControllers, AppOpenAdOnReturn) {
