@@ -694,7 +694,10 @@ def build_scene(levels):
         "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
-    play2_music.add_music_player(sc, ui, lm, lmc, hud_canvas)
+    # The dialogs that need an answer are drawn over every panel, the music player's among them.
+    play2_music.add_music_player(sc, ui, lm, lmc, hud_canvas, above=(
+        "FinishText", "LevelComplete", "TimeUp", "LevelFailed", "FreeFailWithContinue", "FreeFail2", "CrashDialog",
+        "Loading"))
 
     patch_refs(sc.objects, R)  # late references to UI objects made after their users
     play2_native.add_native_panels(sc.objects, ids)
