@@ -8,6 +8,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
           libfmt-dev libspdlog-dev libcli11-dev libbullet-dev librecast-dev libcurl4-openssl-dev python3
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev libpng-dev libgl1-mesa-dri libegl-mesa0
           fonts-dejavu-core xvfb xauth
+          vorbis-tools lame
           clang libclang-rt-14-dev libfuzzer-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 // enabled, solid (non-trigger) box, sphere, capsule and height-field collider of an active object
 // that no rigid body moves, on the layers of layerMask.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace engine {
 class NavMeshSurface : public Component {
  public:
   static constexpr int kExecutionOrder = -900;  // before anything that places agents
+  // The largest baked file read (the shipped ones are under 1 MB).
+  static constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
 
   std::string file;  // "" builds from the scene every time
   int layerMask = -1;

@@ -81,6 +81,10 @@ void VehicleController::SoundSettingMenu() {
       source->Play();
     }
   }
+  ApplyControlScheme();
+}
+
+void VehicleController::ApplyControlScheme() {
   if (!mobileButtonScript) return;
   int scheme = engine::Prefs::GetInt("controll");
   if (scheme == 1) {
@@ -94,6 +98,8 @@ void VehicleController::SoundSettingMenu() {
 
 void VehicleController::OnVehicleStart() {
   mobileButtonScript = engine::FindObjectOfType<engine::VehicleTouchControls>();
+  // The creation's settings pass ran before the controls were known.
+  ApplyControlScheme();
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   if (scene && (scene->name == "Play2" || scene->name == "freemode")) {
     GiftCoinobject = engine::GameObject::Find("GiftCoin");

@@ -185,6 +185,22 @@ class BridgeController : public engine::Component {
   static int currentLevel();
   static void SetCurrentLevel(int v);  // values below 1 store 1
 
+  // One remote-configuration value and the setting it is copied into. A number outside [min, max]
+  // is refused: logged once per key and run, and the default is used, both when it arrives and
+  // when a setting stored earlier holds it. Booleans have no range (min and max are unused).
+  struct RemoteSetting {
+    enum class Reading { Boolean, Count, WholeSeconds };  // Count: truncated toward zero to an int
+    const char* remoteKey;
+    const char* settingKey;
+    Reading reading;
+    double defaultValue;  // a boolean's 1 or 0
+    double min, max;
+  };
+  // Every remote value the game copies, in the order of the copy.
+  static const std::vector<RemoteSetting>& RemoteSettings();
+  // The stored value of a numeric remote setting, or its default when it lies outside its range.
+  static double RemoteNumber(const RemoteSetting& s);
+
   // Copies the remote configuration into the settings; keys it does not define keep their value.
   void GetData();
 

@@ -414,10 +414,11 @@ class PermissionPanel : public ::testing::Test {
   void TearDown() override { Prefs::DeleteAll(); }
 
   // A level's panel, switched on; its start runs on the next frame.
-  Permission_Adder* Level() {
+  Permission_Adder* Level(bool panelShown = true) {
     GameObject* root = t.engine.CreateGameObject("Permissions");
     root->SetActive(false);
     GameObject* panel = t.engine.CreateGameObject("Panel", &root->transform());
+    panel->SetActive(panelShown);
     auto* adder = root->AddComponent<Permission_Adder>();
     adder->permissionInterface = panel;
     adder->debugText = t.engine.CreateGameObject("Status", &panel->transform())->AddComponent<engine::Text>();
@@ -481,6 +482,41 @@ TEST_F(PermissionPanel, AnswersLeadThroughTheChain) {
     EXPECT_FALSE(PanelShown(a)) << c.what;
     for (const char* key : {"neverask", "neveraskPhone", "neveraskLocation"})
       EXPECT_EQ(Prefs::GetInt(key), c.neverKey && std::string(key) == c.neverKey ? 1 : 0) << c.what << " " << key;
+    t.engine.DestroyImmediate(&a->gameObject());
+  }
+}
+
+TEST_F(PermissionPanel, ARefusalForGoodOfAnyPermissionKeepsThePanelHiddenInLaterRuns) {
+  for (const char* key : {"neverask", "neveraskPhone", "neveraskLocation"}) {
+    engine::RunStatics::ResetAll();
+    Prefs::DeleteAll();
+    Permissions::SetAnswer(Permission::Storage, PermissionAnswer::Deny);
+    Permissions::SetAnswer(Permission::Phone, PermissionAnswer::Deny);
+    Permissions::SetAnswer(Permission::Location, PermissionAnswer::Deny);
+    Prefs::SetInt(key, 1);
+    Permission_Adder* a = Level(/*panelShown=*/false);
+    EXPECT_FALSE(PanelShown(a)) << key;
+    t.engine.DestroyImmediate(&a->gameObject());
+  }
+}
+
+TEST_F(PermissionPanel, TheStatusLineStartsWithStorageTheFirstPermissionAsked) {
+  struct Case {
+    const char* what;
+    PermissionAnswer storage, location;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"storage not given, location given", PermissionAnswer::Deny, PermissionAnswer::Granted, ""},
+      {"storage given", PermissionAnswer::Granted, PermissionAnswer::Granted, "WRITE_EXTERNAL permission already added!"},
+  };
+  for (const Case& c : cases) {
+    engine::RunStatics::ResetAll();
+    Permissions::SetAnswer(Permission::Storage, c.storage);
+    Permissions::SetAnswer(Permission::Phone, PermissionAnswer::Granted);
+    Permissions::SetAnswer(Permission::Location, c.location);
+    Permission_Adder* a = Level();
+    EXPECT_EQ(Status(a), c.status) << c.what;
     t.engine.DestroyImmediate(&a->gameObject());
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdScreen.h"
 #include "engine/services/AppServices.h"
@@ -463,6 +464,35 @@ TEST_F(NativePanels, FollowsTheSecondInterstitialHidingTheBannerAndMrecUntilClos
   EXPECT_TRUE(overlay->nativeAds->activeSelf());
 }
 
+// A refresh time of 0 or below, from the remote configuration or stored by an earlier run, would
+// reload the native ad every frame; the default 15 s is used instead, and said once.
+TEST_F(NativePanels, ARefreshTimeOutOfRangeReloadsAtTheDefaultPace) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+  };
+  const Case cases[] = {
+      {"remote 0", [] { engine::RemoteConfigService::SetLong("timeRefreshNative", 0); }},
+      {"remote -5", [] { engine::RemoteConfigService::SetLong("timeRefreshNative", -5); }},
+      {"stored 0", [] { engine::Prefs::SetFloat("TimeRefreshNative", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs::DeleteKey("TimeRefreshNative");
+    engine::RemoteConfigService::Clear();
+    engine::Log::ClearCaptured();
+    c.arrange();
+    facade->GetData();
+    const int before = AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Native);
+    Seconds(60);
+    const int loads = AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Native) - before;
+    EXPECT_GE(loads, 3);
+    EXPECT_LE(loads, 5) << "one reload each 15 s";
+    // Said once a run, however the value came.
+    EXPECT_EQ(engine::Log::Count("Remote value \"timeRefreshNative\""), &c == cases ? 1u : 0u);
+  }
+}
+
 TEST_F(NativePanels, MainImageFitsTheBoundsKeepingItsShape) {
   struct Case {
     int w, h;
@@ -605,13 +635,13 @@ TEST_F(TemplateOverlay, ClosingItsFullScreenContentDestroysItAndLoadsOneNewAd) {
 
 TEST_F(TemplateOverlay, AFailedLoadIsRetriedAfterTheRefreshTime) {
   AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Native, AdScript::None);
-  BridgeController::SetTimeRefreshNative(4);
+  BridgeController::SetTimeRefreshNative(12);
   const int before = Loads();
   Frames(2);
   EXPECT_TRUE(engine::Log::Contains("Native Overlay ad failed to load an ad  with error: Code: 3, Message: No fill."));
   EXPECT_EQ(Loads(), before + 1);
   AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Native, AdScript::Ready);
-  Seconds(4);
+  Seconds(12);
   EXPECT_EQ(Loads(), before + 2);
   Frames(1);
   EXPECT_TRUE(overlay->_nativeOverlayAd);
