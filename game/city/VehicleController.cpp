@@ -68,15 +68,16 @@ void VehicleController::SoundSettingMenu() {
   if (vsound == 0 || vsound == 1) {
     for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
       if (IsMusicPlayer(*source)) continue;
-      // The scene's music and the song the player picks in the music panel have their own switches:
-      // with the sound off a chosen song still plays.
+      // The song the player picks in the music panel plays whatever the sound switch says.
       const std::string& name = source->gameObject().name;
-      if (name == "Music" || name == "MusicSelection") continue;
+      if (name == "MusicSelection") continue;
       if (vsound == 1) {
         source->Stop();
         source->SetEnabled(false);
         continue;
       }
+      // The scene's music has its own switch.
+      if (name == "Music") continue;
       source->SetEnabled(true);
       source->Play();
     }
