@@ -62,7 +62,10 @@ void UIConnectionError::DisplayPanelConnectionError(bool enable) {
     return;
   }
   if (!BridgeController::InternetRequire()) return;
-  if (pnlConnectionError) pnlConnectionError->SetActive(true);
+  if (pnlConnectionError) {
+    pnlConnectionError->SetActive(true);
+    shown_ = pnlConnectionError;
+  }
   if (dialog) {
     // A punch still swinging would hand the next one a swollen start scale for good.
     punch_.Kill(true);
@@ -74,6 +77,8 @@ void UIConnectionError::DisplayPanelConnectionError(bool enable) {
   if (engine::Time::timeScale() != 0 || Orbelt::Bridge::AdPlayHold::TakeOverPause()) pausedByDialog_ = true;
   engine::Time::SetTimeScale(0);
 }
+
+bool UIConnectionError::Showing() { return shown_ && shown_->activeInHierarchy(); }
 
 void UIConnectionError::OnClickButtonTryAgain() {
   if (ConnectInternetManager* manager = ConnectInternetManager::instance.get()) manager->Check();
