@@ -287,12 +287,7 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
-                                     {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    touch_obj = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    touch_obj = kit.drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset))
 
     icon_root = ids()
     top = obj("Top", ui.id("topElement"), comps=[ui_rect(stretch=True)], children=[
@@ -305,13 +300,13 @@ def build_scene(levels):
             obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.2, 1), cid=ui.id("healthImage"),
                                                                      imageType=3, fillMethod=0, fillAmount=1.0)]),
             obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 28)])]),
-        ui.button("PauseButton", "OnClickButtonPause", (1, 1), (-160, -60), "Pause", component="DinoUIController"),
-        ui.button("ViewButton", "ChangeCamera", (1, 1), (-160, -180), "View", target=gm,
+        ui.button("PauseButton", "OnClickButtonPause", *kit.hud_slot("Pause"), "Pause", component="DinoUIController"),
+        ui.button("ViewButton", "ChangeCamera", *kit.hud_slot("View"), "View", target=gm,
                   component="DinoGameManager"),
-        ui.button("ResetButton", "RePositionPlayer", (1, 1), (-160, -300), "Reset", target=gm,
+        ui.button("ResetButton", "RePositionPlayer", *kit.hud_slot("Reset"), "Reset", target=gm,
                   component="DinoGameManager"),
         obj("Minimap", comps=[
-            ui_rect((0, 1), (200, -320), (320, 320)), ui_image((0, 0, 0, 0.4)),
+            ui_rect((0, 1), (200, -400), (320, 320)), ui_image((0, 0, 0, 0.4)),  # where the city's sits
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(map_cam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])])])
