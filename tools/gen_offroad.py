@@ -61,6 +61,7 @@ ROCK = (0.45, 0.43, 0.42, 1)
 GRASS = (0.33, 0.5, 0.25, 1)
 PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = kit.HUD_BUTTON
+WHITE = (1, 1, 1, 1)  # pictures drawn in their own colours
 GOLD = (1, 0.8, 0.2, 1)
 
 
@@ -529,9 +530,12 @@ def build_missions():
         ui.text("Title", "Failed", (0.5, 1), (0, -70), (900, 100), 64, "LevelFailText"),
         ui.text("Reason", "", (0.5, 0.65), (0, 0), (1000, 70), 40, "ReasonFail"),
         ui.text("Suggestion", "", (0.5, 0.55), (0, 0), (1000, 70), 34, "SuggestionFail"),
-        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0]),
-        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2]),
-        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4]),
+        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
+               sprite="side_OffroadVehicle1", blocks=False),
+        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=WHITE,
+               sprite="side_OffroadVehicle3", blocks=False),
+        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=WHITE,
+               sprite="side_OffroadVehicle5", blocks=False),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -673,7 +677,8 @@ def build_free():
         ui.text("Distance", "0km", (0.5, 0.7), (200, 0), (380, 60), 40, "DistanceValue"),
         ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
         ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
-        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 120), key="Car1", active=False, color=VEHICLE_COLORS[1]),
+        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
+               sprite="side_OffroadVehicle2", blocks=False),
         ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
                component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
