@@ -119,7 +119,7 @@ def creature_prefab(sp):
     comps = [{"type": "NavMeshAgent", "speed": dspeed, "angularSpeed": 240, "acceleration": 12, "radius": w / 2,
               "height": h, "stoppingDistance": 0.5},
              controller, {"type": "EnemyStateMachine"},
-             {"type": "MiniMapItem", "Icon": "Dino" if not biting else "DinoHunter", "Size": 14}]
+             {"type": "MiniMapItem", "Icon": "mark_" + name, "Size": 22}]
     children = [
         obj("Model", model, comps=[animator, {"type": "MultiAimConstraint", "constrainedObject": ref(head),
                                                "weight": 0, "maxAngle": 60}],
@@ -182,7 +182,20 @@ def build_world(sc, levels):
                                                                shape="cylinder")]),
                 obj("Crown", pos=(0, t * 0.65, 0), comps=[mesh((t * 0.5, t * 0.5, t * 0.5), kit.shade(k, (0.2, 0.45, 0.2)),
                                                                shape="sphere")])]))
-    sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props)]))
+    sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props), tracks(routes)]))
+
+
+def tracks(routes):
+    """A dirt track along every level's route, from its start to its goal: drawn only (no collider, so the drive
+    and the navigation mesh stay as they are), a little above the ground, so the minimap shows the ways."""
+    out = []
+    for lv in routes:
+        mx, mz = (lv.start[0] + lv.goal[0]) / 2, (lv.start[1] + lv.goal[1]) / 2
+        name = "Tutorial" if lv.index < 0 else "Level%d" % lv.index
+        out.append(obj(name + "Track", pos=(mx, 0, mz), rot=(0, lv.heading, 0), children=[
+            obj("Edge", comps=[mesh((11, 0.04, lv.length + 14), (0.48, 0.4, 0.28, 1), center=(0, 0.02, 0))]),
+            obj("Dirt", comps=[mesh((8, 0.04, lv.length + 12), (0.62, 0.53, 0.38, 1), center=(0, 0.04, 0))])]))
+    return obj("Tracks", children=out)
 
 
 def placed_creatures(sc, levels, hunting):
