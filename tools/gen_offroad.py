@@ -63,6 +63,14 @@ PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = kit.HUD_BUTTON
 WHITE = (1, 1, 1, 1)  # pictures drawn in their own colours
 GOLD = (1, 0.8, 0.2, 1)
+# The tag of everything solid the vehicle can run into (rocks, gate posts, the toll booth, the end flag):
+# a hit costs health. Only the ground ("Road") and "ROck1C" are harmless to drive against.
+OBSTACLE = "Obstacle"
+
+
+def side_view(k):
+    """The fail boxes' picture of vehicle k (0-based): its own side view, drawn by tools/side_views.py (2:1)."""
+    return "side_" + VEHICLE_MODELS[k][0]
 
 
 class Mission:
@@ -206,7 +214,7 @@ def world(sc, missions_drawn=True):
         if any(abs(z - m.corner[1]) < 10 and m.x - 5 < x < m.end[0] + 10 for m in MISSIONS):
             continue
         s = rng.range(2, 6)
-        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag="ROck1C", comps=[
+        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
             box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
     peaks = []
     for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
@@ -294,7 +302,7 @@ def mission_objects(m, ids):
     kids = []
     # The gate: two posts and a beam over the road, and the zone the vehicle stops in.
     for side in (-1, 1):
-        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag="ROck1C",
+        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag=OBSTACLE,
                         comps=[box((0.6, 5, 0.6)), mesh((0.6, 5, 0.6), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("GateBeam", pos=(gx, 5.2, gz + 7), comps=[mesh((ROAD_W + 3, 0.5, 0.5), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("BoardingZone", pos=(gx, 0, gz), comps=[
@@ -328,7 +336,7 @@ def mission_objects(m, ids):
         kids.append(obj("TollZone", pos=(tx, 0, tz - 25), comps=[
             box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True),
             {"type": "tollOpenTrigger", "tollOpen": ref(bid), "openSound": "toll_gate"}]))
-        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag="ROck1C",
+        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag=OBSTACLE,
                         comps=[box((2.5, 3, 2.5)), mesh((2.5, 3, 2.5), (0.8, 0.8, 0.75, 1))]))
         # The barrier swings up about its hinge beside the road; it has no collider of its own.
         kids.append(obj("TollBarrier", bid, pos=(tx - ROAD_W / 2, 1.1, tz), comps=[
@@ -344,7 +352,7 @@ def mission_objects(m, ids):
         obj("EndZone", pos=(ex, 0, ez), comps=[
             {"type": "WheelCountZone", "kind": 1, "size": [12, 4, 8]},
             mesh((12, 0.05, 8), (0.2, 0.9, 0.3, 0.9), center=(0, 0.05, 0))]),
-        obj("Flag", pos=(ex + 7, 3, ez), tag="ROck1C", comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
+        obj("Flag", pos=(ex + 7, 3, ez), tag=OBSTACLE, comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
             children=[obj("Cloth", pos=(0.8, 2.3, 0), comps=[mesh((1.6, 1.0, 0.05), (0.1, 0.8, 0.2, 1))])]),
         # The passengers stand up as they step out of the vehicle.
         obj("StopZone", pos=(ex + 0.5, 0, ez - 7), tag="stop", comps=[box((4, 3, 3), center=(0, 1.5, 0), trigger=True)]),
@@ -531,11 +539,11 @@ def build_missions():
         ui.text("Reason", "", (0.5, 0.65), (0, 0), (1000, 70), 40, "ReasonFail"),
         ui.text("Suggestion", "", (0.5, 0.55), (0, 0), (1000, 70), 34, "SuggestionFail"),
         ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
-               sprite="side_OffroadVehicle1", blocks=False),
+               sprite=side_view(0), blocks=False),
         ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=WHITE,
-               sprite="side_OffroadVehicle3", blocks=False),
+               sprite=side_view(2), blocks=False),
         ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=WHITE,
-               sprite="side_OffroadVehicle5", blocks=False),
+               sprite=side_view(4), blocks=False),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -678,7 +686,7 @@ def build_free():
         ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
         ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
         ui.box("Car1", (0.5, 0.42), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
-               sprite="side_OffroadVehicle2", blocks=False),
+               sprite=side_view(1), blocks=False),
         ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
                component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -797,6 +805,7 @@ def main():
         print(layout_text())
         return 0
     if args.mission_scripts:
+        os.makedirs(args.mission_scripts, exist_ok=True)
         for m in MISSIONS:
             kit.write(os.path.join(args.mission_scripts, "mission_%d.e2e" % m.n), mission_script(m))
         return 0
@@ -817,6 +826,7 @@ def main():
         if not args.check:
             kit.write(path, text)
         problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
+    problems += pages.mission_page_layout_problems(pages.build_mission_page()[0])
     return kit.report(problems, lambda: "%d off-road scenes and %d vehicle prefabs, checks passed" % (
         len(SCENES), len(VEHICLE_MODELS)))
 
