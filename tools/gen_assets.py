@@ -945,6 +945,9 @@ for _k in range(5):
 # The classic menu's exit dialog draws its picture by number: "1e" to "5e".
 for _k in range(5):
     SPRITES["%de" % (_k + 1)] = (lambda k: lambda: exit_picture(k))(_k)
+# The side view of every vehicle and the picture and minimap mark of every dinosaur species (tools/side_views.py).
+import side_views  # noqa: E402
+SPRITES.update(side_views.sprites(sys.modules[__name__]))
 
 
 # ---------------------------------------------------------------- names the scenes use

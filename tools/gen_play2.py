@@ -26,7 +26,7 @@ import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
 from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, check_file, dump, mesh, music_object, obj,
                       patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects,
-                      touch_controls, ui_image, ui_rect, ui_text, write)
+                      drive_controls, ui_image, ui_rect, ui_text, write)
 
 # ---------------------------------------------------------------- city layout
 
@@ -459,14 +459,7 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
-                                     {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    touch_obj = touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch,
-                               arrows=(("", "ArrowLeft"), ("", "ArrowRight")),
-                               wheel_image=ui_image((1, 1, 1, 0.7), "SteeringWheel"))
+    touch_obj = drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset))
 
 
     minimap_ui = ids()
