@@ -90,6 +90,8 @@ void AICarScript::Start() {
                        gameObject().name, pathGroup ? "'" + pathGroup->gameObject().name + "'" : "(none)");
 }
 
+AICarScript* AICarScript::Of(const engine::Component& part) { return part.GetComponentInParent<AICarScript>(); }
+
 void AICarScript::GetPath() {
   path.clear();
   if (Transform* group = pathGroup.get()) CollectActive(*group, path);
@@ -147,9 +149,8 @@ void AICarScript::Move() {
 }
 
 bool AICarScript::Cast(Vec3 origin, Vec3 direction, float length, engine::RaycastHit& hit) const {
-  const Transform* own = &const_cast<Transform&>(transform()).root();
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, direction, length, layerMask)) {
-    if (h.collider && &h.collider->transform().root() == own) continue;
+    if (h.collider && Of(*h.collider) == this) continue;
     hit = h;
     return true;
   }
