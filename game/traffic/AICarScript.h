@@ -74,6 +74,10 @@ class AICarScript : public engine::Component {
   static float WheelSpeed(float radius, float rpm);
   // Puts the car on waypoint `index` facing along it, and clears what kept it stuck; both put-backs end here.
   void PutBackOn(int index);
+  // The body speed under which the car counts as crawling towards a put-back: 10 units a second, or half its
+  // top speed when that is lower, so that a slow car cruising freely clears its count (the city's cars
+  // cruise at about 9.5).
+  float CrawlSpeed() const;
   // The sum of the avoidance rays of the last sensor pass (before reversing flipped it).
   float lastAvoid() const { return lastAvoid_; }
 

@@ -390,6 +390,38 @@ TEST_F(Traffic, BacksUpAfterWaitingAndStopsOnceNothingIsAhead) {
   EXPECT_FALSE(car->reversing) << "ends after reverFor";
 }
 
+// Moving above speed 2, the crawl count runs under the crawl speed and clears above it. A car's crawl speed is
+// 10, or half its top speed when lower: the city's cars (top speed 32) cruise at about 9.5 and must clear it.
+TEST_F(Traffic, CrawlCountClearsWhenCruisingFreely) {
+  struct Case {
+    const char* name;
+    float topSpeed, speed;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"city car cruising", 32, 9.55f, false},
+      {"city car just over half its top speed", 32, 4.6f, false},
+      {"city car crawling", 32, 4.3f, true},
+      {"fast car under 10", 150, 9.55f, true},
+      {"fast car at 10", 150, 10, false},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AICarScript* car = Car({x += 100, 1, 0});
+    car->topSpeed = c.topSpeed;
+    car->SetEnabled(false);
+    car->Start();
+    engine::Physics::SyncTransforms();
+    car->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, c.speed});
+    car->deadlockcounter = 12;
+    for (int i = 0; i < 50; ++i) car->Sensors();
+    if (c.counts) EXPECT_NEAR(car->deadlockcounter, 12 + 50 * kStep, 1e-3f);
+    else EXPECT_EQ(car->deadlockcounter, 0.f);
+    EXPECT_FALSE(car->reversing);
+  }
+}
+
 TEST_F(Traffic, AvoidanceFlipsWhileReversing) {
   Box("Left", {-5, 1, 8}, {0.6f, 2, 0.6f});
   AICarScript* car = Car({0, 1, 0});
