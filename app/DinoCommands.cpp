@@ -8,6 +8,7 @@
 #include "app/Commands.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/SceneFile.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/CameraRig.h"
@@ -52,9 +53,9 @@ CommandResult Navmesh(const std::string& what) {
     fmt::print("{}: {} tiles, {} polygons, {} bytes\n", path.string(), built->tileCount(), built->polyCount(), bytes.size());
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (stored != bytes) return path.string() + " is not the mesh this scene builds; bake it again";
+  engine::FileBytes read = engine::ReadFileCapped(path, engine::NavMeshSurface::kMaxFileBytes);
+  if (!read) return read.error + "; bake it again";
+  if (std::vector<uint8_t>(read.bytes->begin(), read.bytes->end()) != bytes) return path.string() + " is not the mesh this scene builds; bake it again";
   if (surface->source() != "file") return "the scene did not load its baked mesh";
   return std::nullopt;
 }

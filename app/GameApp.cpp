@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -17,6 +16,7 @@
 #include "app/Registration.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
@@ -34,12 +34,13 @@
 
 namespace app {
 
-std::filesystem::path DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / "drivinggame";
-  const char* home = std::getenv("HOME");
+std::filesystem::path DataDirFor(const char* xdgDataHome, const char* home) {
+  // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored, as an unset one is.
+  if (xdgDataHome && *xdgDataHome == '/') return std::filesystem::path(xdgDataHome) / "drivinggame";
   return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share" / "drivinggame";
 }
+
+std::filesystem::path DefaultDataDir() { return DataDirFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -86,16 +87,23 @@ bool GameApp::Start(std::string& error, const std::function<bool()>& beforeScene
   if (options_.seedGiven) engine::Random::InitState(options_.seed);
   if (options_.width > 0 && options_.height > 0) engine::Screen::SetResolution(options_.width, options_.height);
   if ((!options_.headless || options_.render) && !OpenDisplay(error)) return false;
+  if (options_.headless && options_.sound) {
+    // Asked for, so a missing device is an error rather than a silent run.
+    auto audio = engine::SdlAudioBackend::Open();
+    if (!audio) {
+      error = "--sound: no sound device could be opened (SDL_AUDIODRIVER=dummy gives a silent one)";
+      return false;
+    }
+    engine::Audio::SetBackend(std::move(audio));
+  }
 
   LoadRemoteDefaults();
   if (beforeScene && !beforeScene()) return false;
 
   engine::SceneManager::SetAssetsRoot(options_.assetsDir);
   ConfigureNetwork();
-  if (!engine::SceneManager::LoadBuildList()) {
-    error = "cannot read the build list under " + options_.assetsDir.string();
-    return false;
-  }
+  // Without the build list there is no scene to start: its one error ends the run.
+  if (!engine::SceneManager::LoadBuildList(error)) return false;
   std::string first = options_.scene.empty() ? engine::SceneManager::SceneNameAt(0) : options_.scene;
   if (first.empty() || !engine::SceneManager::LoadSceneNow(first)) {
     error = "cannot load the scene '" + first + "'";
@@ -192,14 +200,17 @@ bool GameApp::WindowFrame() {
 }
 
 // The values the stand-in remote configuration serves, from config/remote_config.json: one JSON
-// object of key to value. A file that cannot be read is one error; the service then serves none.
+// object of key to value, at most kMaxRemoteDefaultsBytes. A file that is there and cannot be read is
+// one error; the service then serves none.
 void GameApp::LoadRemoteDefaults() {
   std::filesystem::path path = options_.assetsDir / "config" / "remote_config.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  engine::RemoteConfigService::LoadServerValues(text, path.string());
+  engine::FileBytes file = engine::ReadFileCapped(path, kMaxRemoteDefaultsBytes);
+  if (file.problem == engine::FileProblem::kMissing) return;
+  if (!file) {
+    engine::Log::Error("{}; the remote configuration serves none from it", file.error);
+    return;
+  }
+  engine::RemoteConfigService::LoadServerValues(*file.bytes, path.string());
 }
 
 double GameApp::simulatedSeconds() const { return const_cast<engine::Engine&>(engine_).time().realtime; }

@@ -19,6 +19,7 @@ namespace app {
 struct Options {
   bool headless = true;
   bool render = false;          // headless only: draw off-screen so scripts can take screenshots
+  bool sound = false;           // headless only: play sound through the sound device as a window does
   int width = 0, height = 0;    // 0: 1280 x 720 in a window, the engine's 1920 x 1080 headless
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
@@ -35,6 +36,9 @@ struct Options {
   std::filesystem::path musicDir;      // the song picker's folder; empty: the user's music folder
 };
 
+// The data folder when --data-dir names none: $XDG_DATA_HOME/drivinggame when that is an absolute path,
+// else ~/.local/share/drivinggame.
+std::filesystem::path DataDirFor(const char* xdgDataHome, const char* home);
 std::filesystem::path DefaultDataDir();
 // A JSON string for any bytes: invalid UTF-8 bytes appear as the text \xNN.
 std::string JsonText(std::string_view bytes);
@@ -44,6 +48,8 @@ class GameApp : public ScriptHost {
   static constexpr float kFrameDelta = 1.0f / 60.0f;
   // Frames per second in a window when the game sets no target frame rate.
   static constexpr int kDefaultFrameRate = 60;
+  // The most bytes of config/remote_config.json read (the shipped one is a few hundred).
+  static constexpr std::uint64_t kMaxRemoteDefaultsBytes = 1 << 20;
 
   explicit GameApp(Options options);
   ~GameApp() override;

@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "engine/core/FileRead.h"
 
 namespace app {
 
@@ -119,20 +120,15 @@ std::optional<Script> Script::Parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::Load(const std::string& path, std::string& error) {
-  // A folder opens as an empty stream on Linux, which would run nothing and pass.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": a folder, not a script";
+  // A folder would read as an empty script, which would run nothing and pass.
+  engine::FileBytes file = engine::ReadFileCapped(path, kMaxFileBytes);
+  if (!file) {
+    if (file.problem == engine::FileProblem::kFolder) error = path + ": a folder, not a script";
+    else if (file.problem == engine::FileProblem::kTooBig) error = file.error;
+    else error = path + ": cannot open the script: " + file.reason;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the script";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(*file.bytes, path, error);
 }
 
 size_t Script::PreludeLength() const {

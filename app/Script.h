@@ -56,6 +56,8 @@ bool Tokenize(const std::string& text, std::vector<std::string>& out, std::strin
 
 class Script {
  public:
+  // The largest script file read (the longest shipped one is a few kilobytes).
+  static constexpr std::uint64_t kMaxFileBytes = 16u << 20;
   // Reads and checks every line; on the first bad line sets error to "FILE:LINE: message".
   static std::optional<Script> Load(const std::string& path, std::string& error);
   static std::optional<Script> Parse(const std::string& text, const std::string& file, std::string& error);

@@ -5,6 +5,7 @@
 #include "app/Script.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -18,11 +19,13 @@ void RegisterSoundCommands() {
        },
        [](ScriptHost&, const ScriptLine& l) -> CommandResult {
          const bool want = l.args.size() < 2 || l.args[1] == "true";
-         // Heard: a source that is on, plays the clip, and is neither muted nor at volume 0.
+         // Heard: a source that is on, plays the clip, and is neither muted nor at volume 0; with a
+         // sound device, also one that the mixer decoded and sounds on one of its channels.
+         const auto* mixer = dynamic_cast<const engine::SdlAudioBackend*>(engine::Audio::backend());
          int heard = 0;
          for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>()) {
            if (s->clip && s->clip->name() == l.args[0] && s->isActiveAndEnabled() && s->isPlaying() && !s->mute &&
-               s->volume > 0)
+               s->volume > 0 && (!mixer || mixer->soundingChannels(*s) > 0))
              ++heard;
          }
          if ((heard > 0) != want)

@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   o.headless = false;
   auto* headless = cli.add_flag("--headless", o.headless, "run without a window on the simulated clock");
   cli.add_flag("--render", o.render, "with --headless: draw off-screen, so scripts can take screenshots")->needs(headless);
+  cli.add_flag("--sound", o.sound,
+               "with --headless: play sound through the sound device (SDL_AUDIODRIVER=dummy: a silent one)")
+      ->needs(headless);
   cli.add_option("--width", o.width, "window (or off-screen picture) width in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--height", o.height, "window (or off-screen picture) height in pixels")->check(CLI::Range(1, 16384));
   cli.add_option("--data-dir", dataDir, "folder of the saved settings (default under XDG_DATA_HOME)")

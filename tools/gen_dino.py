@@ -12,17 +12,15 @@ the route's length at the speed a script driver keeps. The navigation mesh is ba
 game (`game --bake-navmesh Dino`). Output is deterministic. Standard library only.
 """
 import argparse
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_play2 as g  # noqa: E402  (the city generator's object helpers and checks)
-
-ASSETS = g.ASSETS
-obj, ref, mesh, box, r3, call = g.obj, g.ref, g.mesh, g.box, g.r3, g.call
-ui_rect, ui_image, ui_text = g.ui_rect, g.ui_image, g.ui_text
+import play2_native  # noqa: E402
+import scenekit as kit  # noqa: E402
+from gen_play2 import CAR_MODELS  # noqa: E402  (the city's cars drive here too)
+from scenekit import ASSETS, box, mesh, obj, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
 
 HALF_MAP = 1400.0
 CAR_Y = 0.1
@@ -81,7 +79,7 @@ TUTORIAL = Level(-1, (0, 300), 270, 220)
 
 def creature_prefab(sp):
     name, biting, (w, h, l), color, (dspeed, cspeed), detect, damage = sp
-    ids = g.Ids()
+    ids = kit.Ids()
     root, model, head, sound_src = ids(), ids(), ids(), ids()
     pose_ids = {k: ids() for k in ("Idle", "Walk", "Chase", "Attack")}
     dark = tuple(max(0.0, c * 0.7) for c in color) + (1.0,)
@@ -137,7 +135,7 @@ def singleton_template(type_name, comps_extra=None):
     return {"objects": [obj(type_name, comps=[{"type": type_name}] + (comps_extra or []))]}
 
 
-class Ui(g.Ui):
+class Ui(kit.Ui):
     def __init__(self, sc, target):
         super().__init__(sc, target)
 
@@ -147,7 +145,7 @@ class Ui(g.Ui):
 
 
 def build_world(sc, levels):
-    rng = g.Rng(2024)
+    rng = kit.Rng(2024)
     # The ground is a grid of slabs: one box the size of the map is drawn and ray-cast poorly.
     n = 14
     size = (2 * HALF_MAP + 100) / n
@@ -157,7 +155,7 @@ def build_world(sc, levels):
             x = -HALF_MAP - 50 + size * (i + 0.5)
             z = -HALF_MAP - 50 + size * (j + 0.5)
             tiles.append(obj("Ground_%d_%d" % (i, j), pos=(x, -0.5, z), tag="Grass", comps=[
-                box((size, 1.0, size)), mesh((size, 1.0, size), g.shade(i * n + j, (0.42, 0.55, 0.27), 0.05))]))
+                box((size, 1.0, size)), mesh((size, 1.0, size), kit.shade(i * n + j, (0.42, 0.55, 0.27), 0.05))]))
     ground = obj("Ground", children=tiles)
     edge = HALF_MAP + 30
     walls = [obj("Wall%d" % k, pos=p, comps=[box(s), mesh(s, (0.45, 0.4, 0.35, 1))]) for k, (p, s) in enumerate((
@@ -175,14 +173,14 @@ def build_world(sc, levels):
         if len(props) % 3 == 0:
             s = rng.range(3, 9)
             props.append(obj("Rock%d" % len(props), pos=(x, s * 0.3, z), rot=(0, rng.range(0, 90), 0), comps=[
-                box((s, s * 0.6, s * 0.8)), mesh((s, s * 0.6, s * 0.8), g.shade(k, (0.5, 0.48, 0.45)))]))
+                box((s, s * 0.6, s * 0.8)), mesh((s, s * 0.6, s * 0.8), kit.shade(k, (0.5, 0.48, 0.45)))]))
         else:
             t = rng.range(6, 14)
             props.append(obj("Tree%d" % len(props), pos=(x, 0, z), children=[
                 obj("Trunk", pos=(0, t * 0.25, 0), comps=[box((0.8, t * 0.5, 0.8)),
                                                           mesh((0.8, t * 0.5, 0.8), (0.4, 0.28, 0.15, 1),
                                                                shape="cylinder")]),
-                obj("Crown", pos=(0, t * 0.65, 0), comps=[mesh((t * 0.5, t * 0.5, t * 0.5), g.shade(k, (0.2, 0.45, 0.2)),
+                obj("Crown", pos=(0, t * 0.65, 0), comps=[mesh((t * 0.5, t * 0.5, t * 0.5), kit.shade(k, (0.2, 0.45, 0.2)),
                                                                shape="sphere")])]))
     sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props)]))
 
@@ -214,7 +212,7 @@ def placed_creatures(sc, levels, hunting):
 
 
 def build_scene(levels):
-    sc = g.Scene()
+    sc = kit.Scene()
     build_world(sc, levels)
     ids = sc.ids
     gm = ids()
@@ -226,7 +224,7 @@ def build_scene(levels):
     # -------- cars
     car_ids = []
     cars = []
-    for k, m in enumerate(g.CAR_MODELS):
+    for k, m in enumerate(CAR_MODELS):
         cid = ids()
         car_ids.append(cid)
         cars.append({"prefab": m[0], "name": m[0], "id": cid, "active": False,
@@ -244,7 +242,7 @@ def build_scene(levels):
         goal = obj("Goal", gid, comps=[
             box((14, 6, 14), center=(0, 3, 0), trigger=True),
             {"type": "FinishPoint", "minuteTimeOut": float(lv.minutes), "secondTimeOut": float(lv.seconds)},
-            {"type": "MiniMapItem", "Icon": "Target", "Size": 30}], children=[
+            {"type": "MiniMapItem", "Icon": "Target", "Size": 30, "OffScreenSize": 24}], children=[
             obj("Ring", comps=[mesh((14, 0.1, 14), (1.0, 0.85, 0.1, 1), center=(0, 0.05, 0), shape="cylinder")]),
             obj("Beacon", pos=(0, 10, 0), comps=[mesh((1.5, 20, 1.5), (1.0, 0.85, 0.1, 0.8), shape="cylinder")])])
         goal_parents.append(obj(name + "Goal", pid, pos=(lv.goal[0], 0, lv.goal[1]), active=False, children=[goal]))
@@ -294,22 +292,23 @@ def build_scene(levels):
                                      {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
-    touch_obj = g.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    touch_obj = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
 
     icon_root = ids()
     top = obj("Top", ui.id("topElement"), comps=[ui_rect(stretch=True)], children=[
         # Below the banner ad, which takes the top of the screen.
-        obj("TimeBox", comps=[ui_rect((0.5, 1), (0, -150), (300, 90)), ui_image((0, 0, 0, 0.5))], children=[
+        obj("TimeBox", ui.id("clockObj"), comps=[ui_rect((0.5, 1), (0, -150), (300, 90)), ui_image((0, 0, 0, 0.5))],
+            children=[
             ui.label("Time", "00:00", (0.5, 0.5), (-30, 0), "time1Text", (200, 80), 48),
             ui.label("Milli", ":00", (0.5, 0.5), (100, 0), "time2Text", (70, 50), 28)]),
         obj("HealthBase", comps=[ui_rect((0, 1), (240, -60), (360, 44)), ui_image((0, 0, 0, 0.6))], children=[
-            obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.85, 0.2, 0.15, 1), cid=ui.id("healthImage"),
+            obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.2, 1), cid=ui.id("healthImage"),
                                                                      imageType=3, fillMethod=0, fillAmount=1.0)]),
             obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 28)])]),
-        ui.button("PauseButton", "OnClickButtonPause", (1, 1), (-120, -60), "Pause", component="DinoUIController"),
-        ui.button("ViewButton", "ChangeCamera", (1, 1), (-120, -180), "View", target=gm,
+        ui.button("PauseButton", "OnClickButtonPause", (1, 1), (-160, -60), "Pause", component="DinoUIController"),
+        ui.button("ViewButton", "ChangeCamera", (1, 1), (-160, -180), "View", target=gm,
                   component="DinoGameManager"),
-        ui.button("ResetButton", "RePositionPlayer", (1, 1), (-120, -300), "Reset", target=gm,
+        ui.button("ResetButton", "RePositionPlayer", (1, 1), (-160, -300), "Reset", target=gm,
                   component="DinoGameManager"),
         obj("Minimap", comps=[
             ui_rect((0, 1), (200, -320), (320, 320)), ui_image((0, 0, 0, 0.4)),
@@ -337,18 +336,26 @@ def build_scene(levels):
         return ui.button(name, handler, anchor, pos, label, key, target=R["_hud"], component="DinoUIController",
                          active=active)
 
+    def choice(name, key, pos, label, chosen, active=None):
+        """One look of the steering toggle: the chosen or the idle option."""
+        button = b(name, "ControllMenu", pos, label, key, active=active)
+        image = next(c for c in button["components"] if c["type"] == "Image")
+        image.update(color=[1, 1, 1, 1], sprite="ChoiceOn" if chosen else "ChoiceOff")
+        return button
+
     panels = [
         ui.panel("PausePanel", "pausePanel", [
             ui.label("Title", "Paused", (0.5, 0.85), (0, 0), "pauseTitle", (600, 100), 64),
             b("Continue", "OnCLickButtonContinuePause", (0, 200), "Continue"),
             b("Retry", "OnClickButtonRetryPause", (0, 80), "Retry"),
             b("Home", "OnClickButtonHomePause", (0, -40), "Home"),
-            b("VehicleSoundON", "vehicleSoundToOFF", (-200, -180), "Sound: on", "vehicleON"),
-            b("VehicleSoundOFF", "vehicleSoundToON", (-200, -180), "Sound: off", "vehicleOFF", active=False),
-            b("WheelSteerON", "ControllMenu", (200, -180), "Wheel", "wheelSteerON", active=False),
-            b("WheelSteerOFF", "ControllMenu", (200, -180), "Wheel", "wheelSteerOFF", active=False),
-            b("ArrowSteerON", "ControllMenu", (200, -180), "Arrows", "ArrowSteerON"),
-            b("ArrowSteerOFF", "ControllMenu", (200, -180), "Arrows", "ArrowSteerOFF", active=False)]),
+            b("VehicleSoundON", "vehicleSoundToOFF", (0, -160), "Sound: on", "vehicleON"),
+            b("VehicleSoundOFF", "vehicleSoundToON", (0, -160), "Sound: off", "vehicleOFF", active=False),
+            # Steering: the wheel and the arrows side by side, the scheme in use in the chosen look.
+            choice("WheelSteerON", "wheelSteerON", (-150, -280), "Wheel", True, False),
+            choice("WheelSteerOFF", "wheelSteerOFF", (-150, -280), "Wheel", False),
+            choice("ArrowSteerON", "ArrowSteerON", (150, -280), "Arrows", True),
+            choice("ArrowSteerOFF", "ArrowSteerOFF", (150, -280), "Arrows", False, False)]),
         ui.panel("TimeOutPanel", "timeOutPanel", [
             ui.label("Title", "Time up!", (0.5, 0.75), (0, 0), "timeUpTitle", (800, 120), 72),
             b("GetTime", "OnClickButtonGetTimeReward", (0, 0), "+30 s (video)"),
@@ -360,7 +367,8 @@ def build_scene(levels):
                 b("Home", "OnClickButtonHomePause", (-150, -100), "Home")])]),
         ui.panel("CrashPanel", "crashPanel", [
             ui.label("Title", "Crashed!", (0.5, 0.75), (0, 0), "crashTitle", (800, 120), 72),
-            b("Revive", "OnClickButtonReviveCarCrash", (0, 0), "Revive (video)"),
+            ui.button("Revive", "OnClickButtonReviveCarCrash", (0.5, 0.5), (0, 0), "Revive (video)", size=(360, 90),
+                      target=R["_hud"], component="DinoUIController"),
             b("Retry", "OnClickButtonRetryCarCrash", (150, -140), "Retry"),
             b("Home", "OnClickButtonHomePause", (-150, -140), "Home")]),
         ui.panel("LevelFinishPanel", "levelFinishPanel", stars + figures + [
@@ -382,13 +390,11 @@ def build_scene(levels):
         ui.panel("LoadingPanel", "loadingPanel", [ui.label("Text", "Loading...", (0.5, 0.5), (0, 0), "loadingText",
                                                             (600, 100))], color=(0, 0, 0, 1)),
     ]
-    canvas = obj("HUD", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]},
-                                        ui_rect(stretch=True)], children=[top, bottom] + panels)
-    sc.objects.append(canvas)
+    sc.objects.append(kit.canvas("HUD", [top, bottom] + panels))
 
     hudc = {"type": "DinoUIController"}
     for f in ("levelFinishPanel", "levelFailPanel", "pausePanel", "timeOutPanel", "loadingPanel", "crashPanel",
-              "topElement", "botElement", "speedText", "time1Text", "time2Text", "healthImage", "vehicleON",
+              "topElement", "botElement", "speedText", "time1Text", "time2Text", "clockObj", "healthImage", "vehicleON",
               "vehicleOFF", "wheelSteerON", "wheelSteerOFF", "ArrowSteerON", "ArrowSteerOFF", "textFinishNotice",
               "doubleRewardBtn", "buttonFailContainer", "tutPanel", "noticeObj", "textNotice"):
         hudc[f] = ref(R[f])
@@ -409,10 +415,10 @@ def build_scene(levels):
         children=[obj("IntroTimeline", tl, comps=[{"type": "Timeline", "duration": 8, "realTime": True,
                                                     "activations": [{"target": ref(ids_banner := ids()),
                                                                      "start": 0.5, "end": 6}]}],
-                      children=[obj("IntroBanner", ids_banner, active=False, layer=5, comps=[
-                          {"type": "Canvas", "referenceResolution": [1920, 1080]}, ui_rect(stretch=True)], children=[
+                      children=[kit.canvas("IntroBanner", [
                           obj("Text", comps=[ui_rect((0.5, 0.8), (0, 0), (1400, 120)), ui_image((0, 0, 0, 0.5)),
-                                             ui_text("Welcome to the land of the dinosaurs", 56)])])]),
+                                             ui_text("Welcome to the land of the dinosaurs", 56)])],
+                          ids_banner, active=False)]),
                   {"prefab": "Dino_Carnotaurus", "name": "TutorialCarnotaurus", "id": carn,
                    "position": r3((cx, 0, cz))},
                   starts[-1], goal_parents[-1]]))
@@ -425,7 +431,7 @@ def build_scene(levels):
            "finishPoints": [ref(lv.ids[1]) for lv in levels], "huntingDinoParent": ref(hunt),
            "friendlyDinoParent": ref(friend), "isFirstPersonView": True, "insideCarCam": ref(inside_cam)}
     sc.objects.insert(0, obj("DinoGameManager", gm, comps=[gmc]))
-    __import__("play2_native").add_dino_panels(sc.objects, ids)
+    play2_native.add_dino_panels(sc.objects, ids)
     return {"objects": sc.objects}
 
 
@@ -462,11 +468,11 @@ def layout_text(levels):
 
 
 def outputs(levels):
-    files = {os.path.join("scenes", "Dino.json"): g.dump(build_scene(levels))}
+    files = {os.path.join("scenes", "Dino.json"): kit.dump(build_scene(levels))}
     for sp in SPECIES:
-        files[os.path.join("prefabs", "Dino_%s.json" % sp[0])] = g.dump(creature_prefab(sp))
+        files[os.path.join("prefabs", "Dino_%s.json" % sp[0])] = kit.dump(creature_prefab(sp))
     for t in ("DinoGameManager", "DinoUIController", "TutorialController"):
-        files[os.path.join("prefabs", t + ".json")] = g.dump(singleton_template(t))
+        files[os.path.join("prefabs", t + ".json")] = kit.dump(singleton_template(t))
     return files
 
 
@@ -487,28 +493,15 @@ def main():
             f.write(drive_script(levels, int(index), mode))
         return 0
     files = outputs(levels)
+    if not args.check:
+        for rel, text in files.items():
+            kit.write(os.path.join(args.assets, rel), text)
+    names = kit.prefab_names(args.assets)
+    facts = kit.source_facts()
     problems = []
     for rel, text in files.items():
-        path = os.path.join(args.assets, rel)
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        problems.append("%s is not what tools/gen_dino.py writes; run it again" % path)
-            except OSError as e:
-                problems.append("%s: %s" % (path, e))
-        else:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
-    registered, fields = g.reflected_types()
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
-    for rel in files:
-        problems += g.check_file(os.path.join(args.assets, rel), prefab_names, registered, fields)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Dino.json and %d prefabs: checks passed" % (len(files) - 1))
-    return 1 if problems else 0
+        problems += kit.check_scene(os.path.join(args.assets, rel), names, text, "gen_dino.py", facts)
+    return kit.report(problems, lambda: "Dino.json and %d prefabs: checks passed" % (len(files) - 1))
 
 
 if __name__ == "__main__":

@@ -8,22 +8,20 @@ The scene is the hub between the loading scene and the play scenes: the home pan
 tiles, the career, free-mode and dinosaur panels, the city garage with its display cars, upgrade
 ladder, paint and customisation, the career level page, and the side panels (info, coin store,
 settings, exit dialog, consent). Every button is bound to the handler its component registers.
-The object, UI and checking helpers are the city scene generator's. Output is deterministic:
-same tree in, same bytes out. Standard library only.
+The object, UI and checking helpers are scenekit.py's. Output is deterministic: same tree in, same
+bytes out. Standard library only.
 """
 import argparse
-import math
+import json
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_play2 as city  # noqa: E402
-from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
 import play2_native  # noqa: E402
-
-ROOT = city.ROOT
-ASSETS = city.ASSETS
+from scenekit import (ASSETS, Scene, Ui, call, canvas, check_scene, drawn_parts, dump, look_at, mesh,  # noqa: E402
+                      music_object, obj, prefab_names, ref, report, shared_objects, ui_image, ui_rect, ui_text,
+                      write)
 
 # ---------------------------------------------------------------- game data shown by the scene
 
@@ -65,8 +63,8 @@ def ladder_names(slot):
 # ---------------------------------------------------------------- builders
 
 
-class HomeUi(city.Ui):
-    """The city generator's UI builder with ids made on first use, so a field may name an object built later."""
+class HomeUi(Ui):
+    """The kit's UI builder with ids made on first use, so a field may name an object built later."""
 
     def id(self, key):
         if key not in self.ref:
@@ -120,6 +118,29 @@ class HomeUi(city.Ui):
             children=[obj("Label", comps=[ui_rect((0.5, 0.5), (0, 55), (520, 50)), ui_text(label, 30)])])
 
 
+def ladder_slots(ui, target, component, button_color):
+    """The upgrade ladder of each of the six garage slots: a row per stat with its bar, its upgrade button (calling
+    the step handler on `target`'s `component`) and the next step's price, as GarageTools names them."""
+    def row(slot, k, y):
+        bar_key, price_key = ladder_names(slot)[k]
+        handler = STEP_HANDLERS[slot - 1][k]
+        return obj(STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
+            ui.text("Name", STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
+            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
+                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
+                    (0.2, 0.85, 0.3, 1), cid=ui.id(bar_key), imageType=3, fillMethod=0,
+                    fillAmount=LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
+                   blocks=False),
+            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(button_color, "UpgradeButton"),
+                                  {"type": "Button", "onClick": [call(target, handler, component=component)]}],
+                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
+            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
+        ])
+
+    return [ui.group("Slot%d" % s, [row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s, active=False)
+            for s in range(1, 7)]
+
+
 def picture(button, sprite, color=(0.2, 0.45, 0.85, 1)):
     """A button drawn as an icon instead of a labelled face."""
     image = next(c for c in button["components"] if c["type"] == "Image")
@@ -127,29 +148,11 @@ def picture(button, sprite, color=(0.2, 0.45, 0.85, 1)):
     return button
 
 
-def drawn_parts(node):
-    """The parts of a prefab object that are drawn (its MeshRenderers and the objects holding them), or None."""
-    children = [c for c in (drawn_parts(c) for c in node.get("children", [])) if c]
-    comps = [dict(c) for c in node.get("components", []) if c.get("type") == "MeshRenderer"]
-    if not comps and not children:
-        return None
-    out = {"name": node["name"]}
-    for key in ("position", "rotation", "scale"):
-        if key in node:
-            out[key] = node[key]
-    if comps:
-        out["components"] = comps
-    if children:
-        out["children"] = children
-    return out
-
-
 def display_car(assets, k, oid):
     """A garage display car: what the city car prefab draws, without its body, wheels and drive rules.
 
     A driven car would settle under gravity and, when it starts, switch every audio source of the
     scene by the car-sound setting, the menu music included."""
-    import json
     with open(os.path.join(assets, "prefabs", "CityCar%d.json" % k), encoding="utf-8") as f:
         car = drawn_parts(json.load(f)["objects"][0])
     car = car or {"name": "CityCar%d" % k}
@@ -158,14 +161,6 @@ def display_car(assets, k, oid):
     car["position"] = [0.0, 0.05, 0.0]  # shown 0.05 lower, with the tyres on the floor
     car["rotation"] = [0.0, 125.0, 0.0]
     return car
-
-
-def look_at(eye, target):
-    """Euler angles (pitch, yaw, 0) of a camera at eye looking at target."""
-    dx, dy, dz = (t - e for t, e in zip(target, eye))
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
-    return (pitch, yaw, 0)
 
 
 def frame(name, color, sprite, active=None, width=8):
@@ -253,7 +248,7 @@ def dino_level_page(ui, menu):
 
 
 def build_scene(assets=ASSETS):
-    sc = city.Scene()
+    sc = Scene()
     ids = sc.ids
     menu = ids()
     ui = HomeUi(sc, menu)
@@ -320,24 +315,7 @@ def build_scene(assets=ASSETS):
     # -------- city garage
     cs = garage
 
-    def ladder_row(slot, k, y):
-        bar_key, price_key = ladder_names(slot)[k]
-        handler = STEP_HANDLERS[slot - 1][k]
-        return obj(STATS[k], comps=[ui_rect((0.5, 0.5), (0, y), (1500, 110))], children=[
-            ui.text("Name", STATS[k], (0.5, 0.5), (-560, 0), (300, 80), 40),
-            ui.box("Bar", (0.5, 0.5), (-140, 0), (500, 44), [
-                obj("Fill", comps=[ui_rect(stretch=True), ui_image(
-                    (0.2, 0.85, 0.3, 1), cid=R(bar_key), imageType=3, fillMethod=0,
-                    fillAmount=LADDER_START[slot - 1][k], raycastTarget=False)])], color=(0.15, 0.15, 0.18, 1),
-                   blocks=False),
-            obj("Upgrade", comps=[ui_rect((0.5, 0.5), (290, 0), (240, 90)), ui_image(BUTTON, "UpgradeButton"),
-                                  {"type": "Button", "onClick": [call(cs, handler, component="CarSelect")]}],
-                children=[ui.text("Label", "500", (0.5, 0.5), (0, 0), (240, 90), 40, key=price_key)]),
-            ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
-        ])
-
-    slots = [ui.group("Slot%d" % s, [ladder_row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s,
-                      active=False) for s in range(1, 7)]
+    slots = ladder_slots(ui, cs, "CarSelect", BUTTON)
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("CoinValueupgrade"),
         button("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,
@@ -533,11 +511,8 @@ def build_scene(assets=ASSETS):
     no_ads = ui.text("NoAds", "No video available", (0.5, 0.5), (0, -400), (800, 80), 44, key="noAdstext")
     no_ads["active"] = False
 
-    canvas = obj("Canvas", layer=5, comps=[
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
-                                           ui_rect(stretch=True)],
-                 children=[home, career, free, dino, garage_panel, level_page, dino_levels, info, store, settings,
-                           exit_dialog, consent, more_coins, no_ads])
+    menus = canvas("Canvas", [home, career, free, dino, garage_panel, level_page, dino_levels, info, store, settings,
+                              exit_dialog, consent, more_coins, no_ads], match_mode=1)
 
     # -------- the 3D garage: display cars on a floor, and its camera
     car_ids = [ids() for _ in CAR_NAMES]
@@ -568,8 +543,8 @@ def build_scene(assets=ASSETS):
         {"type": "ChangeMaterials", "id": paint_holder,
          "materials": ["CityCarBody%d" % c for c in range(len(CAR_NAMES))], "newcolor": [list(c) for c in PAINTS]}],
         children=[
-            obj("Floor", pos=(0, -0.25, 0), comps=[city.mesh((24, 0.5, 24), (0.32, 0.33, 0.36, 1))]),
-            obj("BackWall", pos=(-3, 3, 6), rot=(0, -30, 0), comps=[city.mesh((16, 6, 0.3), (0.55, 0.57, 0.62, 1))]),
+            obj("Floor", pos=(0, -0.25, 0), comps=[mesh((24, 0.5, 24), (0.32, 0.33, 0.36, 1))]),
+            obj("BackWall", pos=(-3, 3, 6), rot=(0, -30, 0), comps=[mesh((16, 6, 0.3), (0.55, 0.57, 0.62, 1))]),
             obj("Cars", children=cars),
             obj("GarageCamera", pos=eye, rot=look_at(eye, (0, 0.7, 0)), comps=[
                 {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 200},
@@ -596,89 +571,17 @@ def build_scene(assets=ASSETS):
         obj("VehicleCustomization", customise, comps=[{"type": "VehicleCustomization"}]),
         obj("RewardedAds", rewarded, comps=[
             {"type": "RewardedAdController", "noAdstext": ref(R("noAdstext")), "mainmenuObj": ref(menu)}]),
-        city.music_object(music),
+        music_object(music),
         # The scene loader's panel and the notice banner come with their templates.
         {"prefab": "SceneLoader", "name": "SceneLoader"},
         {"prefab": "UnLockModeChecker", "name": "UnLockModeChecker"},
-        canvas,
-    ] + city.shared_objects(ids)
+        menus,
+    ] + shared_objects(ids)
     play2_native.add_home_panels(objects, ids)
     return {"objects": objects}
 
 
 # ---------------------------------------------------------------- checking
-
-
-def source_facts():
-    """Registered types, their fields and handlers, with what a Reflect body takes from a helper it calls.
-
-    The city generator's scan sees the literal names of each Reflect body; a garage's ladder fields come
-    from GarageTools' table and reach CarSelect through ReflectGarageTools(t), which it adds here."""
-    registered, fields = city.reflected_types()
-    handlers, helpers, owner = {}, {}, {}
-    for text in city.source_texts():
-        for m in re.finditer(r'void\s+(\w+)::(Reflect\w+)\(', text):
-            owner[m.group(2)] = m.group(1)
-        for name, body in city.reflect_bodies(text):
-            handlers.setdefault(name, set()).update(re.findall(r'\.Handler\("(\w+)"', body))
-            helpers.setdefault(name, set()).update(re.findall(r'\b(Reflect\w+)\(t\)', body))
-        if "kGarageLadderFields[" in text:
-            table = text[text.find("kGarageLadderFields["):]
-            table = table[:table.find("};")]
-            names = re.findall(r'"(\w+)"', table)
-            bars_prices = set(names)
-            prices = {n for n in names if not n.endswith("_Bar")}
-            fields.setdefault("GarageTools", set()).update(bars_prices | {p + "_nextupdate" for p in prices})
-    for t, calls in helpers.items():
-        for h in calls:
-            base = owner.get(h)
-            if base and base != t:
-                fields.setdefault(t, set()).update(fields.get(base, set()))
-                handlers.setdefault(t, set()).update(handlers.get(base, set()))
-    return registered, fields, handlers
-
-
-def check_bindings(data, handlers):
-    """Every call of a button, slider or tile names a handler the target's components register."""
-    problems, by_id = [], {}
-
-    def index(node, owner):
-        if isinstance(node, dict):
-            if "name" in node or "prefab" in node:
-                owner = node
-            if isinstance(node.get("id"), int) and ("name" in node or "type" in node or "prefab" in node):
-                by_id[node["id"]] = owner
-            for v in node.values():
-                index(v, owner)
-        elif isinstance(node, list):
-            for v in node:
-                index(v, owner)
-
-    def walk(node, where):
-        if isinstance(node, dict):
-            if "handler" in node and "target" in node:
-                target = by_id.get(node["target"].get("ref"))
-                h = node["handler"]
-                if target is None or "prefab" in target or h == "SetActive":
-                    return
-                types = [c["type"] for c in target.get("components", [])]
-                if node.get("component"):
-                    types = [t for t in types if t == node["component"]]
-                if not any(h in handlers.get(t, set()) for t in types):
-                    problems.append("%s: handler %s is not registered on %s (%s)" % (where, h, target.get("name"),
-                                                                                    ", ".join(types) or "nothing"))
-                return
-            if node.get("name"):
-                where = where + "/" + node["name"]
-            for v in node.values():
-                walk(v, where)
-        elif isinstance(node, list):
-            for v in node:
-                walk(v, where)
-
-    index(data["objects"], None)
-    walk(data["objects"], "")
-    return problems
 
 
 def check_level_buttons(data):
@@ -706,19 +609,6 @@ def check_level_buttons(data):
     return problems
 
 
-def check(path, prefab_names, expected_text):
-    import json
-    registered, fields, handlers = source_facts()
-    problems = city.check_file(path, prefab_names, registered, fields)
-    if problems:
-        return problems
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    data = json.loads(text)
-    problems += ["%s: %s" % (path, p) for p in check_bindings(data, handlers) + check_level_buttons(data)]
-    if text != expected_text:
-        problems.append("%s is not what tools/gen_home.py writes; run it and commit the result" % path)
-    return problems
 
 
 def main():
@@ -728,17 +618,12 @@ def main():
     args = ap.parse_args()
 
     scene_path = os.path.join(args.assets, "scenes", "Home.json")
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
-    text = city.dump(build_scene(args.assets))
+    text = dump(build_scene(args.assets))
     if not args.check:
-        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    problems = check(scene_path, prefab_names, text)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Home.json %d bytes, checks passed" % os.path.getsize(scene_path))
-    return 1 if problems else 0
+        write(scene_path, text)
+    problems = check_scene(scene_path, prefab_names(args.assets), text, "gen_home.py",
+                           extra_checks=[check_level_buttons])
+    return report(problems, lambda: "Home.json %d bytes, checks passed" % os.path.getsize(scene_path))
 
 
 if __name__ == "__main__":

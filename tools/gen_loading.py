@@ -8,7 +8,7 @@ The scene holds the start-up services, which no code creates: the facade with it
 mobile ads, mediation, community links, sharing, review), the remote configuration, the connectivity
 monitor's creator, attribution, the consent flow whose completion starts the loading, the loading panel
 with its bar, percentage and tips, and the kept canvas of the native overlay. The object, UI and checking
-helpers are the city scene generator's. Output is deterministic. Standard library only.
+helpers are scenekit.py's. Output is deterministic. Standard library only.
 """
 import argparse
 import json
@@ -16,11 +16,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_home as home  # noqa: E402
-import gen_play2 as city  # noqa: E402
-from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
-
-ASSETS = city.ASSETS
+from scenekit import (ASSETS, call, check_scene, dump, music_object, obj, prefab_names, ref, report,  # noqa: E402
+                      stale, ui_image, ui_rect, ui_text, write)
 
 TIPS = [
     "Loading...",
@@ -111,8 +108,10 @@ def build_scene():
     def overlay_text(name, oid, text, pos, size, font):
         return obj(name, comps=[ui_rect((0.5, 0.5), pos, size), ui_text(text, font, cid=oid)])
 
-    overlay_panel = obj("NativeOverlay", ID["overlay"], active=False, comps=[
-        ui_rect((0.5, 0.5), (0, 0), (900, 700)), ui_image((0.12, 0.14, 0.2, 0.97))], children=[
+    # The overlay covers the whole screen with an opaque backdrop that takes every tap landing on it, so
+    # nothing of the screen below shows through or answers until its close control is pressed.
+    card = obj("Card", comps=[
+        ui_rect((0.5, 0.5), (0, 0), (900, 700)), ui_image((0.12, 0.14, 0.2, 1))], children=[
         overlay_text("Label", None, "Sponsored (stand-in native ad)", (0, 310), (860, 60), 34),
         obj("MainImage", comps=[ui_rect((0.5, 0.5), (0, 110), (200, 200)),
                                 ui_image((1, 1, 1, 0), cid=ID["main"], raycastTarget=False)]),
@@ -125,10 +124,13 @@ def build_scene():
                                                ui_image((0.3, 0.6, 0.9, 1), raycastTarget=False)]),
         obj("CallToAction", comps=[ui_rect((0.5, 0.5), (0, -280), (360, 80)), ui_image((0.2, 0.7, 0.3, 1))],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("", 36, cid=ID["cta"])])]),
-        obj("Close", comps=[ui_rect((1, 1), (-50, -50), (90, 90)), ui_image((0.85, 0.2, 0.2, 1)),
-                            {"type": "Button", "onClick": [call(ID["nativeRoot"], "Close", component="NativeInterAds")]}],
-            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("X", 48)])]),
     ])
+    # The close control sits in the card's top-right corner.
+    close = obj("Close", comps=[ui_rect((0.5, 0.5), (400, 300), (90, 90)), ui_image((0.85, 0.2, 0.2, 1)),
+                                {"type": "Button", "onClick": [call(ID["nativeRoot"], "Close", component="NativeInterAds")]}],
+                children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("X", 48)])])
+    overlay_panel = obj("NativeOverlay", ID["overlay"], active=False, comps=[
+        ui_rect(stretch=True), ui_image((0.03, 0.04, 0.06, 1))], children=[card, close])
     native = obj("NativeCanvas", layer=5, comps=[
         {"type": "Canvas", "sortingOrder": 100}, {"type": "RectTransform"}, {"type": "NativeDontDestroy"},
         {"type": "CheckSizeCanvas"}], children=[
@@ -139,7 +141,7 @@ def build_scene():
              "adAdvertiser": ref(ID["advertiser"]), "maxWidth": 200, "maxHeght": 200}], children=[overlay_panel]),
         template_overlay(ID),
     ])
-    return {"objects": services + [panel, native, city.music_object(ID["music"]), connection_dialog(ID)]}
+    return {"objects": services + [panel, native, music_object(ID["music"]), connection_dialog(ID)]}
 
 
 def template_overlay(ID):
@@ -182,33 +184,14 @@ def main():
 
     scene_path = os.path.join(args.assets, "scenes", "Loading.json")
     remote_path = os.path.join(args.assets, "config", "remote_config.json")
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
-    text = city.dump(build_scene())
+    text = dump(build_scene())
     if not args.check:
         os.makedirs(os.path.dirname(remote_path), exist_ok=True)
-        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        with open(remote_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(remote_text())
-    registered, fields, handlers = home.source_facts()
-    problems = city.check_file(scene_path, prefab_names, registered, fields)
-    if not problems:
-        with open(scene_path, encoding="utf-8") as f:
-            written = f.read()
-        problems += ["%s: %s" % (scene_path, p) for p in home.check_bindings(json.loads(written), handlers)]
-        if written != text:
-            problems.append("%s is not what tools/gen_loading.py writes; run it and commit the result" % scene_path)
-    try:
-        with open(remote_path, encoding="utf-8") as f:
-            if f.read() != remote_text():
-                problems.append("%s is not what tools/gen_loading.py writes; run it and commit the result" % remote_path)
-    except OSError as e:
-        problems.append("%s: %s" % (remote_path, e))
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
-    return 1 if problems else 0
+        write(scene_path, text)
+        write(remote_path, remote_text())
+    problems = check_scene(scene_path, prefab_names(args.assets), text, "gen_loading.py")
+    problems += stale(remote_path, remote_text(), "gen_loading.py")
+    return report(problems, lambda: "Loading.json %d bytes, checks passed" % os.path.getsize(scene_path))
 
 
 if __name__ == "__main__":

@@ -11,24 +11,19 @@ The missions lie side by side on a mountain plateau: each drives north from its 
 where three passengers wait, on north past checkpoints (and, on some, a road worker, a toll
 barrier or bystanders), then turns east to its end point. Falling off the plateau's edge is the
 "DownStage" fall. Route lengths follow each mission's time limit, so every mission can be driven
-in time. The object, UI and checking helpers are the city scene generator's. Output is
-deterministic: same tree in, same bytes out. Standard library only.
+in time. The object, UI and checking helpers are scenekit.py's; the menus' builder is gen_home.py's.
+Output is deterministic: same tree in, same bytes out. Standard library only.
 """
 import argparse
-import json
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_home as home  # noqa: E402
-import gen_play2 as city  # noqa: E402
 import offroad_pages as pages  # noqa: E402
 import play2_music  # noqa: E402
-from gen_play2 import box, call, mesh, obj, r3, ref, ui_image, ui_rect, ui_text  # noqa: E402
-
-ROOT = city.ROOT
-ASSETS = city.ASSETS
+import scenekit as kit  # noqa: E402
+from scenekit import ASSETS, box, call, mesh, obj, patch_refs, ref, ui_image, ui_rect, ui_text  # noqa: E402
 
 # ---------------------------------------------------------------- game data shown by the scenes
 
@@ -67,6 +62,11 @@ GRASS = (0.33, 0.5, 0.25, 1)
 PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = (0.85, 0.45, 0.1, 1)
 GOLD = (1, 0.8, 0.2, 1)
+# The tag of everything solid the vehicle can run into (rocks, gate posts, the toll booth, the end flag):
+# a hit costs health. Only the ground ("Road") and "ROck1C" are harmless to drive against.
+OBSTACLE = "Obstacle"
+# The fail boxes' picture of the vehicle (tools/gen_assets.py draws it, 2:1), painted in a vehicle's colour.
+SIDE_VIEW = "OffroadVehicleSide"
 
 
 class Mission:
@@ -100,7 +100,7 @@ MISSIONS = [Mission(n) for n in range(1, 21)]
 
 def vehicle_prefab(k, model):
     name, (w, h, l), base, track, radius, mass, torque, top, drive = model
-    ids = city.Ids()
+    ids = kit.Ids()
     root, sparkle = ids(), ids()
     susp = 0.3
     wheel_y = radius + susp * 0.5
@@ -199,7 +199,7 @@ def world(sc, missions_drawn=True):
         box((2 * PLATEAU_X, 5, 2 * PLATEAU_Z)), mesh((2 * PLATEAU_X, 5, 2 * PLATEAU_Z), GROUND)])
     below = obj("Valley", pos=(0, -60, 0), comps=[mesh((6000, 1, 6000), GRASS)])
     fall = obj("EdgeFall", pos=(0, -25, 0), tag="DownStage", comps=[box((6000, 30, 6000), trigger=True)])
-    rng = city.Rng(5)
+    rng = kit.Rng(5)
     rocks = []
     for k in range(60):
         x = rng.range(-PLATEAU_X + 20, PLATEAU_X - 20)
@@ -210,13 +210,13 @@ def world(sc, missions_drawn=True):
         if any(abs(z - m.corner[1]) < 10 and m.x - 5 < x < m.end[0] + 10 for m in MISSIONS):
             continue
         s = rng.range(2, 6)
-        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag="ROck1C", comps=[
-            box((s, s, s)), mesh((s, s, s), city.shade(k, ROCK[:3], 0.15))]))
+        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
+            box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
     peaks = []
     for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
                                    (-1100, 0, 260), (1100, 100, 300)]):
         peaks.append(obj("Peak%d" % k, pos=(x, s * 0.3 - 60, z), comps=[
-            mesh((s, s * 0.9, s), city.shade(k, (0.5, 0.47, 0.45), 0.1), shape="sphere")]))
+            mesh((s, s * 0.9, s), kit.shade(k, (0.5, 0.47, 0.45), 0.1), shape="sphere")]))
     roads = []
     if missions_drawn:
         for m in MISSIONS:
@@ -298,7 +298,7 @@ def mission_objects(m, ids):
     kids = []
     # The gate: two posts and a beam over the road, and the zone the vehicle stops in.
     for side in (-1, 1):
-        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag="ROck1C",
+        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag=OBSTACLE,
                         comps=[box((0.6, 5, 0.6)), mesh((0.6, 5, 0.6), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("GateBeam", pos=(gx, 5.2, gz + 7), comps=[mesh((ROAD_W + 3, 0.5, 0.5), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("BoardingZone", pos=(gx, 0, gz), comps=[
@@ -307,7 +307,7 @@ def mission_objects(m, ids):
     for k in range(PASSENGERS):
         path_no = 2 if k == 1 else 1
         kids.append(passenger("Passenger%d" % (k + 1), (gx + 5.5, gz - 3 + 3 * k),
-                              city.shade(k, (0.3, 0.4, 0.8), 0.5), path_no, ids))
+                              kit.shade(k, (0.3, 0.4, 0.8), 0.5), path_no, ids))
     # The walks end inside the vehicle standing at the gate, in its "stopforSeat" zone.
     kids.append(points("Gate1Path", [(gx + 3.5, gz), (gx + 0.5, gz)]))
     kids.append(points("Gate2Path", [(gx + 3.5, gz + 1), (gx + 0.5, gz + 1)]))
@@ -332,7 +332,7 @@ def mission_objects(m, ids):
         kids.append(obj("TollZone", pos=(tx, 0, tz - 25), comps=[
             box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True),
             {"type": "tollOpenTrigger", "tollOpen": ref(bid), "openSound": "toll_gate"}]))
-        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag="ROck1C",
+        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag=OBSTACLE,
                         comps=[box((2.5, 3, 2.5)), mesh((2.5, 3, 2.5), (0.8, 0.8, 0.75, 1))]))
         # The barrier swings up about its hinge beside the road; it has no collider of its own.
         kids.append(obj("TollBarrier", bid, pos=(tx - ROAD_W / 2, 1.1, tz), comps=[
@@ -348,7 +348,7 @@ def mission_objects(m, ids):
         obj("EndZone", pos=(ex, 0, ez), comps=[
             {"type": "WheelCountZone", "kind": 1, "size": [12, 4, 8]},
             mesh((12, 0.05, 8), (0.2, 0.9, 0.3, 0.9), center=(0, 0.05, 0))]),
-        obj("Flag", pos=(ex + 7, 3, ez), tag="ROck1C", comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
+        obj("Flag", pos=(ex + 7, 3, ez), tag=OBSTACLE, comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
             children=[obj("Cloth", pos=(0.8, 2.3, 0), comps=[mesh((1.6, 1.0, 0.05), (0.1, 0.8, 0.2, 1))])]),
         # The passengers stand up as they step out of the vehicle.
         obj("StopZone", pos=(ex + 0.5, 0, ez - 7), tag="stop", comps=[box((4, 3, 3), center=(0, 1.5, 0), trigger=True)]),
@@ -390,7 +390,7 @@ def touch_controls(sc, ui, seated=True):
         return obj(name, oid, active=None if seated or name == "Handbrake" else False, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)), {"type": "TouchButton"}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
 
-    o = city.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    o = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
     return o, tc
 
 
@@ -423,28 +423,24 @@ def vehicle_templates(sc):
     return ids
 
 
-def canvas(children):
-    return obj("HUD", layer=5, comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]}, ui_rect(stretch=True)],
-               children=children)
-
-
-def patch(node, R):
-    if isinstance(node, dict):
-        for k, v in list(node.items()):
-            if isinstance(v, tuple) and v and v[0] == "REF":
-                node[k] = ref(R[v[1]])
-            else:
-                patch(v, R)
-    elif isinstance(node, list):
-        for v in node:
-            patch(v, R)
+def finish_scene(sc, R, name, oid, manager, keys, music_fields):
+    """Puts the scene's manager first, its fields `manager` with a reference to each UI object of `keys`, the
+    music player's and the song button's; then points the music and the late references at their objects."""
+    for k in keys:
+        manager[k] = ref(R[k])
+    manager.update(music_fields)
+    manager.update({"playpauseBtn": ref(R["playpause"]), "play": "SongPlay", "pauseimg": "SongPause"})
+    sc.objects.insert(0, obj(name, oid, comps=[manager]))
+    play2_music.finish(sc)
+    patch_refs(sc.objects, R)
+    return {"objects": sc.objects}
 
 
 # ---------------------------------------------------------------- "level all"
 
 
 def build_missions():
-    sc = city.Scene()
+    sc = kit.Scene()
     ids = sc.ids
     world(sc)
     lm = ids()
@@ -540,9 +536,12 @@ def build_missions():
         ui.text("Title", "Failed", (0.5, 1), (0, -70), (900, 100), 64, "LevelFailText"),
         ui.text("Reason", "", (0.5, 0.65), (0, 0), (1000, 70), 40, "ReasonFail"),
         ui.text("Suggestion", "", (0.5, 0.55), (0, 0), (1000, 70), 34, "SuggestionFail"),
-        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0]),
-        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2]),
-        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4]),
+        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0],
+               sprite=SIDE_VIEW, blocks=False),
+        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2],
+               sprite=SIDE_VIEW, blocks=False),
+        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4],
+               sprite=SIDE_VIEW, blocks=False),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -578,9 +577,9 @@ def build_missions():
                                                                            ui_image((0, 0, 0, 1))], children=[
         ui.text("Text", "Loading mission", (0.5, 0.55), (0, 0), (800, 100), 56),
         ui.text("Number", "01", (0.5, 0.45), (0, 0), (300, 100), 72, "levelnoShow")])
-    music, music_roots, music_fields = play2_music.music_objects(city, ui, lm)
+    music, music_roots, music_fields = play2_music.music_objects(ui, lm)
     sc.objects += music_roots
-    sc.objects.append(canvas(hud + [complete, fail] + continues + [pause, loading] + music))
+    sc.objects.append(kit.canvas("HUD", hud + [complete, fail] + continues + [pause, loading] + music))
     sc.objects.append(obj("PauseScript", pause_sr, comps=[{
         "type": "PauseScript", "box": ref(R["pauseBox"]), "Steer": ref(R["Steer"]), "arrowButton": ref(R["arrowButton"]),
         "PausedText": ref(R["PausedText"]), "Soundon_off": ref(R["Soundon_off"]), "controlObjs": ref(R["Controls"])}]))
@@ -599,14 +598,7 @@ def build_missions():
            "Acceleration": ref(R["acc"]), "Break": ref(R["brk"]), "Left": ref(R["left"]), "Right": ref(R["right"]),
            "SteeringwheelObj": ref(R["wheelset"]), "mobileButtonScript": ref(tc), "vehicleCamObj": ref(cam),
            "pauseSRObj": ref(pause_sr), "completeSR": ref(complete_sr)}
-    for k in keys:
-        lmc[k] = ref(R[k])
-    lmc.update(music_fields)
-    lmc.update({"playpauseBtn": ref(R["playpause"]), "play": "SongPlay", "pauseimg": "SongPause"})
-    sc.objects.insert(0, obj("MountainLevelManager", lm, comps=[lmc]))
-    play2_music.finish(city, sc)
-    patch(sc.objects, R)
-    return {"objects": sc.objects}
+    return finish_scene(sc, R, "MountainLevelManager", lm, lmc, keys, music_fields)
 
 
 # ---------------------------------------------------------------- "freemode"
@@ -619,7 +611,7 @@ FREE_WORKER = (-45.0, -320.0)  # a road worker standing in the lane
 
 
 def build_free():
-    sc = city.Scene()
+    sc = kit.Scene()
     ids = sc.ids
     world(sc)
     fm = ids()
@@ -693,7 +685,8 @@ def build_free():
         ui.text("Distance", "0km", (0.5, 0.7), (200, 0), (380, 60), 40, "DistanceValue"),
         ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
         ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
-        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 120), key="Car1", active=False, color=VEHICLE_COLORS[1]),
+        ui.box("Car1", (0.5, 0.42), (0, 0), (240, 120), key="Car1", active=False, color=VEHICLE_COLORS[1],
+               sprite=SIDE_VIEW, blocks=False),
         ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
                component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -728,9 +721,9 @@ def build_free():
         ui.btn("OK", "SetActive", (0, -200), "OK", prompt_id, arg=False, size=(300, 100))], size=(1100, 650))
     loading = obj("Loading", ui.id("_loadingScreen"), active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 1))],
                   children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
-    music, music_roots, music_fields = play2_music.music_objects(city, ui, fm)
+    music, music_roots, music_fields = play2_music.music_objects(ui, fm)
     sc.objects += music_roots
-    sc.objects.append(canvas(hud + continues + [fail, pause, prompt, loading] + music))
+    sc.objects.append(kit.canvas("HUD", hud + continues + [fail, pause, prompt, loading] + music))
     sc.objects.append(obj("FailScript", fail_sr, comps=[{"type": "FailScript"}]))
     keys = ["helthbar", "TimeValueShow1", "DistanceValue", "CashValue", "SpeedvalueTxt", "horn", "pause", "speedtext",
             "timeBase", "HealthBAse", "Controls", "FailBox2", "ClaimButton", "_loadingScreen", "LastPosition",
@@ -738,14 +731,7 @@ def build_free():
             "musicCanvas", "playpause", "musictutorial", "loadingMusicObj", "textcanvas", "playmusicBtn"]
     fmc = {"type": "FreeModeManeger", "failContinue": [ref(R["failContinue%d" % k]) for k in range(4)],
            "vehicleCamObj": ref(cam), "mobileButtonScript": ref(tc)}
-    for k in keys:
-        fmc[k] = ref(R[k])
-    fmc.update(music_fields)
-    fmc.update({"playpauseBtn": ref(R["playpause"]), "play": "SongPlay", "pauseimg": "SongPause"})
-    sc.objects.insert(0, obj("FreeModeManeger", fm, comps=[fmc]))
-    play2_music.finish(city, sc)
-    patch(sc.objects, R)
-    return {"objects": sc.objects}
+    return finish_scene(sc, R, "FreeModeManeger", fm, fmc, keys, music_fields)
 
 
 # ---------------------------------------------------------------- writing, checking, scripts
@@ -753,13 +739,13 @@ def build_free():
 
 def build_mission_page():
     sc, R = pages.build_mission_page()
-    patch(sc.objects, R)
+    patch_refs(sc.objects, R)
     return {"objects": sc.objects}
 
 
 def build_garage():
     sc, R = pages.build_garage(ASSETS, VEHICLE_MODELS, VEHICLE_NAMES, VEHICLE_PRICES)
-    patch(sc.objects, R)
+    patch_refs(sc.objects, R)
     return {"objects": sc.objects}
 
 
@@ -808,19 +794,6 @@ def mission_script(m, bus=1):
     return "\n".join(lines) + "\n"
 
 
-def check_scene(path, prefab_names, expected_text):
-    registered, fields, handlers = home.source_facts()
-    problems = city.check_file(path, prefab_names, registered, fields)
-    if problems:
-        return problems
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    problems += ["%s: %s" % (path, p) for p in home.check_bindings(json.loads(text), handlers)]
-    if text != expected_text:
-        problems.append("%s is not what tools/gen_offroad.py writes; run it and commit the result" % path)
-    return problems
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", default=ASSETS, help="assets folder to write into")
@@ -832,34 +805,30 @@ def main():
         print(layout_text())
         return 0
     if args.mission_scripts:
+        os.makedirs(args.mission_scripts, exist_ok=True)
         for m in MISSIONS:
-            with open(os.path.join(args.mission_scripts, "mission_%d.e2e" % m.n), "w", encoding="utf-8",
-                      newline="\n") as f:
-                f.write(mission_script(m))
+            kit.write(os.path.join(args.mission_scripts, "mission_%d.e2e" % m.n), mission_script(m))
         return 0
     prefab_dir = os.path.join(args.assets, "prefabs")
     problems = []
-    prefab_texts = {m[0]: city.dump(vehicle_prefab(k, m)) for k, m in enumerate(VEHICLE_MODELS)}
+    prefab_texts = {m[0]: kit.dump(vehicle_prefab(k, m)) for k, m in enumerate(VEHICLE_MODELS)}
     if not args.check:
         for name, text in prefab_texts.items():
-            with open(os.path.join(prefab_dir, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(prefab_dir)}
+            kit.write(os.path.join(prefab_dir, name + ".json"), text)
+    names = kit.prefab_names(args.assets)
+    facts = kit.source_facts()
     for name, text in prefab_texts.items():
         path = os.path.join(prefab_dir, name + ".json")
-        problems += check_scene(path, prefab_names, text)
+        problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
     for scene, build in SCENES.items():
         path = os.path.join(args.assets, "scenes", scene + ".json")
-        text = city.dump(build())
+        text = kit.dump(build())
         if not args.check:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
-        problems += check_scene(path, prefab_names, text)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("%d off-road scenes and %d vehicle prefabs, checks passed" % (len(SCENES), len(VEHICLE_MODELS)))
-    return 1 if problems else 0
+            kit.write(path, text)
+        problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
+    problems += pages.mission_page_layout_problems(pages.build_mission_page()[0])
+    return kit.report(problems, lambda: "%d off-road scenes and %d vehicle prefabs, checks passed" % (
+        len(SCENES), len(VEHICLE_MODELS)))
 
 
 if __name__ == "__main__":

@@ -8,8 +8,8 @@
 settings box (control scheme, sound and music switches, the store page), the earn-coins box whose three links
 pay once, the info box with the privacy policy, the exit dialog with a random picture, the start splash shown
 once a run, a billboard ad slot tapped through the backdrop camera, and the loading screen with tips that
-takes the player back to the game's home menu. The object, UI and checking helpers are the city and home
-generators'. Output is deterministic. Standard library only.
+takes the player back to the game's home menu. The object, UI and checking helpers are scenekit.py's.
+Output is deterministic. Standard library only.
 """
 import argparse
 import json
@@ -17,11 +17,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_home as home  # noqa: E402
-import gen_play2 as city  # noqa: E402
-from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text  # noqa: E402
-
-ASSETS = city.ASSETS
+from play2_grid import ROAD_COLOR  # noqa: E402
+from scenekit import (ASSETS, Scene, box, call, canvas, check_scene, dump, mesh, music_object, obj,  # noqa: E402
+                      prefab_names, ref, report, ui_image, ui_rect, ui_text, write)
 SCENE = "OldMenus"
 
 BG = (0.05, 0.08, 0.15, 0.8)
@@ -47,7 +45,7 @@ HIDDEN_Y = -1200
 
 class OldUi:
     def __init__(self):
-        self.sc = city.Scene()
+        self.sc = Scene()
         self.ref = {}
 
     def id(self, key):
@@ -187,10 +185,9 @@ def build_scene():
                 id=R("fillImage.image"))])]),
         ui.label("Tip", TIPS[0], (0.5, 0.5), (0, -130), (1600, 80), 40, "loadingrandomTXT", color=LIGHT)])
 
-    canvas = obj("Canvas", layer=5, comps=[
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1}, ui_rect(stretch=True)],
-        children=[obj("Background", comps=[ui_rect(stretch=True), ui_image(BG)]), home_screen, splash_card,
-                  ui_slot] + settings + earn_box + info_box + [exit_box, loading])
+    screens = canvas("Canvas", [obj("Background", comps=[ui_rect(stretch=True), ui_image(BG)]), home_screen,
+                                splash_card, ui_slot] + settings + earn_box + info_box + [exit_box, loading],
+                     match_mode=1)
 
     # -------- the screens' components
     scripts = [
@@ -219,15 +216,15 @@ def build_scene():
             {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 120},
             {"type": "AudioListener"},
             {"type": "AdSlot3dClickSR", "inGameAdsObjad": ref(slot)}]),
-        obj("Street", pos=(0, -0.25, 10), comps=[city.mesh((40, 0.5, 40), city.ROAD_COLOR)]),
+        obj("Street", pos=(0, -0.25, 10), comps=[mesh((40, 0.5, 40), ROAD_COLOR)]),
         obj("ad", pos=(7, 3.2, 8), comps=[
-            city.mesh((4, 2.2, 0.2), (1, 0.92, 0.55, 1)), city.box((4, 2.2, 0.2)),
+            mesh((4, 2.2, 0.2), (1, 0.92, 0.55, 1)), box((4, 2.2, 0.2)),
             {"type": "RegisterMy3DGameObj", "id": slot, "defaultTexture": "", "unitId": "classic_menu_billboard"}]),
-        obj("Post", pos=(7, 1, 8.2), comps=[city.mesh((0.3, 2, 0.3), (0.3, 0.3, 0.32, 1))]),
+        obj("Post", pos=(7, 1, 8.2), comps=[mesh((0.3, 2, 0.3), (0.3, 0.3, 0.32, 1))]),
     ])
 
     # The music comes first: the settings box looks its source up when it is created.
-    return {"objects": [city.music_object(), backdrop, canvas] + scripts}
+    return {"objects": [music_object(), backdrop, screens] + scripts}
 
 
 def main():
@@ -237,30 +234,17 @@ def main():
     args = ap.parse_args()
 
     scene_path = os.path.join(args.assets, "scenes", SCENE + ".json")
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
-    text = city.dump(build_scene())
+    text = dump(build_scene())
     if not args.check:
-        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    registered, fields, handlers = home.source_facts()
-    problems = city.check_file(scene_path, prefab_names, registered, fields)
-    if not problems:
-        with open(scene_path, encoding="utf-8") as f:
-            written = f.read()
-        problems += ["%s: %s" % (scene_path, p) for p in home.check_bindings(json.loads(written), handlers)]
-        if written != text:
-            problems.append("%s is not what tools/gen_oldmenus.py writes; run it and commit the result" % scene_path)
+        write(scene_path, text)
+    problems = check_scene(scene_path, prefab_names(args.assets), text, "gen_oldmenus.py")
     try:
         with open(os.path.join(args.assets, "scenes", "build.json"), encoding="utf-8") as f:
             if SCENE not in json.load(f):
                 problems.append("the build list assets/scenes/build.json lacks \"%s\"" % SCENE)
     except (OSError, ValueError) as e:
         problems.append("assets/scenes/build.json: %s" % e)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        print("%s.json %d bytes, checks passed" % (SCENE, os.path.getsize(scene_path)))
-    return 1 if problems else 0
+    return report(problems, lambda: "%s.json %d bytes, checks passed" % (SCENE, os.path.getsize(scene_path)))
 
 
 if __name__ == "__main__":

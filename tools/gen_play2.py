@@ -7,29 +7,29 @@
 
 The city is a square grid of roads; every level drives along roads from its start point to its
 target, so a route is an L (one straight, one turn, one straight) and its time limit follows from
-its length at a modest city speed. Output is deterministic: same tree in, same bytes out.
-Standard library only.
+its length at a modest city speed. The grid itself is play2_grid.py's; the traffic, the walkers, the
+HUD's map and door, the music player and the native-ad panels come from the other play2_*.py modules,
+and the object, UI and checking helpers from scenekit.py. Output is deterministic: same tree in, same
+bytes out. Standard library only.
 """
 import argparse
 import json
 import math
 import os
-import re
 import sys
 
+import play2_hud
 import play2_music
+import play2_native
 import play2_traffic
-
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ASSETS = os.path.join(ROOT, "assets")
+import play2_walkers
+from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
+from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, check_file, dump, mesh, music_object, obj,
+                      patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects,
+                      touch_controls, ui_image, ui_rect, ui_text, write)
 
 # ---------------------------------------------------------------- city layout
 
-GRID = 100.0          # distance between road centre lines
-LINES = 9             # road lines each way: -400 .. 400
-HALF = (LINES - 1) // 2 * GRID
-ROAD_W = 12.0
-ROAD_TOP = 0.0
 SLAB = 0.5            # thickness of road and grass slabs
 KERB = 6.0            # free strip between a road edge and a building
 CITY_SPEED = 30 / 3.6  # m/s the time limits are planned for
@@ -37,120 +37,12 @@ TIME_MARGIN = 1.6      # turns and traffic
 TIME_EXTRA = 20.0      # seconds for the start and the stop
 WATER_BLOCKS = [(1, 6), (6, 1)]  # blocks (ix, iz) that are lakes, not built on
 CAR_COUNT = 6
-CAR_Y = 0.1            # a car's root above the road top when placed (its tyres touch at 0)
 FINISH_DEPTH = 6.0     # the finish trigger's length along the road
 FINISH_SHORT = 2.5     # how far before the target a level's drive aims: inside the gate's trigger
-
-
-def line(i):
-    """Centre coordinate of road line i (0..LINES-1)."""
-    return -HALF + i * GRID
-
-
-def r3(v):
-    return [round(float(x), 3) for x in v]
-
-
-class Rng:
-    """A small deterministic generator (the output must not depend on Python's random)."""
-
-    def __init__(self, seed):
-        self.s = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.s = (1103515245 * self.s + 12345) & 0x7FFFFFFF
-        return self.s / 0x7FFFFFFF
-
-    def range(self, lo, hi):
-        return lo + (hi - lo) * self.next()
-
-
-# ---------------------------------------------------------------- object helpers
-
-
-class Ids:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
-def ref(i, path=None):
-    r = {"ref": i}
-    if path:
-        r["path"] = path
-    return r
-
-
-def obj(name, oid=None, pos=None, rot=None, scale=None, tag=None, layer=None, active=None, comps=None,
-        children=None):
-    o = {"name": name}
-    if oid is not None:
-        o["id"] = oid
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = r3(pos)
-    if rot is not None:
-        o["rotation"] = r3(rot)
-    if scale is not None:
-        o["scale"] = r3(scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(size, color, center=None, shape=None, enabled=None):
-    """What is drawn of an object: a shape of that size in that colour."""
-    c = {"type": "MeshRenderer", "size": r3(size), "color": [round(v, 3) for v in color]}
-    if shape:
-        c["shape"] = shape
-    if center is not None:
-        c["center"] = r3(center)
-    if enabled is not None:
-        c["enabled"] = enabled
-    return c
-
-
-def shade(k, base, spread=0.12):
-    """A colour near `base`, varied by the number k so neighbours differ."""
-    f = ((k * 2654435761) % 1000) / 1000.0 - 0.5
-    return tuple(min(1.0, max(0.0, v + f * spread)) for v in base) + (1.0,)
-
-
-ROAD_COLOR = (0.22, 0.22, 0.24, 1.0)
 OPAQUE = (0.03, 0.04, 0.09, 1)  # a dialog that covers whatever panel lies under it
 GRASS_COLOR = (0.30, 0.55, 0.25, 1.0)
 CAR_COLORS = [(0.85, 0.15, 0.12, 1), (0.15, 0.35, 0.85, 1), (0.95, 0.75, 0.1, 1), (0.2, 0.7, 0.3, 1),
               (0.9, 0.9, 0.9, 1), (0.15, 0.15, 0.15, 1)]
-
-
-def box(size, center=None, trigger=False, cid=None):
-    c = {"type": "BoxCollider", "size": r3(size)}
-    if cid is not None:
-        c["id"] = cid
-    if center is not None:
-        c["center"] = r3(center)
-    if trigger:
-        c["isTrigger"] = True
-    return c
-
-
-def call(target, handler, arg=None, component=None):
-    c = {"target": ref(target), "handler": handler}
-    if component:
-        c["component"] = component
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 # ---------------------------------------------------------------- car prefabs
@@ -282,11 +174,6 @@ def finish_gate():
     return obj("Gate", children=parts)
 
 
-def mid(i):
-    """Middle of the block row/column i (between line(i) and line(i+1))."""
-    return line(i) + GRID / 2
-
-
 def make_levels():
     """Ten levels per list; routes grow with the level id, from a couple of blocks to across town."""
     levels = {"Arrival": [], "CheckPoint": [], "Parking": []}
@@ -314,12 +201,6 @@ def make_levels():
     return levels
 
 
-# Free-drive start points: road line x = line(ix), mid-block of row iz, heading +z (1) or -z (-1).
-# Entry 0 is never used by the game; it is kept so the list's indexes match the game's.
-# No point lies on a gift (see free_gift_spots).
-FREE_POINTS = [(4, 3, 1), (1, 1, 1), (7, 3, -1), (1, 6, -1), (7, 6, 1), (4, 1, 1), (2, 5, -1), (6, 3, 1)]
-
-
 def free_gift_spots(count=16):
     """Mid-block spots in the left-hand lanes for the free drive's gifts: each its own, none on a start point
     (a gift drawn onto a taken spot moves on to the next block of its road)."""
@@ -334,47 +215,8 @@ def free_gift_spots(count=16):
     return spots
 
 
-def free_point(p):
-    ix, iz, d = p
-    return (line(ix) + 3.0 * d, ROAD_TOP + CAR_Y, mid(iz)), (0.0 if d > 0 else 180.0)
-
-
-# ---------------------------------------------------------------- objects every game scene holds
-
-
-UI_CLIPS = {"BtnSound": "click", "BackSound": "back", "EngineSound": "engine_start",
-            "LevComptSound": "level_complete", "HornSound": "horn", "CheckPointSound": "checkpoint"}
-
-
-def music_object(oid=None):
-    """The run's background music: the first scene's copy is kept across loads, later copies remove
-    themselves before they play. Its object is the "Music" the menus and the level pause and switch."""
-    return obj("Music", oid, comps=[
-        {"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True, "volume": 0.5},
-        {"type": "PlayBackGroundMusic"}])
-
-
-def shared_objects(ids):
-    """The UI sounds on their own source, the full-screen fade over everything, and the day or night sky."""
-    source, fade_img = ids(), ids()
-    sound = obj("SoundController", comps=[
-        dict({"type": "SoundController", "audioSources": [ref(source)]}, **UI_CLIPS),
-        {"type": "AudioSource", "id": source, "loop": False, "playOnAwake": False}])
-    fade = obj("FadeManager", comps=[
-        {"type": "FadeManager", "imgFade": ref(fade_img)},
-        {"type": "Canvas", "sortingOrder": 90, "referenceResolution": [1920, 1080]}, ui_rect(stretch=True)],
-        children=[obj("Fade", active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0), cid=fade_img)])])
-    sky = obj("CheckTimeSkyBox", comps=[{"type": "CheckTimeSkyBox"}])
-    return [sound, fade, sky]
-
-
 # ---------------------------------------------------------------- scene
 
-
-class Scene:
-    def __init__(self):
-        self.ids = Ids()
-        self.objects = []
 
 
 def build_city(sc, rng):
@@ -436,90 +278,11 @@ def build_city(sc, rng):
         obj("Water", children=water)]))
 
 
-def ui_rect(anchor=(0.5, 0.5), pos=(0, 0), size=(200, 80), stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui_image(color=(1, 1, 1, 1), sprite=None, cid=None, **extra):
-    c = {"type": "Image", "color": list(color)}
-    if cid is not None:
-        c["id"] = cid
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def ui_text(text, size=40, cid=None):
-    c = {"type": "Text", "text": text, "fontSize": size, "alignment": 4, "color": [1, 1, 1, 1],
-         "raycastTarget": False}
-    if cid is not None:
-        c["id"] = cid
-    return c
-
-
-
-def touch_controls(tc, parts, touch, arrows=(("<",), (">",)), wheel_image=None):
-    """The on-screen drive controls every driving scene carries: arrow buttons or a steering wheel, gas, brake
-    and handbrake. `parts` are the ids of gas, brake, left, right, handbrake, wheel, the arrow set and the wheel
-    set; `touch(name, id, anchor, pos, *args)` makes one button; `arrows` are the extra arguments of the two
-    arrow buttons."""
-    gas, brake, left, right, hb, wheel, arrow_set, wheel_set = parts
-    if wheel_image is None:
-        wheel_image = ui_image((1, 1, 1, 0.5))
-    return obj("TouchControls", tc, comps=[ui_rect(stretch=True), {
-        "type": "VehicleTouchControls", "controllerType": 0,
-        "gasButton": ref(gas), "brakeButton": ref(brake), "leftButton": ref(left), "rightButton": ref(right),
-        "handbrakeButton": ref(hb), "steeringWheel": ref(wheel), "arrowControls": ref(arrow_set),
-        "wheelControls": ref(wheel_set)}], children=[
-        obj("ArrowControls", arrow_set, comps=[ui_rect(stretch=True)], children=[
-            touch("Left", left, (0, 0), (140, 140), *arrows[0]),
-            touch("Right", right, (0, 0), (360, 140), *arrows[1])]),
-        obj("WheelControls", wheel_set, active=False, comps=[ui_rect(stretch=True)], children=[
-            obj("SteeringWheel", wheel, comps=[ui_rect((0, 0), (250, 250), (360, 360)), wheel_image,
-                                               {"type": "SteeringWheel"}])]),
-        touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
-        touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
-
-class Ui:
-    """Builds the HUD and the panels; remembers the ids LevelManager refers to."""
-
-    def __init__(self, sc, lm):
-        self.sc, self.lm = sc, lm
-        self.ref = {}
-
-    def id(self, key):
-        i = self.sc.ids()
-        self.ref[key] = i
-        return i
-
-    def button(self, name, handler, anchor, pos, label, key=None, size=(260, 90), target=None, component=None,
-               arg=None, active=None, extra_calls=()):
-        oid = self.id(key) if key else None
-        calls = [call(target if target is not None else self.lm, handler, arg, component)] if handler else []
-        calls += list(extra_calls)
-        return obj(name, oid, active=active, comps=[
-            ui_rect(anchor, pos, size), ui_image((0.2, 0.45, 0.85, 1), "Button"),
-            {"type": "Button", "onClick": calls}],
-            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
-
-    def label(self, name, text, anchor, pos, key, size=(300, 70), font=40):
-        tid = self.id(key)
-        return obj(name, tid, comps=[ui_rect(anchor, pos, size), ui_text(text, font)])
-
-    def panel(self, name, key, children, active=False, color=(0, 0, 0, 0.75)):
-        pid = self.id(key) if key else None
-        return obj(name, pid, active=active, comps=[ui_rect(stretch=True), ui_image(color)], children=children)
-
-
 def build_scene(levels):
     sc = Scene()
     rng = Rng(7)
     build_city(sc, rng)
-    __import__("play2_walkers").add_walkers(sc, levels)
+    play2_walkers.add_walkers(sc, levels)
     ids = sc.ids
     lm = ids()
     ui = Ui(sc, lm)
@@ -640,9 +403,7 @@ def build_scene(levels):
             groups.append(obj("Group%d" % lv.index, gid, active=False, children=cps))
         comp = {"type": "CheckPointManger", "checkpoints": entries, "checkPointBG": ("REF", strip_key)}
         # The HUD strip shows with its manager, on a canvas of its own.
-        strip_canvas = obj("StripCanvas", layer=5, comps=[
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
-                                                          ui_rect(stretch=True)], children=[strip_obj])
+        strip_canvas = canvas("StripCanvas", [strip_obj], match_mode=1)
         return mid_, obj(name, mid_, active=False, comps=[comp], children=[strip_canvas] + groups)
 
     cpm, cpm_obj = checkpoint_manager("CheckPointManager", levels["CheckPoint"], set(range(10)), "CheckPTStrip",
@@ -748,7 +509,8 @@ def build_scene(levels):
                                                                     ui_text("No video available", 40)]),
         obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 200), (200, 200)), ui_image((1, 0.8, 0.2, 1), sprite="Coin")]),
         obj("Minimap", ui.id("MinimapObj"), comps=[
-            ui_rect((0, 1), (200, -400), (320, 320)), ui_image((0, 0, 0, 0.4)),  # clear of the steering wheel
+            # Between the gift strip and the steering wheel (hud_layout_problems keeps them apart).
+            ui_rect((0, 1), (200, -460), (320, 320)), ui_image((0, 0, 0, 0.4)),
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(mapcam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])]),
@@ -878,11 +640,9 @@ def build_scene(levels):
         if p["name"] == "TapToMap":
             p["children"].append(ui.button("OK", "SetActive", (0.5, 0.3), (0, 0), "OK", target=R["taptoMAp"],
                                            arg=False))
-    __import__("play2_hud").add_hud(sc, ui, hud, cam)
-    canvas = obj("HUD", layer=5, comps=[
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": 1},
-                                        ui_rect(stretch=True)], children=hud + panels)
-    sc.objects.append(canvas)
+    play2_hud.add_hud(sc, ui, hud, cam)
+    hud_canvas = canvas("HUD", hud + panels, match_mode=1)
+    sc.objects.append(hud_canvas)
 
     def refs(keys):
         return [ref(R[k]) for k in keys]
@@ -936,147 +696,52 @@ def build_scene(levels):
         "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
-    play2_music.add_music_player(sys.modules[__name__], sc, ui, lm, lmc, canvas)
+    # The dialogs that need an answer are drawn over every panel, the music player's among them.
+    play2_music.add_music_player(sc, ui, lm, lmc, hud_canvas, above=(
+        "FinishText", "LevelComplete", "TimeUp", "LevelFailed", "FreeFailWithContinue", "FreeFail2", "CrashDialog",
+        "Loading"))
 
-    # Late references to UI objects made after their users.
-    def patch(node):
-        if isinstance(node, dict):
-            for k, v in list(node.items()):
-                if isinstance(v, tuple) and v and v[0] == "REF":
-                    node[k] = ref(R[v[1]])
-                else:
-                    patch(v)
-        elif isinstance(node, list):
-            for v in node:
-                patch(v)
-    patch(sc.objects)
-    __import__("play2_native").add_native_panels(sc.objects, ids)
+    patch_refs(sc.objects, R)  # late references to UI objects made after their users
+    play2_native.add_native_panels(sc.objects, ids)
     return {"objects": sc.objects}
 
 
-# ---------------------------------------------------------------- source facts
-
-def source_texts():
-    """The text of every C++ source and header under engine/ and game/, in a stable order."""
-    for top in ("engine", "game"):
-        for dirpath, _, files in sorted(os.walk(os.path.join(ROOT, top))):
-            for f in sorted(files):
-                if f.endswith((".cpp", ".h")):
-                    yield open(os.path.join(dirpath, f), encoding="utf-8", errors="replace").read()
+# The HUD pieces down the left edge, which must keep apart (in canvas units; the canvas scales with the
+# screen's height, so what is apart at one screen size is apart at all): paths under the HUD canvas.
+LEFT_HUD = ("HealthBase", "LevelButton", "GiftIcon", "GiftIcon/GiftHints", "Minimap",
+            "TouchControls/WheelControls/SteeringWheel")  # the wheel stands higher than the arrows it replaces
+HUD_GAP = 10
 
 
-REFLECT_BODY = re.compile(r'void\s+(?:\w+::)?(\w+)::Reflect\w*\(|static void Reflect\w*\(\s*(?:engine::)?TypeBuilder<(\w+)>')
+def hud_layout_problems(scene, height=1080, width=1920):
+    """The pairs of LEFT_HUD pieces closer than HUD_GAP to each other (rectangles with fixed anchors)."""
+    hud = next(o for o in scene["objects"] if o.get("name") == "HUD")
 
+    def rect_of(o, parent):
+        r = next(c for c in o["components"] if c["type"] == "RectTransform")
+        if r["anchorMin"] != r["anchorMax"]:  # stretched over its parent
+            return parent
+        (ax, ay), (px, py), (w, h) = r["anchorMin"], r.get("anchoredPosition", (0, 0)), r.get("sizeDelta", (0, 0))
+        x0, y0, pw, ph = parent
+        cx, cy = x0 + ax * pw + px, y0 + ay * ph + py
+        return (cx - w / 2, cy - h / 2, w, h)
 
-def reflect_bodies(text):
-    """(type name, body) of each Reflect function in a source text."""
-    for m in REFLECT_BODY.finditer(text):
-        body = text[m.end():m.end() + 6000]
-        end = body.find("\n}")
-        yield m.group(1) or m.group(2), body[:end if end >= 0 else len(body)]
-
-
-def reflected_types():
-    """Registered component type names and the fields each type's Reflect names (own, not inherited)."""
-    registered, fields = set(), {}
-    for text in source_texts():
-        for m in re.finditer(r'RegisterComponent<[\w:]+>\("(\w+)"\)', text):
-            registered.add(m.group(1))
-        for name, body in reflect_bodies(text):
-            fields.setdefault(name, set()).update(re.findall(r'\.Field\("(\w+)"', body))
-    return registered, fields
-
-
-# ---------------------------------------------------------------- writing and checking
-
-
-def dump(data):
-    """Compact JSON with one object per line, so diffs of the generated files stay readable."""
-    out = []
-
-    def emit(o, depth):
-        pad = " " * depth
-        out.append(pad + "{")
-        keys = list(o.keys())
-        parts = []
-        for k in keys:
-            if k == "children":
-                continue
-            parts.append(json.dumps(k) + ": " + json.dumps(o[k], separators=(", ", ": "), ensure_ascii=False))
-        line_ = pad + "{" + ", ".join(parts)
-        out[-1] = line_
-        if "children" in o:
-            out[-1] += ', "children": ['
-            for i, c in enumerate(o["children"]):
-                emit(c, depth + 1)
-                if i + 1 < len(o["children"]):
-                    out[-1] += ","
-            out.append(pad + "]}")
-        else:
-            out[-1] += "}"
-
-    out.append('{"objects": [')
-    for i, o in enumerate(data["objects"]):
-        emit(o, 1)
-        if i + 1 < len(data["objects"]):
-            out[-1] += ","
-    out.append("]}")
-    return "\n".join(out) + "\n"
-
-
-# Fields reflected by the shared helpers of base classes (ReflectBase, ReflectSelectable, Graphic).
-BASE_FIELDS = {"Collider": {"center", "isTrigger"}, "Graphic": {"color", "raycastTarget"},
-               "Selectable": {"interactable", "color", "raycastTarget"}}
-
-
-def check_file(path, prefab_names, registered=None, fields=None):
-    """JSON well-formed, ids unique, every {"ref": id} resolves, prefabs exist; returns a list of problems."""
+    rects = {}
+    for path in LEFT_HUD:
+        node, rect = hud, (0, 0, width, height)
+        for name in path.split("/"):
+            node = next(c for c in node["children"] if c.get("name") == name)
+            rect = rect_of(node, rect)
+        rects[path] = rect
     problems = []
-    try:
-        with open(path, encoding="utf-8") as f:
-            data = json.load(f)
-    except (OSError, ValueError) as e:
-        return ["%s: %s" % (path, e)]
-    ids, refs = {}, []
-    inherit = {"VehicleController": ["CarController"], "BoxCollider": ["Collider"], "SphereCollider": ["Collider"],
-               "WheelCollider": ["Collider"], "Image": ["Graphic"], "Text": ["Graphic"],
-               "Button": ["Selectable"], "Toggle": ["Selectable"], "Slider": ["Selectable"],
-               "TouchButton": ["Selectable"], "SteeringWheel": ["Selectable"]}
-
-    def walk(node, where):
-        if isinstance(node, dict):
-            if "ref" in node and set(node.keys()) <= {"ref", "path"}:
-                refs.append((node["ref"], where))
-                return
-            if "id" in node and isinstance(node.get("id"), int) and ("name" in node or "type" in node
-                                                                     or "prefab" in node):
-                if node["id"] in ids:
-                    problems.append("%s: id %d used twice (%s)" % (path, node["id"], where))
-                ids[node["id"]] = where
-            if "prefab" in node and node["prefab"] not in prefab_names:
-                problems.append("%s: %s: no prefab %s" % (path, where, node["prefab"]))
-            if "type" in node and registered is not None:
-                t = node["type"]
-                if t not in registered:
-                    problems.append("%s: %s: component type %s is not registered" % (path, where, t))
-                elif fields is not None:
-                    known = set(fields.get(t, set())) | {"type", "id", "enabled"}
-                    for base in inherit.get(t, []):
-                        known |= fields.get(base, set()) | BASE_FIELDS.get(base, set())
-                    for k in node:
-                        if k not in known and fields.get(t):
-                            problems.append("%s: %s: %s has no field %s" % (path, where, t, k))
-            name = node.get("name", node.get("type", where))
-            for k, v in node.items():
-                walk(v, where + "/" + str(name) if k == "children" else where)
-        elif isinstance(node, list):
-            for v in node:
-                walk(v, where)
-
-    walk(data.get("objects"), "")
-    for r, where in refs:
-        if r not in ids:
-            problems.append("%s: %s: reference to id %s matches nothing" % (path, where, r))
+    for i, a in enumerate(LEFT_HUD):
+        for b in LEFT_HUD[i + 1:]:
+            if b.startswith(a + "/"):
+                continue
+            (ax, ay, aw, ah), (bx, by, bw, bh) = rects[a], rects[b]
+            gap = max(bx - (ax + aw), ax - (bx + bw), by - (ay + ah), ay - (by + bh))
+            if gap < HUD_GAP:
+                problems.append("Play2: HUD/%s and HUD/%s are %g apart (at least %d)" % (a, b, gap, HUD_GAP))
     return problems
 
 
@@ -1156,8 +821,7 @@ def main():
         for mode, lvls in levels.items():
             for lv in lvls:
                 name = "%s_level_%d.e2e" % (mode.lower(), lv.index + 1)
-                with open(os.path.join(args.level_scripts, name), "w", encoding="utf-8", newline="\n") as f:
-                    f.write(level_script(levels, mode, lv.index))
+                write(os.path.join(args.level_scripts, name), level_script(levels, mode, lv.index))
         return 0
     if args.drive_script:
         mode, index, out = args.drive_script
@@ -1169,23 +833,19 @@ def main():
         return 0
     scene_path = os.path.join(args.assets, "scenes", "Play2.json")
     prefab_paths = [os.path.join(args.assets, "prefabs", m[0] + ".json") for m in CAR_MODELS]
-    prefab_names = {os.path.splitext(f)[0] for f in os.listdir(os.path.join(args.assets, "prefabs"))}
+    names = prefab_names(args.assets)
     if not args.check:
         for m, p in zip(CAR_MODELS, prefab_paths):
-            with open(p, "w", encoding="utf-8", newline="\n") as f:
-                f.write(dump(__import__("play2_hud").add_door(car_prefab(m))))
-            prefab_names.add(m[0])
-        with open(scene_path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(dump(build_scene(levels)))
+            write(p, dump(play2_hud.add_door(car_prefab(m))))
+            names.add(m[0])
+        write(scene_path, dump(build_scene(levels)))
     problems = []
     for p in prefab_paths + [scene_path]:
-        problems += check_file(p, prefab_names, registered, fields)
-    for p in problems:
-        print("error:", p, file=sys.stderr)
-    if not problems:
-        size = os.path.getsize(scene_path)
-        print("Play2.json %d bytes, %d car prefabs, checks passed" % (size, len(prefab_paths)))
-    return 1 if problems else 0
+        problems += check_file(p, names, registered, fields)
+    with open(scene_path) as f:
+        problems += hud_layout_problems(json.load(f))
+    return report(problems, lambda: "Play2.json %d bytes, %d car prefabs, checks passed" % (
+        os.path.getsize(scene_path), len(prefab_paths)))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The "Play2" HUD's camera and car controls, for tools/gen_play2.py: the chase camera on the vehicle camera,
 the full-map view (a button over the minimap, its panel and its orthographic camera), and the door, horn and
 gear buttons; plus the swinging driver's door of each city car prefab. Standard library only."""
+from scenekit import call, obj, ref, ui_image, ui_rect, ui_text
 
 # The full map: the city is 800 x 800 around the origin. The whole-map view shows a little more than
 # that; the two views over the car zoom in twice and four times.
@@ -14,8 +15,6 @@ PANEL = (0.03, 0.05, 0.08, 0.96)
 
 def add_hud(sc, ui, hud, cam):
     """Adds the chase camera to the vehicle camera object `cam` and the controls to the `hud` list."""
-    from gen_play2 import call, obj, ref, ui_image, ui_rect, ui_text
-
     ids = sc.ids
     for o in sc.objects:
         if o.get("id") == cam:
@@ -86,8 +85,6 @@ def add_hud(sc, ui, hud, cam):
 def add_door(prefab):
     """A car prefab with a driver's door that swings open and shut: animator states "closedoor" and "opendoor"
     (and a half-open pose on the way each way), entered by the bools "opendoor" and "closedoor"."""
-    from gen_play2 import obj, ref
-
     car = prefab["objects"][0]
     used = []
 

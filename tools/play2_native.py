@@ -11,10 +11,7 @@ manager, so the ad loads with the scene and is ready when the screen opens.
     gen_home.py calls add_home_panels(objects, ids): the home panel and the settings panel
     gen_dino.py calls add_dino_panels(objects, ids): the dinosaur level's pause panel
 """
-import os
-import sys
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenekit import call, obj, ref, ui_image, ui_rect, ui_text
 
 PANEL = (0.12, 0.14, 0.2, 0.97)
 PICTURE = (1, 1, 1, 0)  # clear until an ad fills it
@@ -22,20 +19,12 @@ CTA = (0.2, 0.7, 0.3, 1)
 CLOSE = (0.85, 0.2, 0.2, 1)
 
 
-def _city():
-    # The city generator runs this module from its own build; its helpers are pure functions.
-    import gen_play2
-    return gen_play2
-
-
 def _text(name, oid, text, anchor, pos, size, font):
-    c = _city()
-    return c.obj(name, comps=[c.ui_rect(anchor, pos, size), c.ui_text(text, font, cid=oid)])
+    return obj(name, comps=[ui_rect(anchor, pos, size), ui_text(text, font, cid=oid)])
 
 
 def _picture(name, oid, anchor, pos, size):
-    c = _city()
-    return c.obj(name, comps=[c.ui_rect(anchor, pos, size), c.ui_image(PICTURE, cid=oid, raycastTarget=False)])
+    return obj(name, comps=[ui_rect(anchor, pos, size), ui_image(PICTURE, cid=oid, raycastTarget=False)])
 
 
 def native_panel(ids, name, holder_name, unit, anchor, pos, size, strip):
@@ -43,14 +32,13 @@ def native_panel(ids, name, holder_name, unit, anchor, pos, size, strip):
 
     A strip (wide and low) shows the icon, the texts and the call to action in a row and needs the icon; a
     card shows the main image above them and needs the main image."""
-    c = _city()
     pid, hid, main, icon, title, body, cta = (ids() for _ in range(7))
     w, h = size
     close_size = 44 if strip else 56
-    close = c.obj("Close", comps=[
-        c.ui_rect((1, 1), (-close_size / 2, -close_size / 2), (close_size, close_size)), c.ui_image(CLOSE),
-        {"type": "Button", "onClick": [c.call(hid, "DisplayNativeAds", False, component="NativeAds")]}],
-        children=[c.obj("Label", comps=[c.ui_rect(stretch=True), c.ui_text("X", int(close_size * 0.6))])])
+    close = obj("Close", comps=[
+        ui_rect((1, 1), (-close_size / 2, -close_size / 2), (close_size, close_size)), ui_image(CLOSE),
+        {"type": "Button", "onClick": [call(hid, "DisplayNativeAds", False, component="NativeAds")]}],
+        children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("X", int(close_size * 0.6))])])
     label = _text("Label", None, "Ad - sponsored (stand-in native ad)", (0.5, 1), (-30, -16), (w - 120, 28), 18)
     if strip:
         body_w = w - 400
@@ -58,8 +46,8 @@ def native_panel(ids, name, holder_name, unit, anchor, pos, size, strip):
             _picture("Icon", icon, (0, 0.5), (80, -8), (100, 100)),
             _text("Title", title, "", (0.5, 0.5), (-50, 14), (body_w, 46), 32),
             _text("Description", body, "", (0.5, 0.5), (-50, -34), (body_w, 38), 22),
-            c.obj("CallToAction", comps=[c.ui_rect((1, 0.5), (-150, -10), (200, 64)), c.ui_image(CTA)],
-                  children=[_text("Label", cta, "", (0.5, 0.5), (0, 0), (190, 60), 30)]),
+            obj("CallToAction", comps=[ui_rect((1, 0.5), (-150, -10), (200, 64)), ui_image(CTA)],
+                children=[_text("Label", cta, "", (0.5, 0.5), (0, 0), (190, 60), 30)]),
         ]
     else:
         image_w = min(360, w - 120, (h - 250) / 0.5233)
@@ -69,27 +57,26 @@ def native_panel(ids, name, holder_name, unit, anchor, pos, size, strip):
             _picture("Icon", icon, (0, 0), (60, 150), (80, 80)),
             _text("Title", title, "", (0.5, 0), (45, 172), (w - 130, 40), 28),
             _text("Description", body, "", (0.5, 0), (45, 128), (w - 130, 32), 20),
-            c.obj("CallToAction", comps=[c.ui_rect((0.5, 0), (0, 55), (260, 64)), c.ui_image(CTA)],
-                  children=[_text("Label", cta, "", (0.5, 0.5), (0, 0), (250, 60), 30)]),
+            obj("CallToAction", comps=[ui_rect((0.5, 0), (0, 55), (260, 64)), ui_image(CTA)],
+                children=[_text("Label", cta, "", (0.5, 0.5), (0, 0), (250, 60), 30)]),
         ]
-    panel = c.obj(name, pid, active=False, comps=[c.ui_rect(anchor, pos, size), c.ui_image(PANEL)],
-                  children=[label] + views + [close])
-    holder = c.obj(holder_name, hid, comps=[{
-        "type": "NativeAds", "adUnitId": unit, "isIconNative": strip, "nativeAds": c.ref(pid),
-        "rawIconImage": c.ref(icon), "txtTitle": c.ref(title), "txtDescription": c.ref(body),
-        "txtButton": c.ref(cta), **({} if strip else {"rawMainImage": c.ref(main)})}])
+    panel = obj(name, pid, active=False, comps=[ui_rect(anchor, pos, size), ui_image(PANEL)],
+                children=[label] + views + [close])
+    holder = obj(holder_name, hid, comps=[{
+        "type": "NativeAds", "adUnitId": unit, "isIconNative": strip, "nativeAds": ref(pid),
+        "rawIconImage": ref(icon), "txtTitle": ref(title), "txtDescription": ref(body),
+        "txtButton": ref(cta), **({} if strip else {"rawMainImage": ref(main)})}])
     return panel, holder
 
 
 def manager(holders, pause=(), setting=(), game_over=None, home=None):
-    c = _city()
-    fields = {"type": "NativeAdsManager", "nativePauseMenu": [c.ref(h["id"]) for h in pause],
-              "nativeSetting": [c.ref(h["id"]) for h in setting]}
+    fields = {"type": "NativeAdsManager", "nativePauseMenu": [ref(h["id"]) for h in pause],
+              "nativeSetting": [ref(h["id"]) for h in setting]}
     if game_over is not None:
-        fields["nativeGameOver"] = c.ref(game_over["id"])
+        fields["nativeGameOver"] = ref(game_over["id"])
     if home is not None:
-        fields["nativeHome"] = c.ref(home["id"])
-    return c.obj("NativeAdsManager", comps=[fields], children=holders)
+        fields["nativeHome"] = ref(home["id"])
+    return obj("NativeAdsManager", comps=[fields], children=holders)
 
 
 def find(objects, path):

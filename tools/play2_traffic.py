@@ -10,6 +10,9 @@ beside the traffic, or now and then in a traffic lane); the career level scripts
 """
 import math
 
+from play2_grid import ROAD_TOP, ROAD_W, line
+from scenekit import box, mesh, obj, ref
+
 LANE = 3.0           # lane centre from the road's centre line
 TURN_R = 8.0         # radius of the right turns at the corners
 STEP = 20.0          # waypoint spacing along a straight
@@ -24,10 +27,10 @@ LOOPS = [("Paths", 7, 7, 2, []), ("Paths2", 5, 7, 2, []), ("Paths5", 0, 0, 2, []
          ("Paths3", 7, 3, 0, [(310, -50)]), ("Paths4", 7, 6, 0, [(310, 245)]), ("Paths6", 2, 6, 0, [(-110, 210)])]
 
 
-def loop_points(g, ix, iz):
+def loop_points(ix, iz):
     """Waypoints (x, z, heading in degrees) clockwise round block (ix, iz), starting at its south-west corner."""
-    x0, x1 = g.line(ix) + LANE, g.line(ix + 1) - LANE
-    z0, z1 = g.line(iz) + LANE, g.line(iz + 1) - LANE
+    x0, x1 = line(ix) + LANE, line(ix + 1) - LANE
+    z0, z1 = line(iz) + LANE, line(iz + 1) - LANE
     # Corners of the lane rectangle and the heading of the side that leaves each.
     corners = [((x0, z0), 0.0), ((x0, z1), 90.0), ((x1, z1), 180.0), ((x1, z0), 270.0)]
     pts = []
@@ -54,11 +57,11 @@ def loop_points(g, ix, iz):
     return pts
 
 
-def sensor(g, name, center, size):
-    return g.obj(name, pos=center, tag="sensor", comps=[g.box(size, trigger=True), {"type": "SensorSR"}])
+def sensor(name, center, size):
+    return obj(name, pos=center, tag="sensor", comps=[box(size, trigger=True), {"type": "SensorSR"}])
 
 
-def traffic_car(g, ids, name, color, pos, yaw, group_id, next_index, horn_delay):
+def traffic_car(ids, name, color, pos, yaw, group_id, next_index, horn_delay):
     ids_root = ids()
     radius, susp, mass = 0.34, 0.3, 1100
     track, base = 0.78, 1.3
@@ -68,41 +71,41 @@ def traffic_car(g, ids, name, color, pos, yaw, group_id, next_index, horn_delay)
     for key, x, z in (("FL", -track, base), ("FR", track, base), ("RL", -track, -base), ("RR", track, -base)):
         wid = ids()
         wheel_ids[key] = wid
-        wheels.append(g.obj("Wheel" + key, wid, pos=(x, wheel_y, z), comps=[{
+        wheels.append(obj("Wheel" + key, wid, pos=(x, wheel_y, z), comps=[{
             "type": "WheelCollider", "radius": radius, "suspensionDistance": susp, "mass": 20,
             "suspensionSpring": {"spring": round(mass * 45.0, 1), "damper": round(mass * 4.0, 1),
                                  "targetPosition": 0.5},
             "forwardStiffness": 1.0, "sidewaysStiffness": 1.2}]))
-        models.append(g.obj("Mesh" + key, pos=(x, wheel_y - susp * 0.5, z), tag="wheel", comps=[
-            {"type": "AIWheelScript", "myWheelCollider": g.ref(wid)}], children=[
-            g.obj("Tyre", rot=(0, 0, 90), comps=[g.mesh((2 * radius, 0.25, 2 * radius), (0.08, 0.08, 0.08, 1),
-                                                       shape="cylinder")])]))
+        models.append(obj("Mesh" + key, pos=(x, wheel_y - susp * 0.5, z), tag="wheel", comps=[
+            {"type": "AIWheelScript", "myWheelCollider": ref(wid)}], children=[
+            obj("Tyre", rot=(0, 0, 90), comps=[mesh((2 * radius, 0.25, 2 * radius), (0.08, 0.08, 0.08, 1),
+                                                   shape="cylinder")])]))
     bottom = wheel_y + 0.1  # the body stays above the wheels' rays
     body_c = bottom + h / 2
     front = l / 2
     children = [
-        g.obj("Body", comps=[g.mesh((w, h * 0.6, l), color, center=(0, bottom + h * 0.3, 0))], children=[
-            g.obj("Cabin", comps=[g.mesh((w * 0.9, h * 0.4, l * 0.5), (0.55, 0.7, 0.8, 1),
-                                         center=(0, bottom + h * 0.8, -l * 0.05))])]),
+        obj("Body", comps=[mesh((w, h * 0.6, l), color, center=(0, bottom + h * 0.3, 0))], children=[
+            obj("Cabin", comps=[mesh((w * 0.9, h * 0.4, l * 0.5), (0.55, 0.7, 0.8, 1),
+                                     center=(0, bottom + h * 0.8, -l * 0.05))])]),
         # Whatever stands in the lane just ahead holds the car's braking (and its backing up).
-        sensor(g, "BRSensor", (0, body_c, front + 2.5), (w - 0.2, 0.8, 4.5)),
-        sensor(g, "FSRSensor", (w / 2 - 0.2, body_c, front + 1.0), (0.4, 0.6, 1.6)),
-        sensor(g, "FSLSensor", (-w / 2 + 0.2, body_c, front + 1.0), (0.4, 0.6, 1.6)),
-        sensor(g, "FMLSensor", (0, body_c, front + 0.6), (0.6, 0.6, 0.8)),
-        sensor(g, "RSSensor", (w / 2 + 0.4, body_c, 0), (0.6, 0.6, 2.0)),
-        sensor(g, "LSLSensor", (-w / 2 - 0.4, body_c, 0), (0.6, 0.6, 2.0)),
-        g.obj("Roof", pos=(0, bottom + h + 0.2, 0), tag="top", comps=[
-            g.box((w - 0.2, 0.4, l - 0.6), trigger=True), {"type": "Respawn"}]),
-        g.obj("EngineSound", comps=[
+        sensor("BRSensor", (0, body_c, front + 2.5), (w - 0.2, 0.8, 4.5)),
+        sensor("FSRSensor", (w / 2 - 0.2, body_c, front + 1.0), (0.4, 0.6, 1.6)),
+        sensor("FSLSensor", (-w / 2 + 0.2, body_c, front + 1.0), (0.4, 0.6, 1.6)),
+        sensor("FMLSensor", (0, body_c, front + 0.6), (0.6, 0.6, 0.8)),
+        sensor("RSSensor", (w / 2 + 0.4, body_c, 0), (0.6, 0.6, 2.0)),
+        sensor("LSLSensor", (-w / 2 - 0.4, body_c, 0), (0.6, 0.6, 2.0)),
+        obj("Roof", pos=(0, bottom + h + 0.2, 0), tag="top", comps=[
+            box((w - 0.2, 0.4, l - 0.6), trigger=True), {"type": "Respawn"}]),
+        obj("EngineSound", comps=[
             {"type": "AudioSource", "clip": "traffic_engine", "loop": True, "playOnAwake": False, "volume": 0},
             {"type": "TrafficSound", "hornClip": "traffic_horn", "hornDelay": horn_delay}]),
     ] + wheels + models
-    car = g.obj(name, ids_root, pos=(pos[0], g.ROAD_TOP + ROOT_Y, pos[1]), rot=(0, yaw, 0), tag="AI", comps=[
+    car = obj(name, ids_root, pos=(pos[0], ROAD_TOP + ROOT_Y, pos[1]), rot=(0, yaw, 0), tag="AI", comps=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5},
-        g.box((w, h, l), center=(0, body_c, 0)),
-        {"type": "AICarScript", "centerOfMass": [0, -0.3, 0], "pathGroup": g.ref(group_id),
-         "wheelFL": g.ref(wheel_ids["FL"]), "wheelFR": g.ref(wheel_ids["FR"]),
-         "wheelRL": g.ref(wheel_ids["RL"]), "wheelRR": g.ref(wheel_ids["RR"]),
+        box((w, h, l), center=(0, body_c, 0)),
+        {"type": "AICarScript", "centerOfMass": [0, -0.3, 0], "pathGroup": ref(group_id),
+         "wheelFL": ref(wheel_ids["FL"]), "wheelFR": ref(wheel_ids["FR"]),
+         "wheelRL": ref(wheel_ids["RL"]), "wheelRR": ref(wheel_ids["RR"]),
          "currentPathObj": next_index, "maxSteer": 35, "distFromPath": 6, "maxTorque": 320, "topSpeed": 32,
          "decellarationSpeed": 1800, "sensorLength": 7, "frontSensorStartPoint": front + 0.1,
          "frontSensorSideDist": 0.8, "frontSensorsAngle": 25, "sidewaySensorLength": 1.8, "avoidSpeed": 10},
@@ -110,15 +113,15 @@ def traffic_car(g, ids, name, color, pos, yaw, group_id, next_index, horn_delay)
     return car
 
 
-def braking_zones(g, ix, iz):
+def braking_zones(ix, iz):
     """A zone in the lane before each junction the loop drives into."""
-    x0, x1 = g.line(ix), g.line(ix + 1)
-    z0, z1 = g.line(iz), g.line(iz + 1)
-    reach = g.ROAD_W / 2 + 6  # zone centre before the crossing's edge
+    x0, x1 = line(ix), line(ix + 1)
+    z0, z1 = line(iz), line(iz + 1)
+    reach = ROAD_W / 2 + 6  # zone centre before the crossing's edge
     zones = [((x0 + LANE, z1 - reach), 0.0), ((x1 - reach, z1 - LANE), 90.0),
              ((x1 - LANE, z0 + reach), 180.0), ((x0 + reach, z0 + LANE), 270.0)]
-    return [g.obj("BrakingSector%d" % k, pos=(x, g.ROAD_TOP + 1.0, z), rot=(0, yaw, 0), comps=[
-        g.box((5.0, 2.0, 10.0), trigger=True),
+    return [obj("BrakingSector%d" % k, pos=(x, ROAD_TOP + 1.0, z), rot=(0, yaw, 0), comps=[
+        box((5.0, 2.0, 10.0), trigger=True),
         {"type": "BrakingSectorScript", "maxBreakTorque": 1200, "minCarSpeed": 15}])
         for k, ((x, z), yaw) in enumerate(zones)]
 
@@ -126,25 +129,24 @@ def braking_zones(g, ix, iz):
 def add_traffic(sc, ids):
     """Adds the loops, the cars and the braking zones to the scene; returns the ids of the cars, which the level
     controller switches by their distance to the player."""
-    import gen_play2 as g
     car_ids, cars, groups, zones = [], [], [], []
     k = 0
     for name, ix, iz, count, spots in LOOPS:
         gid = ids()
-        pts = loop_points(g, ix, iz)
-        wps = [g.obj("Waypoint%d" % n, pos=(x, g.ROAD_TOP + ROOT_Y, z), rot=(0, hd % 360, 0))
+        pts = loop_points(ix, iz)
+        wps = [obj("Waypoint%d" % n, pos=(x, ROAD_TOP + ROOT_Y, z), rot=(0, hd % 360, 0))
                for n, (x, z, hd) in enumerate(pts)]
-        groups.append(g.obj(name, gid, comps=[{"type": "PathScripts"}], children=wps))
-        zones.append(g.obj("BrakingSectors%s" % name[5:], children=braking_zones(g, ix, iz)))
+        groups.append(obj(name, gid, comps=[{"type": "PathScripts"}], children=wps))
+        zones.append(obj("BrakingSectors%s" % name[5:], children=braking_zones(ix, iz)))
         starts = [(c * len(pts)) // count for c in range(count)]
         starts += [min(range(len(pts)), key=lambda n: math.hypot(pts[n][0] - sx, pts[n][1] - sz)) for sx, sz in spots]
         for at in starts:
             x, z, hd = pts[at]
-            car = traffic_car(g, ids, "AICar%d" % k, CAR_COLORS[k % len(CAR_COLORS)], (x, z), hd % 360, gid,
+            car = traffic_car(ids, "AICar%d" % k, CAR_COLORS[k % len(CAR_COLORS)], (x, z), hd % 360, gid,
                               (at + 1) % len(pts), 3.0 + k)
             car_ids.append(car["id"])
             cars.append(car)
             k += 1
-    sc.objects.append(g.obj("Traffic", comps=[{"type": "AICarZones"}], children=cars))
-    sc.objects.append(g.obj("TrafficPaths", children=groups + zones))
+    sc.objects.append(obj("Traffic", comps=[{"type": "AICarZones"}], children=cars))
+    sc.objects.append(obj("TrafficPaths", children=groups + zones))
     return car_ids

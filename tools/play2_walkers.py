@@ -13,6 +13,9 @@ After changing anything here, bake the mesh again:
 
 import math
 
+from play2_grid import FREE_POINTS, GRID, LINES, ROAD_TOP, ROAD_W, free_point, line, mid
+from scenekit import box, mesh, obj, r3, ref
+
 NAV_FILE = "Play2.nav"
 WALK_LAYER = 10          # the pavements' and crossings' colliders, the only geometry of the mesh
 CROSSING_AREA = 1        # navigation area of the crossings; dogs wander on area 0 (mask 1) only
@@ -29,12 +32,12 @@ SKIN = [(0.85, 0.68, 0.55, 1), (0.55, 0.38, 0.26, 1)]
 CLOTHES = [(0.2, 0.35, 0.7, 1), (0.75, 0.2, 0.25, 1)]
 
 
-def _route_segments(g, levels):
+def _route_segments(levels):
     """Every career route as two axis-aligned legs ((x0, z0), (x1, z1))."""
     segs = []
     for lvls in levels.values():
         for lv in lvls:
-            x0 = g.line(lv.sx)
+            x0 = line(lv.sx)
             segs.append(((x0, lv.start[1]), lv.corner))
             segs.append((lv.corner, lv.target))
     return segs
@@ -47,16 +50,16 @@ def _near_segment(p, seg, margin):
     return math.hypot(p[0] - x, p[1] - z) < margin
 
 
-def crossing_spots(g, levels):
+def crossing_spots(levels):
     """(x, z, along_x) of every crossing: across the inner roads, where no route or free start is near."""
-    segs = _route_segments(g, levels)
-    starts = [(x, z) for (x, _, z), _ in map(g.free_point, g.FREE_POINTS)]
+    segs = _route_segments(levels)
+    starts = [(x, z) for (x, _, z), _ in map(free_point, FREE_POINTS)]
     spots = []
-    for i in range(1, g.LINES - 1):
-        for j in range(g.LINES - 1):
+    for i in range(1, LINES - 1):
+        for j in range(LINES - 1):
             # Across road x = line(i) (walkers cross along x), and across road z = line(i) (along z).
-            for p, along_x in (((g.line(i), g.mid(j) + CROSS_OFFSET), True),
-                               ((g.mid(j) + CROSS_OFFSET, g.line(i)), False)):
+            for p, along_x in (((line(i), mid(j) + CROSS_OFFSET), True),
+                               ((mid(j) + CROSS_OFFSET, line(i)), False)):
                 if any(_near_segment(p, s, ROUTE_MARGIN) for s in segs):
                     continue
                 if any(math.hypot(p[0] - x, p[1] - z) < ROUTE_MARGIN for x, z in starts):
@@ -65,104 +68,104 @@ def crossing_spots(g, levels):
     return spots
 
 
-def _walk_slab(g, name, center, size, drawn=None, children=None):
+def _walk_slab(name, center, size, drawn=None, children=None):
     """A buried collider of the walk layer, and (optionally) a drawn slab on top of the ground."""
-    y = g.ROAD_TOP - BURY - 0.1
-    comps = [g.box((size[0], 0.2, size[1]))]
+    y = ROAD_TOP - BURY - 0.1
+    comps = [box((size[0], 0.2, size[1]))]
     if drawn:
-        comps.append(g.mesh((size[0], 0.04, size[1]), drawn, center=(0, 0.1 + BURY, 0)))
-    return g.obj(name, pos=(center[0], y, center[1]), layer=WALK_LAYER, comps=comps, children=children)
+        comps.append(mesh((size[0], 0.04, size[1]), drawn, center=(0, 0.1 + BURY, 0)))
+    return obj(name, pos=(center[0], y, center[1]), layer=WALK_LAYER, comps=comps, children=children)
 
 
-def pavements(g):
-    inner = g.GRID - g.ROAD_W
+def pavements():
+    inner = GRID - ROAD_W
     near = inner / 2 - PAVE_BACK          # block centre to the pavement's road side
     mid_off = near - PAVE_W / 2
     out = []
-    for ix in range(g.LINES - 1):
-        for iz in range(g.LINES - 1):
-            cx, cz = g.mid(ix), g.mid(iz)
+    for ix in range(LINES - 1):
+        for iz in range(LINES - 1):
+            cx, cz = mid(ix), mid(iz)
             side = 2 * near                    # the north and south strips run the whole ring
             short = side - 2 * PAVE_W
             for k, (c, size) in enumerate((((cx, cz + mid_off), (side, PAVE_W)), ((cx, cz - mid_off), (side, PAVE_W)),
                                            ((cx + mid_off, cz), (PAVE_W, short)),
                                            ((cx - mid_off, cz), (PAVE_W, short)))):
-                out.append(_walk_slab(g, "Pavement_%d_%d_%d" % (ix, iz, k), c, size, PAVE_COLOR))
+                out.append(_walk_slab("Pavement_%d_%d_%d" % (ix, iz, k), c, size, PAVE_COLOR))
     return out
 
 
-def crossings(g, spots):
-    length = g.ROAD_W + 2 * PAVE_BACK
+def crossings(spots):
+    length = ROAD_W + 2 * PAVE_BACK
     out = []
     for k, (x, z, along_x) in enumerate(spots):
         size = (length, PAVE_W) if along_x else (PAVE_W, length)
         stripes = []
         for s in range(6):
-            off = -g.ROAD_W / 2 + 1 + s * 2.0
+            off = -ROAD_W / 2 + 1 + s * 2.0
             sp = (off, 0.1 + BURY + 0.005, 0) if along_x else (0, 0.1 + BURY + 0.005, off)
-            stripes.append(g.obj("Stripe%d" % s, pos=sp, comps=[
-                g.mesh((1.0, 0.02, PAVE_W) if along_x else (PAVE_W, 0.02, 1.0), STRIPE_COLOR)]))
-        out.append(_walk_slab(g, "Crossing%d" % k, (x, z), size, None, stripes))
+            stripes.append(obj("Stripe%d" % s, pos=sp, comps=[
+                mesh((1.0, 0.02, PAVE_W) if along_x else (PAVE_W, 0.02, 1.0), STRIPE_COLOR)]))
+        out.append(_walk_slab("Crossing%d" % k, (x, z), size, None, stripes))
     return out
 
 
-def person(g, name, oid, ids, look, voice):
+def person(name, oid, ids, look, voice):
     """A pedestrian: a body of boxes whose legs switch between two poses while it walks."""
     skin, cloth = SKIN[look], CLOTHES[look]
     pose_a, pose_b = ids(), ids()
 
     def legs(pose_name, pid, spread):
-        return g.obj(pose_name, pid, active=pose_name == "StepA", children=[
-            g.obj("Leg%d" % s, comps=[g.mesh((0.18, 0.85, 0.2), (0.15, 0.15, 0.2, 1),
-                                             center=(0.12 * s, 0.42, spread * s))]) for s in (-1, 1)])
+        return obj(pose_name, pid, active=pose_name == "StepA", children=[
+            obj("Leg%d" % s, comps=[mesh((0.18, 0.85, 0.2), (0.15, 0.15, 0.2, 1),
+                                         center=(0.12 * s, 0.42, spread * s))]) for s in (-1, 1)])
 
-    body = [g.obj("Body", comps=[g.mesh((0.5, 0.7, 0.3), cloth, center=(0, 1.2, 0))]),
-            g.obj("Head", comps=[g.mesh((0.26, 0.28, 0.26), skin, center=(0, 1.72, 0))]),
+    body = [obj("Body", comps=[mesh((0.5, 0.7, 0.3), cloth, center=(0, 1.2, 0))]),
+            obj("Head", comps=[mesh((0.26, 0.28, 0.26), skin, center=(0, 1.72, 0))]),
             legs("StepA", pose_a, 0.14), legs("StepB", pose_b, -0.14)]
     comps = [{"type": "NavMeshAgent", "speed": 1.4 - 0.2 * look, "angularSpeed": 240, "acceleration": 4,
               "stoppingDistance": 0.3, "radius": 0.3, "height": 1.8},
              {"type": "Animator", "states": [
-                 {"name": "StepA", "length": 0.4, "pose": g.ref(pose_a)},
-                 {"name": "StepB", "length": 0.4, "pose": g.ref(pose_b)}],
+                 {"name": "StepA", "length": 0.4, "pose": ref(pose_a)},
+                 {"name": "StepB", "length": 0.4, "pose": ref(pose_b)}],
               "transitions": [{"from": "StepA", "to": "StepB", "exitTime": 1.0},
                               {"from": "StepB", "to": "StepA", "exitTime": 1.0}]},
-             g.box((0.7, 1.8, 0.7), center=(0, 0.9, 0), trigger=True),
-             {"type": "AiHuman", "hitSound": g.ref(voice)}]
-    return g.obj(name, oid, comps=comps, children=body)
+             box((0.7, 1.8, 0.7), center=(0, 0.9, 0), trigger=True),
+             {"type": "AiHuman", "hitSound": ref(voice)}]
+    return obj(name, oid, comps=comps, children=body)
 
 
-def dog(g, name, oid, ids, target, voice):
+def dog(name, oid, ids, target, voice):
     pose_a, pose_b = ids(), ids()
     fur = (0.55, 0.4, 0.22, 1)
 
     def legs(pose_name, pid, spread):
-        return g.obj(pose_name, pid, active=pose_name == "StepA", children=[
-            g.obj("Leg%d" % k, comps=[g.mesh((0.1, 0.3, 0.1), fur, center=(0.12 * sx, 0.15, sz * 0.3 + spread * sx))])
+        return obj(pose_name, pid, active=pose_name == "StepA", children=[
+            obj("Leg%d" % k, comps=[mesh((0.1, 0.3, 0.1), fur, center=(0.12 * sx, 0.15, sz * 0.3 + spread * sx))])
             for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))])
 
-    body = [g.obj("Body", comps=[g.mesh((0.32, 0.3, 0.8), fur, center=(0, 0.42, 0))]),
-            g.obj("Head", comps=[g.mesh((0.24, 0.24, 0.3), fur, center=(0, 0.62, 0.48))]),
+    body = [obj("Body", comps=[mesh((0.32, 0.3, 0.8), fur, center=(0, 0.42, 0))]),
+            obj("Head", comps=[mesh((0.24, 0.24, 0.3), fur, center=(0, 0.62, 0.48))]),
             legs("StepA", pose_a, 0.06), legs("StepB", pose_b, -0.06)]
     comps = [{"type": "NavMeshAgent", "speed": 4, "angularSpeed": 360, "acceleration": 10,
               "stoppingDistance": 1.5, "radius": 0.3, "height": 0.7, "avoidancePriority": 40},
              {"type": "Animator", "states": [
-                 {"name": "StepA", "length": 0.25, "pose": g.ref(pose_a)},
-                 {"name": "StepB", "length": 0.25, "pose": g.ref(pose_b)}],
+                 {"name": "StepA", "length": 0.25, "pose": ref(pose_a)},
+                 {"name": "StepB", "length": 0.25, "pose": ref(pose_b)}],
               "transitions": [{"from": "StepA", "to": "StepB", "exitTime": 1.0},
                               {"from": "StepB", "to": "StepA", "exitTime": 1.0}]},
-             g.box((0.5, 0.8, 1.0), center=(0, 0.4, 0.1), trigger=True),
-             {"type": "AiDog", "target": g.ref(target), "hitSound": g.ref(voice)}]
-    return g.obj(name, oid, comps=comps, children=body)
+             box((0.5, 0.8, 1.0), center=(0, 0.4, 0.1), trigger=True),
+             {"type": "AiDog", "target": ref(target), "hitSound": ref(voice)}]
+    return obj(name, oid, comps=comps, children=body)
 
 
-def spawn_spots(g):
+def spawn_spots():
     """One point per block, on the pavement, on a side that turns with the block."""
-    inner = g.GRID - g.ROAD_W
+    inner = GRID - ROAD_W
     mid_off = inner / 2 - PAVE_BACK - PAVE_W / 2
     spots = []
-    for ix in range(g.LINES - 1):
-        for iz in range(g.LINES - 1):
-            cx, cz = g.mid(ix), g.mid(iz)
+    for ix in range(LINES - 1):
+        for iz in range(LINES - 1):
+            cx, cz = mid(ix), mid(iz)
             k = (ix * 3 + iz) % 4
             along = ((ix * 7 + iz * 13) % 5 - 2) * 8.0
             spots.append(((cx + along, cz + mid_off), (cx + along, cz - mid_off),
@@ -172,53 +175,52 @@ def spawn_spots(g):
 
 def add_walkers(sc, levels):
     """Adds the walkers' objects to the scene `sc` of gen_play2."""
-    import gen_play2 as g
     ids = sc.ids
-    spots = crossing_spots(g, levels)
-    walk_y = g.ROAD_TOP
+    spots = crossing_spots(levels)
+    walk_y = ROAD_TOP
 
-    sc.objects.append(g.obj("Pavements", children=pavements(g)))
-    sc.objects.append(g.obj("Crossings", comps=[{"type": "NavMeshArea", "area": CROSSING_AREA}],
-                            children=crossings(g, spots)))
-    sc.objects.append(g.obj("WalkerNavMesh", comps=[{"type": "NavMeshSurface", "file": NAV_FILE,
-                                                     "layerMask": 1 << WALK_LAYER, "cellSize": 0.5,
-                                                     "cellHeight": 0.1, "agentRadius": 0.3, "agentHeight": 1.8,
-                                                     "agentMaxClimb": 0.3, "tileSize": 128}]))
+    sc.objects.append(obj("Pavements", children=pavements()))
+    sc.objects.append(obj("Crossings", comps=[{"type": "NavMeshArea", "area": CROSSING_AREA}],
+                          children=crossings(spots)))
+    sc.objects.append(obj("WalkerNavMesh", comps=[{"type": "NavMeshSurface", "file": NAV_FILE,
+                                                   "layerMask": 1 << WALK_LAYER, "cellSize": 0.5,
+                                                   "cellHeight": 0.1, "agentRadius": 0.3, "agentHeight": 1.8,
+                                                   "agentMaxClimb": 0.3, "tileSize": 128}]))
 
     cry, bark = ids(), ids()
-    sc.objects.append(g.obj("WalkerVoices", children=[
-        g.obj("Cry", comps=[{"type": "AudioSource", "clip": "walker_voice", "playOnAwake": False, "volume": 0.8,
-                             "id": cry}]),
-        g.obj("Bark", comps=[{"type": "AudioSource", "clip": "dog_bark", "playOnAwake": False, "volume": 0.8,
-                              "id": bark}])]))
+    sc.objects.append(obj("WalkerVoices", children=[
+        obj("Cry", comps=[{"type": "AudioSource", "clip": "walker_voice", "playOnAwake": False, "volume": 0.8,
+                           "id": cry}]),
+        obj("Bark", comps=[{"type": "AudioSource", "clip": "dog_bark", "playOnAwake": False, "volume": 0.8,
+                            "id": bark}])]))
     templates = [ids(), ids()]
-    sc.objects.append(g.obj("WalkerTemplates", active=False, children=[
-        person(g, "Pedestrian%d" % (k + 1), templates[k], ids, k, cry) for k in range(2)]))
+    sc.objects.append(obj("WalkerTemplates", active=False, children=[
+        person("Pedestrian%d" % (k + 1), templates[k], ids, k, cry) for k in range(2)]))
     parent = ids()
     points = []
     point_objs = []
-    for k, (x, z) in enumerate(spawn_spots(g)):
+    for k, (x, z) in enumerate(spawn_spots()):
         pid = ids()
         points.append(pid)
-        point_objs.append(g.obj("Point%d" % k, pid, pos=(x, walk_y, z)))
-    sc.objects.append(g.obj("Walkers", parent))
-    sc.objects.append(g.obj("WalkerSpawner", comps=[{"type": "AiHumanSpawner",
-                                                     "aiPrefab": [g.ref(t) for t in templates],
-                                                     "parent": g.ref(parent),
-                                                     "spawnPoint": [g.ref(p) for p in points]}],
-                            children=point_objs))
+        point_objs.append(obj("Point%d" % k, pid, pos=(x, walk_y, z)))
+    sc.objects.append(obj("Walkers", parent))
+    sc.objects.append(obj("WalkerSpawner", comps=[{"type": "AiHumanSpawner",
+                                                   "aiPrefab": [ref(t) for t in templates],
+                                                   "parent": ref(parent),
+                                                   "spawnPoint": [ref(p) for p in points]}],
+                          children=point_objs))
 
-    inner = g.GRID - g.ROAD_W
+    inner = GRID - ROAD_W
     mid_off = inner / 2 - PAVE_BACK - PAVE_W / 2
     pets = []
     for k, (ix, iz) in enumerate(DOG_BLOCKS):
-        cx, cz = g.mid(ix), g.mid(iz)
+        cx, cz = mid(ix), mid(iz)
         owner = ids()
-        walker = person(g, "Owner%d" % k, owner, ids, k % 2, cry)
-        walker["position"] = g.r3((cx - mid_off, walk_y, cz - 10))
+        walker = person("Owner%d" % k, owner, ids, k % 2, cry)
+        walker["position"] = r3((cx - mid_off, walk_y, cz - 10))
         pets.append(walker)
         # The dog starts a few steps behind its owner.
-        pets.append(dog(g, "Dog%d" % k, ids(), ids, owner, bark))
-        pets[-1]["position"] = g.r3((cx - mid_off, walk_y, cz - 13))
-    sc.objects.append(g.obj("DogWalks", children=pets))
+        pets.append(dog("Dog%d" % k, ids(), ids, owner, bark))
+        pets[-1]["position"] = r3((cx - mid_off, walk_y, cz - 13))
+    sc.objects.append(obj("DogWalks", children=pets))
     return {"crossings": len(spots), "walkers": len(points), "dogs": len(DOG_BLOCKS)}

@@ -1,11 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "engine/audio/AudioState.h"
 #include "engine/core/AssetPath.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -16,15 +16,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::uint64_t kMaxLengthsBytes = 1 << 20;
+
 // assets/audio/clips.json: {"click": 0.25, "theme": 92.5}, lengths in seconds.
 std::map<std::string, float, std::less<>> ReadLengths(const fs::path& path) {
   std::map<std::string, float, std::less<>> out;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return out;
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  FileBytes file = ReadFileCapped(path, kMaxLengthsBytes);
+  if (file.problem == FileProblem::kMissing) return out;
+  if (!file) {
+    Log::Error("cannot read the clip lengths: {}", file.error);
+    return out;
+  }
   nlohmann::json j;
-  if (std::string error; !ReadJson(text, path.string(), j, error)) {
+  if (std::string error; !ReadJson(*file.bytes, path.string(), j, error)) {
     Log::Error("cannot read the clip lengths: {}", error);
     return out;
   }

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -84,7 +86,12 @@ bool ProbeOgg(std::string_view b, AudioFileInfo& info, std::string& error) {
   if (rate < 1000 || rate > 384000) return Fail(error, "an Ogg sound with an impossible sample rate");
   // The last page's granule position is the number of samples.
   size_t last = b.rfind("OggS");
-  if (last == std::string_view::npos || last + 14 > b.size()) return Fail(error, "a cut-off Ogg file");
+  if (last == std::string_view::npos || last + 27 > b.size()) return Fail(error, "a cut-off Ogg file");
+  // A copy cut short ends inside its last page: the page's segments say how long it should be.
+  size_t lastSegments = U8(b, last + 26), lastEnd = last + 27 + lastSegments;
+  if (lastEnd > b.size()) return Fail(error, "a cut-off Ogg file");
+  for (size_t i = 0; i < lastSegments; ++i) lastEnd += U8(b, last + 27 + i);
+  if (lastEnd > b.size()) return Fail(error, "a cut-off Ogg file");
   uint64_t granule = Le64(b, last + 6);
   if (granule == ~0ull || granule <= skip) return Fail(error, "an Ogg file without sound data");
   info.format = "ogg";
@@ -137,6 +144,28 @@ bool ProbeMp3(std::string_view b, AudioFileInfo& info, std::string& error) {
   // A lone header could be chance; a second frame right after it is not.
   if (at + first.bytes < b.size() && ReadMpegFrame(b, at + first.bytes).bytes == 0)
     return Fail(error, "an MP3 file whose frames do not follow each other");
+  // An encoder's Xing or Info header in the first frame gives the stream's length in bytes.
+  std::string_view firstFrame = b.substr(at, std::min(first.bytes, b.size() - at));
+  for (std::string_view tag : {std::string_view("Xing"), std::string_view("Info")}) {
+    size_t t = firstFrame.find(tag);
+    if (t == std::string_view::npos || t > 40 || t + 16 > firstFrame.size()) continue;
+    auto be32 = [&](size_t p) {
+      return static_cast<uint32_t>(U8(firstFrame, p)) << 24 | static_cast<uint32_t>(U8(firstFrame, p + 1)) << 16 |
+             static_cast<uint32_t>(U8(firstFrame, p + 2)) << 8 | U8(firstFrame, p + 3);
+    };
+    const uint32_t flags = be32(t + 4);
+    const size_t bytesAt = t + 8 + ((flags & 1) ? 4 : 0);
+    if ((flags & 2) && bytesAt + 4 <= firstFrame.size() && be32(bytesAt) > b.size())  // counted with or without a leading tag
+      return Fail(error, "a cut-off MP3 file");
+    break;
+  }
+  // A copy cut short ends inside its last frame.
+  for (size_t pos = at; pos < b.size();) {
+    MpegFrame f = ReadMpegFrame(b, pos);
+    if (f.bytes == 0) break;  // a tag or padding after the frames
+    if (pos + f.bytes > b.size()) return Fail(error, "a cut-off MP3 file");
+    pos += f.bytes;
+  }
   info.format = "mp3";
   info.length = static_cast<float>(static_cast<double>(b.size() - at) * 8 / first.bitrate);
   return true;
@@ -153,41 +182,21 @@ bool ProbeAudio(std::string_view b, AudioFileInfo& info, std::string& error) {
 }
 
 AudioClipPtr LoadAudioFile(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  auto status = fs::status(file, ec);
-  if (ec || !fs::exists(status)) {
-    error = "no such file";
+  FileBytes read = ReadFileCapped(file, kMaxSongFileBytes);
+  if (!read) {
+    switch (read.problem) {
+      case FileProblem::kMissing: error = "no such file"; break;
+      case FileProblem::kFolder: error = "a folder, not a sound file"; break;
+      case FileProblem::kTooBig: error = "too big for a song (over 128 MB)"; break;
+      case FileProblem::kUnreadable:
+        // The player's own file: the system's words for why add nothing they can act on.
+        error = read.reason.starts_with("cannot open") ? "cannot open it" : "cannot read it";
+        break;
+      default: error = read.reason; break;
+    }
     return nullptr;
   }
-  if (fs::is_directory(status)) {
-    error = "a folder, not a sound file";
-    return nullptr;
-  }
-  if (!fs::is_regular_file(status)) {
-    error = "not a plain file";
-    return nullptr;
-  }
-  auto size = fs::file_size(file, ec);
-  if (ec) {
-    error = "cannot read it: " + ec.message();
-    return nullptr;
-  }
-  if (size > kMaxSongFileBytes) {
-    error = "too big for a song (over 128 MB)";
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open it";
-    return nullptr;
-  }
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in && !in.eof()) {
-    error = "cannot read it";
-    return nullptr;
-  }
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  const std::string& bytes = *read.bytes;
   AudioFileInfo info;
   if (!ProbeAudio(bytes, info, error)) return nullptr;
   if (!(info.length > 0) || !std::isfinite(info.length)) {

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFile.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -60,8 +62,17 @@ Mix_Chunk* SdlAudioBackend::Chunk(const AudioClip& clip) {
   std::string key = clip.file().string();
   auto it = chunks_.find(key);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(key.c_str());
-  if (!c) Log::Warning("Audio: cannot play {}: {}", key, Mix_GetError());
+  // Read here rather than by the mixer, which would wait on a pipe and read a device for ever.
+  Mix_Chunk* c = nullptr;
+  FileBytes read = ReadFileCapped(clip.file(), kMaxSongFileBytes);
+  if (!read) {
+    Log::Warning("Audio: cannot play {}", read.error);
+  } else {
+    // The chunk holds its own decoded samples: the bytes may go once it is made.
+    SDL_RWops* rw = SDL_RWFromConstMem(read.bytes->data(), static_cast<int>(read.bytes->size()));
+    c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!c) Log::Warning("Audio: cannot play {}: {}", key, Mix_GetError());
+  }
   chunks_.emplace(key, c);
   return c;
 }

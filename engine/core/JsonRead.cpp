@@ -74,6 +74,14 @@ class BoundedSax {
 
 template <typename Json>
 bool Read(std::string_view text, std::string_view file, Json& out, std::string& error, std::size_t maxNesting) {
+  // The library takes a NUL byte for the end of the text and would read a document cut short there.
+  // JSON has no place for one (inside strings it must be written \u0000).
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    size_t line, col;
+    LineColumn(text, nul, line, col);
+    error = fmt::format("{}:{}:{}: JSON syntax error: a NUL byte", file, line, col);
+    return false;
+  }
   Json doc;
   BoundedSax<Json> sax(doc, maxNesting);
   bool ok = false;

@@ -1,17 +1,16 @@
 #include "engine/core/SceneFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/AssetPath.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -38,21 +37,12 @@ std::shared_ptr<SceneData> ParseText(std::string_view text, std::string file, st
 }
 
 std::shared_ptr<SceneData> ReadText(const std::filesystem::path& path, std::string name, std::string& error) {
-  // Opening a named pipe would block until someone writes to it.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = fmt::format("{}: {}", path.string(),
-                        std::filesystem::exists(path, ec) ? "not a regular file" : "no such file");
+  FileBytes file = ReadFileCapped(path, SceneData::kMaxFileBytes);
+  if (!file) {
+    error = std::move(file.error);
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the file", path.string());
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseText(ss.str(), path.string(), std::move(name), error);
+  return ParseText(*file.bytes, path.string(), std::move(name), error);
 }
 
 template <typename T>
@@ -740,20 +730,21 @@ const std::filesystem::path& SceneManager::AssetsRoot() { return SM().assets; }
 void SceneManager::SetBuildList(std::vector<std::string> names) { SM().buildList = std::move(names); }
 
 bool SceneManager::LoadBuildList() {
-  auto path = SM().assets / "scenes" / "build.json";
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("{}: cannot open the build list", path.string());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  json j;
   std::string error;
-  if (!ReadJson(text.str(), path.string(), j, error)) {
-    Log::Error("{}", error);
+  if (LoadBuildList(error)) return true;
+  Log::Error("{}", error);
+  return false;
+}
+
+bool SceneManager::LoadBuildList(std::string& error) {
+  auto path = SM().assets / "scenes" / "build.json";
+  FileBytes file = ReadFileCapped(path, kMaxBuildListBytes);
+  if (!file) {
+    error = fmt::format("{}: cannot read the build list: {}", path.string(), file.reason);
     return false;
   }
+  json j;
+  if (!ReadJson(*file.bytes, path.string(), j, error)) return false;
   try {
     if (!j.is_array()) throw std::runtime_error("got " + std::string(j.type_name()));
     std::vector<std::string> names;
@@ -767,7 +758,7 @@ bool SceneManager::LoadBuildList() {
     SM().buildList = std::move(names);
     return true;
   } catch (const std::exception& e) {
-    Log::Error("{}: the build list must be an array of scene names ({})", path.string(), e.what());
+    error = fmt::format("{}: the build list must be an array of scene names ({})", path.string(), e.what());
     return false;
   }
 }

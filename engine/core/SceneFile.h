@@ -10,6 +10,7 @@
 //    "children": [...]}
 // References are {"ref": id} or {"ref": id, "path": "Child/Grandchild"}; ids are local to the file.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -29,6 +30,8 @@ class SceneData {
   // Arrays and objects nested deeper than this are refused: no real scene comes close, and every
   // walk of a document recurses per level.
   static constexpr size_t kMaxNesting = 256;
+  // The largest scene or prefab file read (the biggest shipped scene is under 1 MB).
+  static constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
 
   std::string name;
   int buildIndex = -1;
@@ -57,6 +60,9 @@ class SceneManager {
   static void SetBuildList(std::vector<std::string> names);
   // Reads assets/scenes/build.json (an array of names); false with one error when it cannot.
   static bool LoadBuildList();
+  // The same without logging: the one message is in `error`.
+  static bool LoadBuildList(std::string& error);
+  static constexpr std::uint64_t kMaxBuildListBytes = 1 << 20;
   static int sceneCountInBuildSettings();
   static std::string SceneNameAt(int buildIndex);
   static int BuildIndexOf(std::string_view name);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -89,16 +89,13 @@ fs::path MusicFolder::Path() {
   fs::path home = Env("HOME");
   std::string config = Env("XDG_CONFIG_HOME");
   fs::path dirs = (config.empty() || config.front() != '/' ? home / ".config" : fs::path(config)) / "user-dirs.dirs";
-  std::error_code ec;
-  if (fs::is_regular_file(dirs, ec)) {
-    auto size = fs::file_size(dirs, ec);
-    if (!ec && size <= kMaxUserDirsBytes) {
-      std::ifstream in(dirs, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (auto p = ParseUserDirs(text, home)) return *p;
-    } else {
-      Log::Warning("Music folder: {} is too big to be a user-dirs file; using ~/Music", dirs.string());
-    }
+  FileBytes read = ReadFileCapped(dirs, kMaxUserDirsBytes);
+  if (read) {
+    if (auto p = ParseUserDirs(*read.bytes, home)) return *p;
+  } else if (read.problem == FileProblem::kTooBig) {
+    Log::Warning("Music folder: {} is too big to be a user-dirs file; using ~/Music", dirs.string());
+  } else if (read.problem != FileProblem::kMissing) {
+    Log::Warning("Music folder: {}; using ~/Music", read.error);
   }
   return home / "Music";
 }

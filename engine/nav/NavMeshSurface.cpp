@@ -1,10 +1,10 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -119,23 +119,26 @@ void NavMeshSurface::Awake() {
   std::string why;
   if (!IsSafeFileName(file)) {
     why = "its name is not a plain file name";
+  } else if (auto path = ConfinedPath(SceneManager::AssetsRoot() / "navmesh", file, "", why); path.empty()) {
+    // A link in the folder leads elsewhere: `why` says so.
+  } else if (FileBytes read = ReadFileCapped(path, kMaxFileBytes); !read) {
+    why = read.problem == FileProblem::kMissing ? std::string("it is missing") : read.reason;
   } else {
-    auto path = SceneManager::AssetsRoot() / "navmesh" / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      why = "it is missing";
-    } else {
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      auto loaded = NavMeshData::Deserialize(bytes, why);
-      if (loaded) {
-        uint64_t want = CollectSceneGeometry(layerMask).Hash(settings());
-        if (loaded->geometryHash() == want) {
-          data_ = std::move(loaded);
-          source_ = "file";
-          NavMesh::SetActive(data_.get());
-          return;
-        }
+    std::vector<uint8_t> bytes(read.bytes->begin(), read.bytes->end());
+    read.bytes.reset();
+    auto loaded = NavMeshData::Deserialize(bytes, why);
+    if (loaded) {
+      NavGeometry geometry = CollectSceneGeometry(layerMask);
+      std::string mismatch;
+      if (loaded->geometryHash() != geometry.Hash(settings())) {
         why = "it was baked from other geometry";
+      } else if (!loaded->MatchesBuildOf(geometry, settings(), mismatch)) {
+        why = "its tiles are not the ones the scene builds: " + mismatch;
+      } else {
+        data_ = std::move(loaded);
+        source_ = "file";
+        NavMesh::SetActive(data_.get());
+        return;
       }
     }
   }

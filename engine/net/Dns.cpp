@@ -4,7 +4,10 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
-#include <thread>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
 
 #include "engine/device/Device.h"
 #include "engine/net/NetState.h"
@@ -44,6 +47,10 @@ bool IsNumeric(const std::string& host) {
 
 void Dns::SetResolver(Resolver r) { Net().resolver = std::move(r); }
 
+void Dns::SetTimeout(float seconds) {
+  Net().dnsTimeout = std::isfinite(seconds) && seconds > 0 ? seconds : kDefaultTimeout;
+}
+
 DnsLookupPtr Dns::Resolve(std::string host) {
   auto lookup = std::make_shared<DnsLookup>();
   lookup->host = host;
@@ -75,7 +82,16 @@ DnsLookupPtr Dns::Resolve(std::string host) {
   }
   Resolver resolver = net.resolver ? net.resolver : Resolver(SystemResolve);
   std::shared_ptr<Mailbox> mailbox = net.mailbox;
-  std::thread([lookup, host = std::move(host), resolver = std::move(resolver), mailbox] {
+  const float timeout = net.dnsTimeout;
+  const auto deadline = WorkerPool::Clock::now() + std::chrono::duration_cast<WorkerPool::Clock::duration>(
+                                                        std::chrono::duration<double>(timeout));
+  net.By(deadline, [lookup, timeout] {
+    if (lookup->isDone) return;
+    lookup->error = fmt::format("Name look-up timed out after {:g} seconds", timeout);
+    lookup->progress = 1;
+    lookup->isDone = true;
+  });
+  net.lookups.Submit(deadline, [lookup, host = std::move(host), resolver = std::move(resolver), mailbox] {
     std::vector<std::string> addresses;
     std::string error;
     bool ok = resolver(host, addresses, error);
@@ -84,13 +100,14 @@ DnsLookupPtr Dns::Resolve(std::string host) {
       error = "No address for the name";
     }
     mailbox->Post([lookup, ok, addresses = std::move(addresses), error = std::move(error)]() mutable {
+      if (lookup->isDone) return;  // timed out already
       lookup->succeeded = ok;
       lookup->addresses = std::move(addresses);
       lookup->error = ok ? std::string() : std::move(error);
       lookup->progress = 1;
       lookup->isDone = true;
     });
-  }).detach();
+  });
   return lookup;
 }
 

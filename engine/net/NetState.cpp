@@ -7,6 +7,20 @@ namespace engine::net {
 NetState::NetState() : engine_(&Engine::Current()) {
   mailbox->engine = engine_;
   hook_ = engine_->AddHook(Hook::FrameBegin, [this] {
+    if (!deadlines_.empty()) {
+      const auto wall = WorkerPool::Clock::now();
+      std::vector<std::function<void()>> passed;
+      for (size_t i = 0; i < deadlines_.size();) {
+        if (deadlines_[i].first <= wall) {
+          passed.push_back(std::move(deadlines_[i].second));
+          deadlines_[i] = std::move(deadlines_.back());
+          deadlines_.pop_back();
+        } else {
+          ++i;
+        }
+      }
+      for (auto& fn : passed) fn();
+    }
     if (due_.empty()) return;
     double now = Time::State().realtime;
     long frame = Time::State().frameCount;
@@ -30,6 +44,10 @@ NetState::~NetState() {
 
 void NetState::After(double delay, std::function<void()> fn) {
   due_.push_back({Time::State().realtime + delay, Time::State().frameCount, std::move(fn)});
+}
+
+void NetState::By(WorkerPool::Clock::time_point at, std::function<void()> fn) {
+  deadlines_.emplace_back(at, std::move(fn));
 }
 
 NetState& Net() { return Engine::Current().Module<NetState>(); }

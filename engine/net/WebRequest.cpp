@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <mutex>
-#include <thread>
 
 #include "engine/device/DateTime.h"
 #include "engine/device/Device.h"
@@ -79,8 +80,9 @@ WebRequest::Outcome Perform(const std::string& url, const HttpOptions& o, std::s
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout * 1000));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeout * 1000));
+  // 0 would mean no limit at all.
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, static_cast<long>(o.connectTimeout * 1000)));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(o.timeout * 1000)));
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
@@ -205,10 +207,28 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, HttpOptions options
   }
   InitCurlOnce();
   std::shared_ptr<Mailbox> mailbox = net.mailbox;
-  std::thread([request, url = std::move(url), options, mailbox, cancel = request->cancel_] {
-    WebRequest::Outcome out = Perform(url, options, cancel);
+  // The whole time-out counts from now, the wait for a free worker included. libcurl keeps to what
+  // is left of it; should the worker not even start in time, the caller is answered at the deadline
+  // (with a little slack, so that libcurl's own, more telling error comes first when it can).
+  const auto timeout = std::chrono::duration_cast<WorkerPool::Clock::duration>(
+      std::chrono::duration<double>(std::isfinite(options.timeout) && options.timeout > 0 ? options.timeout : 0.001));
+  const auto deadline = WorkerPool::Clock::now() + timeout;
+  net.By(deadline + std::chrono::seconds(1), [request, options] {
+    request->Finish({WebRequest::Result::ConnectionError, 0,
+                     fmt::format("Operation timed out after {} milliseconds with 0 bytes received",
+                                 static_cast<long>(options.timeout * 1000)),
+                     {},
+                     {}});
+  });
+  net.requests.Submit(deadline, [request, url = std::move(url), options, deadline, mailbox, cancel = request->cancel_] {
+    if (cancel->load()) return;  // aborted while it waited; Abort answers it
+    HttpOptions left = options;
+    const double seconds = std::chrono::duration<double>(deadline - WorkerPool::Clock::now()).count();
+    left.timeout = static_cast<float>(std::max(seconds, 0.001));
+    left.connectTimeout = std::min(left.connectTimeout, left.timeout);
+    WebRequest::Outcome out = Perform(url, left, cancel);
     mailbox->Post([request, out = std::move(out)]() mutable { request->Finish(std::move(out)); });
-  }).detach();
+  });
   return request;
 }
 

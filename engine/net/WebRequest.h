@@ -1,6 +1,6 @@
-// HTTP GET requests that run on a worker thread and finish on the main thread: the result, the
-// status, the response headers and the body reach the request at the start of a later frame,
-// never inside the call. Routines wait for one with `co_await request`.
+// HTTP GET requests that run on a small pool of worker threads and finish on the main thread: the
+// result, the status, the response headers and the body reach the request at the start of a later
+// frame, never inside the call. Routines wait for one with `co_await request`.
 #pragma once
 #include <atomic>
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -161,29 +162,66 @@ Outcome CheckIntegrity(sqlite3* db) {
   return {};
 }
 
-// An empty file is new; anything else must be exactly our table.
-Outcome CheckSchema(sqlite3* db, bool& fresh) {
+// Where the settings table keeps each of our columns. A table with other columns (a missing one, an
+// extra one, another type) still gives every row that can be read from the columns it has; saving
+// then needs the table rebuilt as ours.
+struct Layout {
+  std::string select[std::size(kColumns)];  // the column's name in the table, quoted, or NULL
+  std::string odd;                          // what differs from our table; empty when nothing does
+};
+
+std::string QuotedName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// An empty file is new; anything else must hold a settings table.
+Outcome CheckSchema(sqlite3* db, bool& fresh, Layout& layout) {
   Stmt s;
-  int rc = Prepare(db, "SELECT count(*) FROM sqlite_master", s);
+  int rc = Prepare(db, "SELECT count(*), sum(name = 'prefs' AND type = 'table') FROM sqlite_master", s);
   if (rc != SQLITE_OK) return SqlFailure(db, rc);
   if ((rc = sqlite3_step(s.get())) != SQLITE_ROW) return SqlFailure(db, rc);
   fresh = sqlite3_column_int64(s.get(), 0) == 0;
   if (fresh) return {};
+  if (sqlite3_column_int64(s.get(), 1) == 0) return Damaged("it holds no settings table");
 
   if ((rc = Prepare(db, "PRAGMA table_info(prefs)", s)) != SQLITE_OK) return SqlFailure(db, rc);
   size_t n = 0;
-  bool match = true;
+  bool exact = true;
+  std::string extra;
+  for (std::string& column : layout.select) column = "NULL";
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    if (n < std::size(kColumns)) {
-      const ColumnInfo& want = kColumns[n];
-      match = match && ColumnBytes(s.get(), 1) == want.name && ColumnBytes(s.get(), 2) == want.type &&
-              sqlite3_column_int(s.get(), 5) == want.pk;
-    }
+    const std::string_view name = ColumnBytes(s.get(), 1);
+    if (n >= std::size(kColumns) || name != kColumns[n].name || ColumnBytes(s.get(), 2) != kColumns[n].type ||
+        sqlite3_column_int(s.get(), 5) != kColumns[n].pk)
+      exact = false;
     ++n;
+    bool ours = false;
+    for (size_t c = 0; c < std::size(kColumns); ++c) {
+      if (layout.select[c] == "NULL" && SameName(name, kColumns[c].name)) {
+        layout.select[c] = QuotedName(name);
+        ours = true;
+        break;
+      }
+    }
+    if (!ours) extra += (extra.empty() ? "" : ", ") + ("'" + Printable(name) + "'");
   }
   if (rc != SQLITE_DONE) return SqlFailure(db, rc);
   if (n == 0) return Damaged("it holds no settings table");
-  if (!match || n != std::size(kColumns)) return Damaged("its settings table has unexpected columns");
+  if (exact && n == std::size(kColumns)) return {};
+  std::string missing;
+  for (size_t c = 0; c < std::size(kColumns); ++c)
+    if (layout.select[c] == "NULL") missing += (missing.empty() ? "'" : ", '") + std::string(kColumns[c].name) + "'";
+  if (!missing.empty()) layout.odd = "without " + missing;
+  if (!extra.empty()) layout.odd += (layout.odd.empty() ? "with " : "; with ") + extra;
+  if (layout.odd.empty()) layout.odd = "with other column types";
   return {};
 }
 
@@ -195,9 +233,12 @@ struct BadRow {
 };
 
 // Reads every row; rows that are not a valid setting go to `bad` instead of failing the load.
-Outcome LoadRows(sqlite3* db, Rows& out, std::vector<BadRow>& bad) {
+Outcome LoadRows(sqlite3* db, const Layout& layout, Rows& out, std::vector<BadRow>& bad) {
   Stmt s;
-  int rc = Prepare(db, "SELECT key, type, i, r, s FROM prefs", s);
+  std::string sql = "SELECT ";
+  for (size_t c = 0; c < std::size(layout.select); ++c) sql += (c ? ", " : "") + layout.select[c];
+  sql += " FROM prefs";
+  int rc = Prepare(db, sql.c_str(), s);
   if (rc != SQLITE_OK) return SqlFailure(db, rc);
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = s.get();
@@ -208,7 +249,9 @@ Outcome LoadRows(sqlite3* db, Rows& out, std::vector<BadRow>& bad) {
     const std::int64_t type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
     std::optional<PrefsValue> value;
     const char* why = nullptr;
-    if (keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) {
+    if (keyType == SQLITE_NULL && layout.select[0] == "NULL") {
+      why = "the table has no key column";
+    } else if (keyType != SQLITE_BLOB && keyType != SQLITE_TEXT) {
       why = "the key is not text";
     } else if (key.find('\0') != std::string::npos) {
       why = "the key holds a NUL byte";
@@ -352,22 +395,49 @@ struct Loaded {
   bool read = false;
   Rows rows;
   std::vector<BadRow> bad;
-  fs::path badRowsCopy;  // where the file was copied before its bad rows were dropped
+  std::string oddColumns;  // how the settings table differs from ours; empty when it does not
+  fs::path badRowsCopy;    // where the file was copied before its bad rows were dropped
   std::string copyError;
 };
 
 // Checks the file and reads its rows on an open connection.
 Outcome ReadAll(sqlite3* h, Loaded& loaded, bool& fresh) {
   Outcome o = CheckIntegrity(h);
-  if (o.ok) o = CheckSchema(h, fresh);
+  Layout layout;
+  if (o.ok) o = CheckSchema(h, fresh, layout);
   Rows rows;
   std::vector<BadRow> bad;
-  if (o.ok && !fresh) o = LoadRows(h, rows, bad);
+  if (o.ok && !fresh) o = LoadRows(h, layout, rows, bad);
   if (!o.ok) return o;
   loaded.read = true;
   loaded.rows = std::move(rows);
   loaded.bad = std::move(bad);
+  loaded.oddColumns = std::move(layout.odd);
   return o;
+}
+
+// A settings table with other columns is replaced by ours holding every row that was read, after a
+// copy of the file as it was is kept beside it.
+Outcome RebuildTable(sqlite3* h, const fs::path& file, Loaded& loaded) {
+  if (!CopyAside(file, loaded.badRowsCopy, loaded.copyError)) loaded.badRowsCopy.clear();
+  int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return SqlFailure(h, rc);
+  rc = sqlite3_exec(h, "DROP TABLE prefs", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(h, kCreateTable, nullptr, nullptr, nullptr);
+  Stmt insert;
+  if (rc == SQLITE_OK) rc = Prepare(h, "INSERT OR REPLACE INTO prefs (key, type, i, r, s) VALUES (?, ?, ?, ?, ?)", insert);
+  for (size_t n = 0; rc == SQLITE_OK && n < loaded.rows.size(); ++n) {
+    BindRow(insert.get(), 0, loaded.rows[n].first, loaded.rows[n].second);
+    if ((rc = Run(insert.get())) == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  insert.reset();
+  if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Outcome o = SqlFailure(h, rc);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return o;
+  }
+  return {};
 }
 
 // Rows that cannot be read are dropped from the file (so they are reported once), after a copy of
@@ -420,7 +490,7 @@ Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Loa
   Outcome o = ReadAll(h, loaded, fresh);
   if (!o.ok) return o;
   if (sqlite3_db_readonly(h, "main") == 1) return {false, false, "the file is read-only", SQLITE_READONLY};
-  if (!(o = DropBadRows(h, file, loaded)).ok) return o;
+  if (!(o = loaded.oddColumns.empty() ? DropBadRows(h, file, loaded) : RebuildTable(h, file, loaded)).ok) return o;
 
   Stmt s;
   if ((rc = Prepare(h, "PRAGMA journal_mode=WAL", s)) != SQLITE_OK) return SqlFailure(h, rc);
@@ -456,6 +526,24 @@ Outcome Connect(const fs::path& file, std::unique_ptr<PrefsConnection>& out, Loa
   return {};
 }
 
+// The file as an SQLite URI: "file://" and the absolute path with '%', '?', '#' and every byte that is
+// not plain ASCII written as %HH, so a folder named "a#b?c%d" is still that folder.
+std::string FileUri(const fs::path& file) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  if (ec) absolute = file;
+  // An empty authority before an absolute path; a relative one (no working folder) needs none.
+  std::string out = absolute.is_absolute() ? "file://" : "file:";
+  for (unsigned char c : absolute.string()) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (plain || std::string_view("/-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos)
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
+  }
+  return out;
+}
+
 // A file that cannot be opened for saving may still be readable: a read-only folder (where SQLite
 // cannot create its log files), a full disk, a read-only file. Reads what it can, writes nothing.
 void ReadOnly(const fs::path& file, Loaded& loaded) {
@@ -463,7 +551,7 @@ void ReadOnly(const fs::path& file, Loaded& loaded) {
   if (!fs::is_regular_file(file, ec) || LooksForeign(file)) return;
   // A folder that does not let SQLite create the -shm file only reads as an unchanging file, which
   // misses writes still in a log; that is the best there is.
-  const std::string uri = "file:" + file.string();
+  const std::string uri = FileUri(file);
   for (const std::string& name : {file.string(), uri + "?immutable=1"}) {
     sqlite3* h = nullptr;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (name == file.string() ? 0 : SQLITE_OPEN_URI);
@@ -512,12 +600,21 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
   if (!first.ok && !first.damaged && !loaded.read && (first.rc & 0xff) != SQLITE_BUSY) ReadOnly(file, loaded);
   const size_t kept = loaded.rows.size();
   take(loaded);
-  if (!loaded.bad.empty()) {
-    Log::Error("Prefs: '{}' held {} unreadable setting{} ({}); kept the other {}{}", name, loaded.bad.size(),
-               loaded.bad.size() == 1 ? "" : "s", KeyList(loaded.bad), kept,
-               !loaded.badRowsCopy.empty() ? "; a copy of the file as it was is '" + loaded.badRowsCopy.string() + "'"
-               : first.ok                 ? "; no copy of the file could be kept (" + loaded.copyError + ")"
-                                          : "");
+  if (!loaded.bad.empty() || !loaded.oddColumns.empty()) {
+    const std::string copy =
+        !loaded.badRowsCopy.empty() ? "; a copy of the file as it was is '" + loaded.badRowsCopy.string() + "'"
+        : first.ok                  ? "; no copy of the file could be kept (" + loaded.copyError + ")"
+                                    : "";
+    if (loaded.oddColumns.empty())
+      Log::Error("Prefs: '{}' held {} unreadable setting{} ({}); kept the other {}{}", name, loaded.bad.size(),
+                 loaded.bad.size() == 1 ? "" : "s", KeyList(loaded.bad), kept, copy);
+    else
+      Log::Error("Prefs: '{}' has a settings table {}; kept the {} setting{} it could read{}{}{}", name,
+                 loaded.oddColumns, kept, kept == 1 ? "" : "s",
+                 loaded.bad.empty() ? std::string()
+                                    : fmt::format(", not {} unreadable one{} ({})", loaded.bad.size(),
+                                                  loaded.bad.size() == 1 ? "" : "s", KeyList(loaded.bad)),
+                 first.ok ? "; the table is rebuilt" : "", copy);
   }
   if (first.ok) return true;
   if (!first.damaged) {

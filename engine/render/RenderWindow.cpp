@@ -23,6 +23,12 @@ std::unique_ptr<RenderWindow> RenderWindow::Open(const WindowOptions& o, std::st
   // Nothing reads SDL's events off-screen, so Ctrl+C must stay the shell's there; a window turns it
   // into a close, and the game quits as it would from the window.
   if (o.offscreen) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#if defined(__SANITIZE_THREAD__)
+  // Mesa's software rasterizer hands its work to threads of its own, built without ThreadSanitizer,
+  // which would then report the driver's hand-offs as races. With none it draws the same pictures on
+  // the calling thread. A value set from outside wins.
+  setenv("LP_NUM_THREADS", "0", 0);
+#endif
   std::string why;
   bool started = false;
   if (o.offscreen) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FileRead.h"
+
 namespace engine {
 
 namespace {
@@ -50,30 +52,13 @@ bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::st
   return true;
 }
 
-std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error) {
+namespace {
+std::optional<RgbaImage> Decode(const void* bytes, size_t size, int maxSide, std::string& error) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) {
-    error = "cannot read " + path.string() + ": " + img.message;
-    return std::nullopt;
-  }
-  img.format = PNG_FORMAT_RGBA;
-  RgbaImage out(static_cast<int>(img.width), static_cast<int>(img.height));
-  if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
-    error = "cannot read " + path.string() + ": " + img.message;
-    png_image_free(&img);
-    return std::nullopt;
-  }
-  return out;
-}
-
-std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string& error, int maxSide) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (bytes.empty() || !png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-    error = bytes.empty() ? std::string("no bytes") : std::string("not a PNG: ") + img.message;
+  if (size == 0 || !png_image_begin_read_from_memory(&img, bytes, size)) {
+    error = size == 0 ? std::string("no bytes") : std::string("not a PNG: ") + img.message;
     return std::nullopt;
   }
   if (img.width == 0 || img.height == 0 || img.width > static_cast<unsigned>(maxSide) ||
@@ -90,6 +75,22 @@ std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::strin
     return std::nullopt;
   }
   return out;
+}
+}  // namespace
+
+std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error) {
+  FileBytes file = ReadFileCapped(path, kMaxPngFileBytes);
+  if (!file) {
+    error = "cannot read " + file.error;
+    return std::nullopt;
+  }
+  auto out = Decode(file.bytes->data(), file.bytes->size(), kMaxPngFileSide, error);
+  if (!out) error = "cannot read " + path.string() + ": " + error;
+  return out;
+}
+
+std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string& error, int maxSide) {
+  return Decode(bytes.data(), bytes.size(), maxSide, error);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // A picture in memory, 8-bit RGBA, top row first: screenshots and sprites on their way to and from
-// PNG files.
+// PNG files, and downloaded pictures.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -26,9 +26,15 @@ struct RgbaImage {
 // Writes an 8-bit RGBA PNG, creating the folder; false with a message when it cannot. `fast` trades
 // a larger file for a much shorter write (screenshots taken while the game runs).
 bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error, bool fast = false);
-// Reads any PNG as RGBA; nothing, with a message, when the file is missing or not a PNG.
+// Reads a PNG file of at most kMaxPngFileBytes and kMaxPngFileSide pixels a side as RGBA; nothing,
+// with a message naming the file, when it is missing, not a regular file, too big or not a PNG.
+inline constexpr std::uint64_t kMaxPngFileBytes = 64ull << 20;
+inline constexpr int kMaxPngFileSide = 8192;
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error);
 // The same from bytes in memory (a download); a picture wider or taller than maxSide is refused.
 std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string& error, int maxSide = 4096);
+// A downloaded picture, PNG or JPEG (told apart by their first bytes), from bytes in memory; a picture
+// wider or taller than maxSide is refused from its header, before it is decoded.
+std::optional<RgbaImage> DecodePicture(const std::vector<uint8_t>& bytes, std::string& error, int maxSide = 4096);
 
 }  // namespace engine

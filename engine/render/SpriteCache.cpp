@@ -51,7 +51,8 @@ GLuint SpriteCache::Get(const std::string& name) {
   }
   GLuint tex = 0;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
+  // A missing sprite is drawn in its colour quietly; anything else standing there is said once.
+  if (std::filesystem::exists(path, ec)) {
     std::string error;
     if (auto img = ReadPng(path, error)) {
       tex = Upload(*img);

@@ -68,18 +68,24 @@ void VehicleController::SoundSettingMenu() {
   if (vsound == 0 || vsound == 1) {
     for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
       if (IsMusicPlayer(*source)) continue;
+      // The song the player picks in the music panel plays whatever the sound switch says.
+      const std::string& name = source->gameObject().name;
+      if (name == "MusicSelection") continue;
       if (vsound == 1) {
         source->Stop();
         source->SetEnabled(false);
         continue;
       }
-      // The scene's music and the chosen song have their own switches.
-      const std::string& name = source->gameObject().name;
-      if (name == "Music" || name == "MusicSelection") continue;
+      // The scene's music has its own switch.
+      if (name == "Music") continue;
       source->SetEnabled(true);
       source->Play();
     }
   }
+  ApplyControlScheme();
+}
+
+void VehicleController::ApplyControlScheme() {
   if (!mobileButtonScript) return;
   int scheme = engine::Prefs::GetInt("controll");
   if (scheme == 1) {
@@ -93,6 +99,8 @@ void VehicleController::SoundSettingMenu() {
 
 void VehicleController::OnVehicleStart() {
   mobileButtonScript = engine::FindObjectOfType<engine::VehicleTouchControls>();
+  // The creation's settings pass ran before the controls were known.
+  ApplyControlScheme();
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   if (scene && (scene->name == "Play2" || scene->name == "freemode")) {
     GiftCoinobject = engine::GameObject::Find("GiftCoin");

@@ -47,6 +47,8 @@ class VehicleController : public engine::CarController, public IPlayer {
 
   // Applies "VSound" to the scene's audio sources and "controll" to the touch controls.
   void SoundSettingMenu();
+  // "controll" 1 selects the arrow buttons, 2 the steering wheel; other values change nothing.
+  void ApplyControlScheme();
   void PlaySoundCarCrash();
   engine::Transform& GetTransform() override;
 

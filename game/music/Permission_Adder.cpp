@@ -47,7 +47,11 @@ void Permission_Adder::Status(const char* text) {
 
 void Permission_Adder::Start() {
   RequestAllPermissions1();
-  if (Prefs::GetInt("neverask") <= 0) {
+  // A refusal for good of any of the three keeps the panel as the scene has it (hidden).
+  const bool refusedForGood = Prefs::GetInt(NeverAskKey(Permission::Storage)) > 0 ||
+                              Prefs::GetInt(NeverAskKey(Permission::Phone)) > 0 ||
+                              Prefs::GetInt(NeverAskKey(Permission::Location)) > 0;
+  if (!refusedForGood) {
     if (engine::GameObject* panel = permissionInterface.get()) panel->SetActive(!isFirstTimeLoading && !isAllPermissionGiven);
   }
   isFirstTimeLoading = true;
@@ -58,9 +62,8 @@ void Permission_Adder::RequestAllPermissions1() {
   bool phone = Permissions::IsPermitted(Permission::Phone);
   bool location = Permissions::IsPermitted(Permission::Location);
   isAllPermissionGiven = storage && phone && location;
+  // The panel's button asks storage first, so that is the state the status line shows.
   if (storage) Status("WRITE_EXTERNAL permission already added!");
-  if (phone) Status("CALL_PHONE permission already added!");
-  if (location) Status("ACCESS_FINE_LOCATION permission already added!");
 }
 
 void Permission_Adder::Ask(Permission p) {

@@ -121,6 +121,8 @@ void PauseScript::Continue() {
   if (MountainLevelManager* m = Mission()) {
     if (scheme == 2) Show(m->SteeringwheelObj, true);
     else if (scheme == 1) Show(m->SteeringwheelObj, false);
+    // The box's switches store the choice; the controls take it as play resumes.
+    offroad::ApplyControlScheme(m->mobileButtonScript.get());
   }
 }
 

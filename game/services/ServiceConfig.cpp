@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
+#include "game/services/CommunityLinks.h"
 
 namespace {
 
@@ -64,15 +64,40 @@ std::string ServiceConfig::StorePage(const std::string& package) {
   return base + (base.find('?') == std::string::npos ? "?id=" : "&id=") + id;
 }
 
-bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open the service configuration", file.string());
+bool ServiceConfig::CanOpen(std::string_view url, std::string& why) {
+  // The store's own pages use the scheme of its page address (market://details?id=...).
+  const std::string_view storePage = NuskMobileAds::CommunityLinks::kStorePage;
+  const std::string_view storeScheme = storePage.substr(0, storePage.find(':'));
+  size_t colon = url.find(':');
+  std::string scheme;
+  if (colon != std::string_view::npos)
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https" && scheme != storeScheme) {
+    why = fmt::format("only http, https and {} addresses are opened", storeScheme);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string(), error);
+  std::string_view rest = url.substr(colon + 1);
+  if (!rest.starts_with("//") || rest.size() == 2) {
+    why = "the address names no page";
+    return false;
+  }
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) {
+      why = "the address holds a blank or a control character";
+      return false;
+    }
+  return true;
+}
+
+bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) {
+  engine::FileBytes read = engine::ReadFileCapped(file, kMaxFileBytes);
+  if (!read) {
+    error = read.problem == engine::FileProblem::kTooBig
+                ? read.error
+                : fmt::format("{}: cannot open the service configuration: {}", file.string(), read.reason);
+    return false;
+  }
+  return Parse(*read.bytes, file.string(), error);
 }
 
 bool ServiceConfig::Parse(std::string_view text, const std::string& origin, std::string& error) {

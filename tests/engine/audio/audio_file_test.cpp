@@ -2,6 +2,7 @@
 // files that are missing, folders, empty or not sound at all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,24 @@ std::string Mp3(int frames) {
   return out;
 }
 
+std::string Be32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// The same with an encoder's Info header in the first frame (frame count and byte count given),
+// counting `bytes` bytes of stream.
+std::string Mp3Info(int frames, uint32_t bytes) {
+  std::string out = Mp3(frames);
+  out.replace(4 + 32, 16, "Info" + Be32(3) + Be32(static_cast<uint32_t>(frames)) + Be32(bytes));
+  return out;
+}
+
+// The first bytes of a file, all but its last `n`.
+std::string Cut(std::string bytes, size_t n) {
+  bytes.resize(bytes.size() - n);
+  return bytes;
+}
+
 TEST(AudioFile, ProbeTellsSoundFromOtherBytes) {
   struct Case {
     const char* what;
@@ -68,6 +87,10 @@ TEST(AudioFile, ProbeTellsSoundFromOtherBytes) {
       {"MP3 behind a tag", "ID3" + std::string("\x03\x00\x00\x00\x00\x00\x0A", 7) + std::string(10, 'T') + Mp3(2),
        "mp3", 834 * 8 / 128000.0f},
       {"a lone frame header followed by junk", Mp3(1) + "hello", "", 0},
+      {"Ogg cut inside its last page", Cut(OggPage(0, Vorbis(44100)) + OggPage(88200, "xyz"), 1), "", 0},
+      {"MP3 cut inside its last frame", Cut(Mp3(10), 200), "", 0},
+      {"MP3 whose Info header counts more bytes than it holds", Mp3Info(10, 4170 * 2), "", 0},
+      {"MP3 whose Info header counts its bytes", Mp3Info(10, 4170), "mp3", 4170 * 8 / 128000.0f},
       {"a tag and nothing after it", "ID3" + std::string("\x03\x00\x00\x00\x00\x01\x00", 7), "", 0},
       {"text", "just some words\n", "", 0},
       {"empty", "", "", 0},
@@ -94,6 +117,8 @@ TEST(AudioFile, LoadingAFileSaysWhyItCannot) {
   std::ofstream(dir / "song.wav", std::ios::binary) << Wav(22050, 1, 16, 11025);
   std::ofstream(dir / "fake.mp3", std::ios::binary) << "not music";
   std::ofstream(dir / "empty.ogg", std::ios::binary);
+  ASSERT_EQ(::mkfifo((dir / "piped.wav").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "endless.wav");
   struct Case {
     const char* name;
     const char* error;  // empty: loads
@@ -102,7 +127,9 @@ TEST(AudioFile, LoadingAFileSaysWhyItCannot) {
                         {"missing.wav", "no such file"},
                         {"folder.wav", "a folder, not a sound file"},
                         {"fake.mp3", "not a sound file"},
-                        {"empty.ogg", "an empty file"}};
+                        {"empty.ogg", "an empty file"},
+                        {"piped.wav", "a named pipe, not a regular file"},
+                        {"endless.wav", "a device, not a regular file"}};
   for (const Case& c : cases) {
     std::string error;
     engine::AudioClipPtr clip = engine::LoadAudioFile(dir / c.name, error);

@@ -1,5 +1,7 @@
 // Scenes: the build list, loading at once and in the background, what a switch destroys and
 // creates, prefab templates and prefab instances inside scene files.
+#include <sys/stat.h>
+
 #include "CoreTestKit.h"
 #include "SceneFolder.h"
 #include "engine/core/Scene.h"
@@ -206,6 +208,39 @@ TEST_F(SceneTest, AMissingSceneIsOneErrorAndTheRunningSceneStays) {
     EXPECT_EQ(ErrorCount(), 1u) << Errors();
     EXPECT_TRUE(Log::Contains(c.mentions)) << Errors();
     EXPECT_TRUE(menu);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "Home");
+  }
+}
+
+// A scene or prefab file that is a named pipe (which a blocking read would wait on for ever) or a
+// folder: one error naming the file, and the running scene stays.
+TEST_F(SceneTest, ASceneOrPrefabThatIsNoFileIsOneError) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Home"));
+  const auto& root = folder.root();
+  ASSERT_EQ(::mkfifo((root / "scenes" / "Piped.json").c_str(), 0600), 0);
+  std::filesystem::create_directories(root / "scenes" / "Folder.json");
+  ASSERT_EQ(::mkfifo((root / "prefabs" / "PipedCrate.json").c_str(), 0600), 0);
+  std::filesystem::create_directories(root / "prefabs" / "FolderCrate.json");
+  folder.BuildList(R"(["Loading", "Home", "Piped", "Folder"])");
+  ASSERT_TRUE(SceneManager::LoadBuildList());
+  struct Case {
+    const char* name;
+    std::function<void()> load;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"scene: a pipe", [] { EXPECT_FALSE(SceneManager::LoadSceneNow("Piped")); }, "Piped.json: a named pipe"},
+      {"scene: a folder", [] { EXPECT_FALSE(SceneManager::LoadSceneNow("Folder")); }, "Folder.json: a folder"},
+      {"prefab: a pipe", [] { EXPECT_EQ(Resources::Load("PipedCrate"), nullptr); }, "PipedCrate.json: a named pipe"},
+      {"prefab: a folder", [] { EXPECT_EQ(Resources::Load("FolderCrate"), nullptr); }, "FolderCrate.json: a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCaptured();
+    c.load();
+    Frame();
+    EXPECT_EQ(ErrorCount(), 1u) << Errors();
+    EXPECT_TRUE(Log::Contains(c.mentions)) << Errors();
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "Home");
   }
 }

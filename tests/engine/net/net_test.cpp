@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "LoopbackHttpServer.h"
@@ -10,6 +13,7 @@
 #include "engine/device/Device.h"
 #include "engine/net/Dns.h"
 #include "engine/net/HttpDate.h"
+#include "engine/net/NetState.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
 
@@ -128,6 +132,28 @@ TEST_F(Http, RefusedUnsupportedAndAborted) {
   EXPECT_EQ(r->error(), "Request aborted");
 }
 
+// More requests than workers to a server that never answers: the first ones time out in libcurl,
+// the ones still waiting for a worker at their deadline time out without being sent.
+TEST_F(Http, RequestsBeyondThePoolWaitAndStillKeepTheirTimeOut) {
+  HttpOptions quick;
+  quick.timeout = 0.4f;
+  const size_t workers = engine::net::NetState::kRequestWorkers;
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (size_t i = 0; i < workers + 4; ++i) requests.push_back(WebRequest::Get(server.Url("/never"), quick));
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& r : requests) {
+    ASSERT_TRUE(WaitDone(t, *r, 5));
+    EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+    EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_LE(engine::net::Net().requests.threads(), workers);
+  // Once they are over, a request gets a worker at once.
+  auto r = WebRequest::Get(server.Url("/text"));
+  ASSERT_TRUE(WaitDone(t, *r));
+  EXPECT_EQ(r->text(), "hello");
+}
+
 TEST_F(Http, AnEngineThatEndsWhileARequestRunsDropsTheAnswer) {
   std::shared_ptr<WebRequest> r;
   {
@@ -197,6 +223,80 @@ TEST_F(Lookups, ASlowResolverDoesNotHoldFrames) {
   EXPECT_GT(engine::Time::frameCount() - before, 10);
   EXPECT_FALSE(l->succeeded);
   EXPECT_EQ(l->error, "Temporary failure in name resolution");
+}
+
+// The threads of this process, as the kernel counts them.
+size_t ThreadsNow() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// A resolver stuck for good, as a broken DNS server or a hung name service leaves getaddrinfo. It is
+// let go only when the test ends, so the test's own threads can wind down.
+struct StuckResolver {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool free = false;
+  int calls = 0;
+  void Release() {
+    {
+      std::lock_guard lock(mutex);
+      free = true;
+    }
+    released.notify_all();
+  }
+};
+
+TEST_F(Lookups, AResolverThatNeverAnswersHoldsAtMostThePoolsThreads) {
+  auto stuck = std::make_shared<StuckResolver>();
+  Dns::SetResolver([stuck](const std::string&, std::vector<std::string>& addresses, std::string&) {
+    std::unique_lock lock(stuck->mutex);
+    ++stuck->calls;
+    stuck->released.wait(lock, [&] { return stuck->free; });
+    addresses = {"192.0.2.7"};  // a late answer, which must never reach a look-up
+    return true;
+  });
+  Dns::SetTimeout(0.3f);
+  const size_t before = ThreadsNow();
+  std::vector<engine::net::DnsLookupPtr> all;
+  size_t most = before;
+  // Two waves: the second comes while every worker is still stuck in the first one's look-ups.
+  for (int wave = 0; wave < 2; ++wave) {
+    std::vector<engine::net::DnsLookupPtr> lookups;
+    for (int i = 0; i < 150; ++i) lookups.push_back(Dns::Resolve("host" + std::to_string(i) + ".example.com"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allDone = [&] {
+      for (const auto& l : lookups)
+        if (!l->isDone) return false;
+      return true;
+    };
+    while (!allDone() && std::chrono::steady_clock::now() < end) {
+      t.Frames(1);
+      most = std::max(most, ThreadsNow());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(allDone()) << "wave " << wave;
+    all.insert(all.end(), lookups.begin(), lookups.end());
+  }
+  EXPECT_LE(most - before, Dns::kWorkers);
+  EXPECT_EQ(engine::net::Net().lookups.threads(), Dns::kWorkers);
+  {
+    std::lock_guard lock(stuck->mutex);
+    EXPECT_EQ(stuck->calls, static_cast<int>(Dns::kWorkers)) << "look-ups that timed out waiting never reach the resolver";
+  }
+  for (const auto& l : all) {
+    EXPECT_FALSE(l->succeeded);
+    EXPECT_EQ(l->error, "Name look-up timed out after 0.3 seconds");
+  }
+  // Let go, the resolver's late answers are dropped.
+  stuck->Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  t.Frames(3);
+  for (const auto& l : all) {
+    EXPECT_FALSE(l->succeeded);
+    EXPECT_TRUE(l->addresses.empty());
+  }
 }
 
 TEST_F(Lookups, SimulatedAnswers) {

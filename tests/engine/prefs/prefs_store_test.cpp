@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -785,6 +786,94 @@ TEST_F(PrefsStoreTest, UnreadableRowsAreDroppedAndEveryOtherSettingKept) {
   }
 }
 
+// A settings table with a column more, a column less or other column types (an older or newer
+// game, a hand edit) keeps every row its columns can still give; the table is rebuilt as the game's
+// own, and a copy of the file as it was stays beside it.
+TEST_F(PrefsStoreTest, ATableWithOtherColumnsKeepsEveryRowItCanRead) {
+  const std::string volumeBits = std::to_string(std::bit_cast<std::uint32_t>(0.25f));
+  struct Case {
+    const char* what;
+    std::string table;  // creates `prefs` and fills it with Tcoins 500, Name "Driver" and Volume 0.25
+    std::vector<const char*> kept;
+    const char* errorHas;
+  };
+  auto rows = [&](const std::string& columns, const std::string& tcoins, const std::string& name,
+                  const std::string& volume) {
+    return "INSERT INTO prefs (" + columns + ") VALUES (" + tcoins + "), (" + name + "), (" + volume + ");";
+  };
+  const std::string all = "key, type, i, r, s";
+  const std::string full = rows(all, "CAST('Tcoins' AS BLOB), 0, 500, NULL, NULL", "'Name', 2, NULL, NULL, 'Driver'",
+                                "'Volume', 1, " + volumeBits + ", 0.25, NULL");
+  const Case cases[] = {
+      {"an extra column",
+       "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, i INTEGER, r REAL, s TEXT, "
+       "synced INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;" + full,
+       {"Tcoins", "Name", "Volume"},
+       "with 'synced'"},
+      {"no r column", "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, i INTEGER, s TEXT);" +
+                          rows("key, type, i, s", "'Tcoins', 0, 500, NULL", "'Name', 2, NULL, 'Driver'",
+                               "'Volume', 1, " + volumeBits + ", NULL"),
+       {"Tcoins", "Name", "Volume"},
+       "without 'r'"},
+      {"no s column, and one more",
+       "CREATE TABLE prefs (key BLOB PRIMARY KEY, type INTEGER, i INTEGER, r REAL, note TEXT);" +
+           rows("key, type, i, r, note", "'Tcoins', 0, 500, NULL, 'x'", "'Name', 2, NULL, NULL, 'Driver'",
+                "'Volume', 1, " + volumeBits + ", 0.25, NULL"),
+       {"Tcoins", "Volume"},
+       "without 's'; with 'note'"},
+      {"columns in another order and case, other types",
+       "CREATE TABLE prefs (S TEXT, R REAL, I INTEGER, Type INTEGER, KEY TEXT PRIMARY KEY);" + full,
+       {"Tcoins", "Name", "Volume"},
+       "with other column types"},
+      {"no key column", "CREATE TABLE prefs (type INTEGER, i INTEGER, r REAL, s TEXT);" +
+                            rows("type, i, r, s", "0, 500, NULL, NULL", "2, NULL, NULL, 'Driver'",
+                                 "1, " + volumeBits + ", 0.25, NULL"),
+       {},
+       "without 'key'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    MakeDatabase(file_, c.table);
+    const std::string original = ReadBytes(file_);
+    auto expectKept = [&](PrefsStore& store) {
+      std::vector<std::string> keys;
+      for (const auto& [key, value] : store.AllValues()) keys.push_back(key);
+      std::vector<std::string> want(c.kept.begin(), c.kept.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(keys, want);
+      if (store.HasKey("Tcoins")) EXPECT_EQ(store.GetInt("Tcoins"), 500);
+      if (store.HasKey("Name")) EXPECT_EQ(store.GetString("Name"), "Driver");
+      if (store.HasKey("Volume")) EXPECT_EQ(store.GetFloat("Volume"), 0.25f);
+    };
+    Log::ClearCaptured();
+    {
+      PrefsStore store;
+      ASSERT_TRUE(store.Open(file_));
+      EXPECT_TRUE(store.persistent());
+      expectKept(store);
+      ASSERT_EQ(Errors(), 1u);
+      EXPECT_NE(LastError().find(c.errorHas), std::string::npos) << LastError();
+      EXPECT_NE(LastError().find(fmt::format("kept the {} setting", c.kept.size())), std::string::npos) << LastError();
+      const auto aside = AsideFiles();
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_NE(LastError().find(aside[0].string()), std::string::npos) << LastError();
+      EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the copy is the file as it was";
+      store.SetString("Saved", "after");
+    }
+    // The file is the game's own now: the next start reads it without a word, with the new write.
+    Log::ClearCaptured();
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(file_));
+    EXPECT_EQ(Errors(), 0u) << LastError();
+    EXPECT_EQ(store.GetString("Saved"), "after");
+    store.DeleteKey("Saved");
+    expectKept(store);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+  }
+}
+
 // Runs `body` in a child process as an unprivileged user, so permissions hold even for root;
 // returns the child's exit code (0 when every check in it passed).
 int AsUnprivilegedUser(const std::function<int()>& body) {
@@ -804,7 +893,10 @@ TEST_F(PrefsStoreTest, ReadOnlyFolderLoadsEverySettingAndSaysChangesAreNotSaved)
     const char* name;
     bool leaveLog;  // a killed run left its log beside the file
   };
-  for (const Case c : {Case{"clean file", false}, Case{"file with its log", true}}) {
+  // SQLite reads such a folder through a URI, in which '#', '?' and '%' would mean something else.
+  for (const Case c : {Case{"clean file", false}, Case{"file with its log", true},
+                       Case{"folder #2 ?x=1 100% \xc3\xa9t\xc3\xa9", false},
+                       Case{"log in folder #3 ?mode=rw %41", true}}) {
     SCOPED_TRACE(c.name);
     const fs::path folder = dir_ / c.name;
     const fs::path file = folder / "prefs.db";
@@ -820,12 +912,12 @@ TEST_F(PrefsStoreTest, ReadOnlyFolderLoadsEverySettingAndSaysChangesAreNotSaved)
         store.SetInt("Tcoins", 901);
         ASSERT_TRUE(store.Commit());
         for (const char* suffix : {"", "-wal", "-shm"})
-          fs::copy_file(fs::path(file) += suffix, dir_ / (std::string("copy") + suffix));
+          fs::copy_file(fs::path(file) += suffix, fs::path(folder) += std::string(".copy") + suffix);
       }
     }
     if (c.leaveLog)
       for (const char* suffix : {"", "-wal", "-shm"})
-        fs::copy_file(dir_ / (std::string("copy") + suffix), fs::path(file) += suffix,
+        fs::copy_file(fs::path(folder) += std::string(".copy") + suffix, fs::path(file) += suffix,
                       fs::copy_options::overwrite_existing);
     for (const auto& e : fs::directory_iterator(folder))
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "TestEngine.h"
@@ -59,6 +60,16 @@ TEST(PngFile, SaysWhyItCannotReadOrWrite) {
   error.clear();
   EXPECT_FALSE(ReadPng(text, error));
   EXPECT_FALSE(error.empty());
+
+  // A sprite that is a pipe or an endless device is refused before anything is read.
+  ASSERT_EQ(::mkfifo((dir.path() / "piped.png").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "endless.png");
+  for (const char* name : {"piped.png", "endless.png"}) {
+    error.clear();
+    EXPECT_FALSE(ReadPng(dir.path() / name, error));
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
 
   error.clear();
   EXPECT_FALSE(WritePng(dir.path() / "empty.png", RgbaImage{}, error));

@@ -314,7 +314,7 @@ TEST_F(MusicPlayer, ThePickerWaitsForTheStoragePermission) {
     t.Frames(2);
     EXPECT_EQ(!picker->songs().empty(), c.listed) << static_cast<int>(c.storage);
     if (*c.status) EXPECT_EQ(picker->statusText->text, c.status);
-    else EXPECT_EQ(picker->statusText->text, (dir / "music").string());
+    else EXPECT_EQ(picker->statusText->text, "music") << "the header names the folder, not its whole path";
   }
 }
 
@@ -414,10 +414,11 @@ class PermissionPanel : public ::testing::Test {
   void TearDown() override { Prefs::DeleteAll(); }
 
   // A level's panel, switched on; its start runs on the next frame.
-  Permission_Adder* Level() {
+  Permission_Adder* Level(bool panelShown = true) {
     GameObject* root = t.engine.CreateGameObject("Permissions");
     root->SetActive(false);
     GameObject* panel = t.engine.CreateGameObject("Panel", &root->transform());
+    panel->SetActive(panelShown);
     auto* adder = root->AddComponent<Permission_Adder>();
     adder->permissionInterface = panel;
     adder->debugText = t.engine.CreateGameObject("Status", &panel->transform())->AddComponent<engine::Text>();
@@ -485,6 +486,41 @@ TEST_F(PermissionPanel, AnswersLeadThroughTheChain) {
   }
 }
 
+TEST_F(PermissionPanel, ARefusalForGoodOfAnyPermissionKeepsThePanelHiddenInLaterRuns) {
+  for (const char* key : {"neverask", "neveraskPhone", "neveraskLocation"}) {
+    engine::RunStatics::ResetAll();
+    Prefs::DeleteAll();
+    Permissions::SetAnswer(Permission::Storage, PermissionAnswer::Deny);
+    Permissions::SetAnswer(Permission::Phone, PermissionAnswer::Deny);
+    Permissions::SetAnswer(Permission::Location, PermissionAnswer::Deny);
+    Prefs::SetInt(key, 1);
+    Permission_Adder* a = Level(/*panelShown=*/false);
+    EXPECT_FALSE(PanelShown(a)) << key;
+    t.engine.DestroyImmediate(&a->gameObject());
+  }
+}
+
+TEST_F(PermissionPanel, TheStatusLineStartsWithStorageTheFirstPermissionAsked) {
+  struct Case {
+    const char* what;
+    PermissionAnswer storage, location;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"storage not given, location given", PermissionAnswer::Deny, PermissionAnswer::Granted, ""},
+      {"storage given", PermissionAnswer::Granted, PermissionAnswer::Granted, "WRITE_EXTERNAL permission already added!"},
+  };
+  for (const Case& c : cases) {
+    engine::RunStatics::ResetAll();
+    Permissions::SetAnswer(Permission::Storage, c.storage);
+    Permissions::SetAnswer(Permission::Phone, PermissionAnswer::Granted);
+    Permissions::SetAnswer(Permission::Location, c.location);
+    Permission_Adder* a = Level();
+    EXPECT_EQ(Status(a), c.status) << c.what;
+    t.engine.DestroyImmediate(&a->gameObject());
+  }
+}
+
 TEST_F(PermissionPanel, ShownOnceARun) {
   Permissions::SetAnswer(Permission::Phone, PermissionAnswer::Deny);
   Permission_Adder* first = Level();
@@ -533,3 +569,36 @@ TEST_F(MusicPlayer, AStorageRefusalForGoodIsRecorded) {
 }
 
 }  // namespace
+
+TEST(SongPickerNames, LongNamesAreCutInTheMiddleWithoutSplittingACharacter) {
+  struct Case {
+    const char* name;
+    size_t max;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"song.wav", 36, "song.wav"},
+      {"", 36, ""},
+      {"abcdefghij.mp3", 14, "abcdefghij.mp3"},         // exactly the budget
+      {"abcdefghijk.mp3", 14, "abcdefghi\u2026.mp3"},   // one over: start, ellipsis, extension
+      {"A very long song name from a live concert - remastered 2009.mp3", 36,
+       "A very long song name fr\u2026ed 2009.mp3"},
+      // Two-byte and three-byte characters count once and are never cut through.
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.ogg", 8, "\u00e9\u00e9\u00e9\u00e9\u00e9\u2026gg"},
+      {"\u65e5\u672c\u8a9e\u306e\u6b4c\u306e\u540d\u524d.mp3", 7, "\u65e5\u672c\u8a9e\u306e\u2026p3"},
+      // Bytes that are no UTF-8 each count as one character and are kept as they are.
+      {"\x80\x80\x80\x80\x80\x80", 4, "\x80\x80\u2026\x80"},
+      // A sequence cut short: each of its bytes is a character of its own.
+      {"ab\xe6\x97", 4, "ab\xe6\x97"},
+      {"ab\xe6\x97" "cdef", 5, "ab\xe6\u2026f"},
+      {"abcdef", 1, "\u2026"},
+      {"abcdef", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SongPicker::FitName(c.name, c.max), c.shown) << c.name << " in " << c.max;
+}
+
+TEST(SongPickerNames, TheHeaderShowsTheFoldersOwnName) {
+  EXPECT_EQ(SongPicker::FolderName("/home/player/Music"), "Music");
+  EXPECT_EQ(SongPicker::FolderName("/home/player/My Songs/"), "My Songs");
+  EXPECT_EQ(SongPicker::FolderName("/"), "/");
+}
