@@ -530,7 +530,7 @@ def build_missions():
         ui.btn("Level", "Level", (0, 70), "Missions", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Next", "next", (340, 70), "Next", complete_sr, key="nextButton", anchor=(0.5, 0),
                component="completeScript"),
-        obj("Claim", claim, comps=[ui_rect((0.5, 0), (0, 190), (360, 90)), ui_image((0.2, 0.7, 0.3, 1)),
+        obj("Claim", claim, comps=[ui_rect((0.5, 0), (0, 190), (360, 90)), kit.styled_image((0.2, 0.7, 0.3, 1)),
                                    {"type": "Button", "onClick": [call(claim, "buttonIndexShow", 13, "RewardedAdController")]},
                                    {"type": "RewardedAdController"}],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("x2 Reward", 36)])]),
