@@ -215,7 +215,7 @@ void NavMeshAgent::Update() {
   float t[3];
   ToDt(target, t);
   corridor_->path.movePosition(t, q, &corridor_->filter);
-  corridor_->path.optimizePathTopology(q, &corridor_->filter);
+  corridor_->path.optimizePathTopology(corridor_->mesh->impl().LocalQuery(), &corridor_->filter);
   Vec3 now = FromDt(corridor_->path.getPos());
   float h = now.y;
   if (dtStatusSucceed(q->getPolyHeight(corridor_->path.getFirstPoly(), corridor_->path.getPos(), &h))) now.y = h;
