@@ -23,6 +23,17 @@ namespace {
 constexpr int kMaxCorners = 4;    // the corners a frame's move walks at most
 constexpr int kCornerScan = 64;   // the corners the remaining distance adds up at most
 constexpr float kAtCorner = 0.01f;  // a corner this close (flat) to the agent is behind it
+// How often (in scaled time) an agent searches around itself for a shorter corridor, as Detour's own
+// crowd does: walking straight along its corridor, an agent strays from the best one only slowly,
+// when a move slid along the mesh's edge. The agents start at different points of the half second
+// so that they do not all search in the same frame.
+constexpr float kOptimizeEvery = 0.5f;
+constexpr int kOptimizePhases = 8;
+
+float NextOptimizePhase() {
+  static unsigned made = 0;
+  return kOptimizeEvery * static_cast<float>(made++ % kOptimizePhases) / kOptimizePhases;
+}
 }  // namespace
 
 struct NavMeshAgent::Corridor {
@@ -96,13 +107,14 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
       .Handler("ResetPath", &NavMeshAgent::ResetPath);
 }
 
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<Corridor>()) {}
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<Corridor>()), optimizeIn_(NextOptimizePhase()) {}
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
     : Component(o), speed(o.speed), angularSpeed(o.angularSpeed), acceleration(o.acceleration),
       stoppingDistance(o.stoppingDistance), radius(o.radius), height(o.height), baseOffset(o.baseOffset),
       areaMask(o.areaMask), autoBraking(o.autoBraking), updatePosition(o.updatePosition),
       updateRotation(o.updateRotation), isStopped(o.isStopped),
-      avoidancePriority(o.avoidancePriority), corridor_(std::make_unique<Corridor>()) {}
+      avoidancePriority(o.avoidancePriority), corridor_(std::make_unique<Corridor>()),
+      optimizeIn_(NextOptimizePhase()) {}
 NavMeshAgent::~NavMeshAgent() = default;
 
 bool NavMeshAgent::isOnNavMesh() const { return placed_ && corridor_->mesh == NavMesh::Active() && corridor_->mesh; }
@@ -256,7 +268,11 @@ void NavMeshAgent::Update() {
   float t[3];
   ToDt(target, t);
   corridor_->path.movePosition(t, q, &corridor_->filter);
-  corridor_->path.optimizePathTopology(corridor_->mesh->impl().LocalQuery(), &corridor_->filter);
+  optimizeIn_ -= dt;
+  if (optimizeIn_ <= 0) {
+    optimizeIn_ = kOptimizeEvery;
+    corridor_->path.optimizePathTopology(corridor_->mesh->impl().LocalQuery(), &corridor_->filter);
+  }
   corridor_->Changed();
   Vec3 now = FromDt(corridor_->path.getPos());
   float h = now.y;
