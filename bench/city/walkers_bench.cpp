@@ -192,8 +192,8 @@ BENCHMARK(BM_BareDetourCrowdFrame)->UseManualTime()->Unit(benchmark::kMicrosecon
 struct DriveFigures {
   int walkers = 0;
   double timesRealTime = 0;
-  uint64_t fingerprint = 0;  // of every walker's and the car's position after 100 s
-  bool steady = true;        // the same on every iteration
+  uint64_t fingerprint = 0, endFingerprint = 0;  // of every walker's and the car's position after 100 and 600 s
+  bool steady = true;                            // the same on every iteration
 };
 std::map<int, DriveFigures> g_drives;  // by pedestrians a block
 
@@ -229,16 +229,22 @@ void SpawnPerBlock(AiHumanSpawner& spawner, int perBlock) {
   spawner.spawnPoint = points;
 }
 
-uint64_t Fingerprint(const std::vector<engine::Vec3>& positions) {
+// A hash of the car's and every walker's position, bit for bit, into `out`; `steady` turns false when
+// an earlier iteration (`again`) left a different one there.
+void Fingerprint(const engine::CarController& car, const std::vector<AiWalker*>& walkers, bool again, uint64_t& out,
+                 bool& steady) {
+  std::vector<engine::Vec3> at{car.transform().position()};
+  for (const AiWalker* w : walkers) at.push_back(w->transform().position());
   uint64_t h = 1469598103934665603ull;
-  for (const engine::Vec3& v : positions) {
+  for (const engine::Vec3& v : at) {
     for (float f : {v.x, v.y, v.z}) {
       uint32_t bits;
       std::memcpy(&bits, &f, sizeof bits);
       h = (h ^ bits) * 1099511628211ull;
     }
   }
-  return h;
+  if (again && h != out) steady = false;
+  out = h;
 }
 
 // 600 simulated seconds of the free drive round the city's ring (the route of city_bench), the level's
@@ -279,17 +285,12 @@ void BM_FreeDriveWithWalkers(benchmark::State& state) {
     for (int i = 0; i < kFrames; ++i) {
       car = engine::PlayerVehicle::Get();
       if (!car) break;
-      if (i == kFingerprintFrame) {
-        std::vector<engine::Vec3> at{car->transform().position()};
-        for (AiWalker* w : walkers) at.push_back(w->transform().position());
-        const uint64_t f = Fingerprint(at);
-        if (!runs.empty() && f != fig.fingerprint) fig.steady = false;
-        fig.fingerprint = f;
-      }
+      if (i == kFingerprintFrame) Fingerprint(*car, walkers, !runs.empty(), fig.fingerprint, fig.steady);
       bench::Steer(*car, route.Target(car->transform().position()));
       e.Tick(1.0f / 60.0f);
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if ((car = engine::PlayerVehicle::Get())) Fingerprint(*car, walkers, !runs.empty(), fig.endFingerprint, fig.steady);
     state.SetIterationTime(seconds);
     runs.push_back((kFrames / 60.0) / seconds);
   }
@@ -314,8 +315,9 @@ int main(int argc, char** argv) {
   for (const auto& [perBlock, fig] : g_drives) {
     const double frameUs = fig.timesRealTime > 0 ? 1e6 / 60.0 / fig.timesRealTime : 0;
     std::printf("Free drive round the city, 600 s, %d walkers (%d a block): %.0f times faster than real time, "
-                "%.1f us a frame; positions after 100 s %016llx%s",
+                "%.1f us a frame; positions after 100 s %016llx, 600 s %016llx%s",
                 fig.walkers, perBlock, fig.timesRealTime, frameUs, static_cast<unsigned long long>(fig.fingerprint),
+                static_cast<unsigned long long>(fig.endFingerprint),
                 fig.steady ? "" : " (differing between runs)");
     if (before && fig.walkers > before->walkers && before->timesRealTime > 0) {
       const double beforeUs = 1e6 / 60.0 / before->timesRealTime;
