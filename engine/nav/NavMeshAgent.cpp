@@ -267,7 +267,9 @@ void NavMeshAgent::Update() {
   }
   float t[3];
   ToDt(target, t);
-  corridor_->path.movePosition(t, q, &corridor_->filter);
+  // A successful move leaves the corridor's position at the height of its first polygon, which the
+  // re-optimisation keeps: only a move Detour refused leaves a height to look up.
+  const bool moved = corridor_->path.movePosition(t, q, &corridor_->filter);
   optimizeIn_ -= dt;
   if (optimizeIn_ <= 0) {
     optimizeIn_ = kOptimizeEvery;
@@ -276,7 +278,8 @@ void NavMeshAgent::Update() {
   corridor_->Changed();
   Vec3 now = FromDt(corridor_->path.getPos());
   float h = now.y;
-  if (dtStatusSucceed(q->getPolyHeight(corridor_->path.getFirstPoly(), corridor_->path.getPos(), &h))) now.y = h;
+  if (!moved && dtStatusSucceed(q->getPolyHeight(corridor_->path.getFirstPoly(), corridor_->path.getPos(), &h)))
+    now.y = h;
   velocity_ = (now - pos) * (1.0f / dt);
   if (updatePosition) {
     lastWritten_ = now + Vec3{0, baseOffset, 0};
