@@ -56,7 +56,8 @@ struct NavMeshAgent::Corridor {
 
   // The straight path to the corridor's end, as dtPathCorridor::findCorners gives it (corners at the
   // agent's feet dropped, nothing after an off-mesh link), for kCornerScan corners and kMaxCorners at
-  // once: the straight path's first corners do not depend on how many are asked for.
+  // once: the straight path's first corners do not depend on how many are asked for. (Only a corner's
+  // flags might, where an off-mesh link starts on it; the meshes built here have none.)
   void Scan() {
     if (scanned && scannedGeneration == NavMesh::generation()) return;
     unsigned char flags[kCornerScan];
