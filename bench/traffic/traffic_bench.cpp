@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/common/ShippedGame.h"
@@ -18,6 +20,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/VehicleControl.h"
@@ -30,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 1500;  // 30 simulated seconds
 double g_on = 0, g_off = 0, g_cars = 0, g_moved = 0, g_bare = 0;
+uint64_t g_digest = 0;
+int g_digestBodies = 0, g_digestAgents = 0;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -87,6 +93,58 @@ void Run(benchmark::State& state, bool traffic, double& out) {
   out = Median(runs);
   state.counters["us_per_step"] = out;
 }
+
+// Where everything that moves stands after 100 simulated seconds of the Arrival level with all its
+// traffic driving: a hash of the exact bits of every body's and walker's position and rotation. A change
+// that keeps every path prints the same hash as the build before it.
+void BM_PositionsAfter100s(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("CityMode", 1);
+    engine::Prefs::SetInt("ArrivalLevelID", 1);
+    engine::Prefs::SetInt("ArrivalHelp", 1);
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(kStep);
+    LevelManager* level = LevelManager::StaticInstance.get();
+    if (!level) {
+      state.SkipWithError("Play2 has no level controller");
+      return;
+    }
+    for (auto& ref : level->carAIZone1)
+      if (ref) ref->SetActive(true);
+    level->carAIZone1.clear();
+    auto start = Clock::now();
+    for (int i = 0; i < 5000; ++i) {
+      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+      e.Tick(kStep);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const engine::Transform& t) {
+      const engine::Vec3 p = t.position();
+      const engine::Quat q = t.rotation();
+      const float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+      unsigned char bytes[sizeof v];
+      std::memcpy(bytes, v, sizeof v);
+      for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    };
+    g_digestBodies = g_digestAgents = 0;
+    for (engine::Rigidbody* rb : engine::FindObjectsOfType<engine::Rigidbody>()) {
+      mix(rb->transform());
+      ++g_digestBodies;
+    }
+    for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
+      mix(a->transform());
+      ++g_digestAgents;
+    }
+    g_digest = h;
+  }
+}
+BENCHMARK(BM_PositionsAfter100s)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StepWithTraffic(benchmark::State& state) { Run(state, true, g_on); }
 void BM_StepWithoutTraffic(benchmark::State& state) { Run(state, false, g_off); }
@@ -163,5 +221,8 @@ int main(int argc, char** argv) {
               g_cars > 0 ? (g_on - g_off) / g_cars : 0, g_bare, g_moved);
   std::printf("Arrival level with all traffic driving: %.0f times faster than real time\n",
               g_on > 0 ? kStep * 1e6 / g_on : 0);
+  if (g_digestBodies > 0)
+    std::printf("Positions after 100 s (%d bodies, %d walkers): %016llx\n", g_digestBodies, g_digestAgents,
+                static_cast<unsigned long long>(g_digest));
   return 0;
 }
