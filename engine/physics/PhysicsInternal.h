@@ -195,6 +195,7 @@ struct World::Impl {
   Vec3 gravity{0, -9.81f, 0};
   uint32_t ignore[32] = {};
   bool readdAll = false;
+  uint64_t generation = 1;  // moves on with each step and each collider or body coming or going
   bool structureDirty = true;  // colliders or bodies came or went since the last sync
   uint64_t nextSerial = 1;
   std::vector<std::unique_ptr<BodyEntry>> bodies;

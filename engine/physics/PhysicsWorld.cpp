@@ -485,6 +485,7 @@ void World::Impl::WriteBack(BodyEntry& b) {
 }
 
 void World::Impl::Step(float dt) {
+  ++generation;
   SyncAll();
   for (auto& b : bodies) ApplyPending(*b, dt);
   // Wheels push before the step (not as a world action after it) so the velocities read after
@@ -550,6 +551,7 @@ void World::Remove(Rigidbody* rb) {
   impl_->bodyOf.erase(it);
   std::erase_if(impl_->bodies, [b](auto& p) { return p.get() == b; });
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 void World::Add(Collider* c) {
@@ -569,6 +571,7 @@ void World::Add(Collider* c) {
   impl_->QueueAttach(*e);
   impl_->colliders.push_back(std::move(e));
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 void World::Remove(Collider* c) {
@@ -600,6 +603,7 @@ void World::Remove(Collider* c) {
   e->body = nullptr;
   ++impl_->deadColliders;
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 Vec3 World::gravity() const { return impl_->gravity; }
@@ -630,6 +634,7 @@ void World::IgnoreLayerCollision(int a, int b, bool ignore) {
   // The broadphase filters pairs when they form: re-enter everything so the new rule applies.
   impl_->readdAll = true;
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 bool World::IsIgnored(int a, int b) const {
@@ -647,6 +652,69 @@ void World::Sync() {
 
 void World::Step(float dt) { impl_->Step(dt); }
 
+namespace {
+
+// Every hit along a ray, as the world's Raycast gathers them.
+struct AllHits : btCollisionWorld::RayResultCallback {
+  int mask;
+  bool triggers;
+  btVector3 from, to;
+  float dist;
+  std::vector<RaycastHit>* out;
+  // Boxes of their own (static or trigger) are solved here, not by Bullet: precise at any size.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Tag* t = TagOf(o);
+    if (!t) return false;
+    if (t->kind == Kind::Trigger && !triggers) return false;
+    if (t->kind == Kind::Body && t->body->noParts) return false;
+    if (t->kind != Kind::Body && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      double f;
+      btVector3 n;
+      if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n))
+        Add(t->col, f, n);
+      return false;
+    }
+    return true;
+  }
+  void Add(ColliderEntry* e, double fraction, const btVector3& n) const {
+    if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return;
+    RaycastHit h;
+    h.collider = e->c;
+    h.rigidbody = e->body ? e->body->rb : nullptr;
+    h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
+    h.point = ToVec(from.lerp(to, static_cast<btScalar>(fraction)));
+    h.normal = ToVec(n.normalized());
+    h.distance = static_cast<float>(fraction * dist);
+    out->push_back(h);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const Tag* t = TagOf(r.m_collisionObject);
+    ColliderEntry* e = t->col;
+    if (t->kind == Kind::Body) {
+      int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+      const auto& parts = t->body->shapeParts;
+      if (parts.empty()) return m_closestHitFraction;
+      if (idx < 0 || idx >= static_cast<int>(parts.size())) idx = 0;
+      e = parts[idx];
+    }
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Add(e, r.m_hitFraction, n);
+    return m_closestHitFraction;
+  }
+};
+
+}  // namespace
+
+void World::SortHits(std::vector<RaycastHit>& out, bool nearestOnly) {
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->serial_ < b.collider->serial_;
+  });
+  if (nearestOnly && out.size() > 1) out.resize(1);
+}
+
 std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                        bool hitTriggers, bool nearestOnly) {
   std::vector<RaycastHit> out;
@@ -656,56 +724,7 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
   float dist = std::min(maxDistance, 1e6f);
   if (impl_->structureDirty) impl_->SyncAll();
   btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
-
-  struct All : btCollisionWorld::RayResultCallback {
-    int mask;
-    bool triggers;
-    btVector3 from, to;
-    float dist;
-    std::vector<RaycastHit>* out;
-    // Boxes of their own (static or trigger) are solved here, not by Bullet: precise at any size.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Tag* t = TagOf(o);
-      if (!t) return false;
-      if (t->kind == Kind::Trigger && !triggers) return false;
-      if (t->kind == Kind::Body && t->body->noParts) return false;
-      if (t->kind != Kind::Body && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        double f;
-        btVector3 n;
-        if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n))
-          Add(t->col, f, n);
-        return false;
-      }
-      return true;
-    }
-    void Add(ColliderEntry* e, double fraction, const btVector3& n) const {
-      if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return;
-      RaycastHit h;
-      h.collider = e->c;
-      h.rigidbody = e->body ? e->body->rb : nullptr;
-      h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
-      h.point = ToVec(from.lerp(to, static_cast<btScalar>(fraction)));
-      h.normal = ToVec(n.normalized());
-      h.distance = static_cast<float>(fraction * dist);
-      out->push_back(h);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      const Tag* t = TagOf(r.m_collisionObject);
-      ColliderEntry* e = t->col;
-      if (t->kind == Kind::Body) {
-        int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        const auto& parts = t->body->shapeParts;
-        if (parts.empty()) return m_closestHitFraction;
-        if (idx < 0 || idx >= static_cast<int>(parts.size())) idx = 0;
-        e = parts[idx];
-      }
-      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      Add(e, r.m_hitFraction, n);
-      return m_closestHitFraction;
-    }
-  } cb;
+  AllHits cb;
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
@@ -714,11 +733,55 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
   cb.dist = dist;
   cb.out = &out;
   impl_->world->rayTest(from, to, cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return a.collider->serial_ < b.collider->serial_;
-  });
-  if (nearestOnly && out.size() > 1) out.resize(1);
+  SortHits(out, nearestOnly);
+  return out;
+}
+
+uint64_t World::generation() const { return impl_->generation; }
+
+std::vector<const void*> World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, uint64_t& generation) {
+  if (impl_->structureDirty) impl_->SyncAll();
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<const void*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+      objects.push_back(proxy->m_clientObject);
+      return true;
+    }
+  } gather;
+  impl_->broadphase.aabbTest(Bt(boxMin), Bt(boxMax), gather);
+  generation = impl_->generation;
+  return std::move(gather.objects);
+}
+
+std::vector<RaycastHit> World::RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,
+                                            float maxDistance, int layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> out;
+  float len = direction.Magnitude();
+  if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0)) return out;
+  Vec3 dir = direction / len;
+  float dist = std::min(maxDistance, 1e6f);
+  btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
+  AllHits cb;
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  cb.mask = layerMask;
+  cb.triggers = hitTriggers;
+  cb.from = from;
+  cb.to = to;
+  cb.dist = dist;
+  cb.out = &out;
+  // What the world's own ray test does with each object its broadphase walk meets; an object the
+  // ray passes by gives no hit, so testing all the box holds gives the same hits.
+  btTransform fromX, toX;
+  fromX.setIdentity();
+  fromX.setOrigin(from);
+  toX.setIdentity();
+  toX.setOrigin(to);
+  for (const void* p : objects) {
+    auto* o = static_cast<btCollisionObject*>(const_cast<void*>(p));
+    if (cb.needsCollision(o->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  }
+  SortHits(out, false);
   return out;
 }
 
