@@ -158,12 +158,19 @@ class WheelRaycaster : public btVehicleRaycaster {
   WheelRaycaster(btCollisionWorld& world, const uint32_t* ignore, BodyEntry& self)
       : world_(world), ignore_(ignore), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+  // Looks up once what lies in the box round the car's wheel rays of this step; each ray inside it
+  // then tests only that. Cleared by Ungate, after the vehicle's update.
+  void Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax);
+  void Ungate() { gated_ = false; }
   std::vector<ColliderEntry*> hits;
 
  private:
   btCollisionWorld& world_;
   const uint32_t* ignore_;
   BodyEntry& self_;
+  bool gated_ = false;
+  btVector3 boxMin_, boxMax_;
+  std::vector<btCollisionObject*> near_;
 };
 
 struct PairKey {
@@ -245,6 +252,7 @@ struct World::Impl {
   void StiffenShortWheel(Vec3& connection, float& rest, float& stiffness, float& damping, size_t wheelCount) const;
 
   void ReadVehicle(BodyEntry& b, float dt);
+  void GateWheelRays(BodyEntry& b);
 
   void QueueAttach(ColliderEntry& e);
   void QueueStatic(ColliderEntry& e);

@@ -484,6 +484,25 @@ void World::Impl::WriteBack(BodyEntry& b) {
   if (b.settings.isKinematic && !b.kinematicTarget) rb->velocity_ = rb->angularVelocity_ = Vec3{};
 }
 
+void World::Impl::GateWheelRays(BodyEntry& b) {
+  // The box round every wheel's ray, from the chassis frame the vehicle places them by, with room
+  // to spare: a ray that still leaves it is cast against the whole world.
+  const btTransform& chassis = b.body->getCenterOfMassTransform();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < b.vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& w = b.vehicle->getWheelInfo(i);
+    btVector3 from = chassis(w.m_chassisConnectionPointCS);
+    btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+  }
+  if (!(lo.x() <= hi.x() && lo.y() <= hi.y() && lo.z() <= hi.z())) return;
+  const btVector3 pad(0.25f, 0.25f, 0.25f);
+  b.raycaster->Gate(broadphase, lo - pad, hi + pad);
+}
+
 void World::Impl::Step(float dt) {
   ++generation;
   SyncAll();
@@ -493,7 +512,9 @@ void World::Impl::Step(float dt) {
   for (auto& b : bodies)
     if (b->vehicle) {
       b->raycaster->hits.clear();
+      GateWheelRays(*b);
       b->vehicle->updateVehicle(dt);
+      b->raycaster->Ungate();
     }
   world->stepSimulation(dt, 1, dt);
   for (auto& b : bodies) WriteBack(*b);
