@@ -94,6 +94,84 @@ void Run(benchmark::State& state, bool traffic, double& out) {
   state.counters["us_per_step"] = out;
 }
 
+// The city with more traffic: the Arrival level's own cars, all driving, and copies of them made at
+// run time (the shipped scene stays as it is), each copy set on its source's waypoint loop at an even
+// spacing ahead of it. Whole frames at 60 a second, 20 simulated seconds; times faster than real time for
+// each count, and what each added car costs.
+struct CountResult {
+  int cars = 0;
+  double speedup = 0, msPerSecond = 0;
+};
+std::vector<CountResult> g_counts;
+
+void BM_TrafficCount(benchmark::State& state) {
+  const int wanted = static_cast<int>(state.range(0));
+  constexpr int kFrames = 20 * 60;
+  std::vector<double> runs;
+  int cars = 0;
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("CityMode", 1);
+    engine::Prefs::SetInt("ArrivalLevelID", 1);
+    engine::Prefs::SetInt("ArrivalHelp", 1);
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(1.0f / 60.0f);
+    LevelManager* level = LevelManager::StaticInstance.get();
+    if (!level) {
+      state.SkipWithError("Play2 has no level controller");
+      return;
+    }
+    std::vector<engine::GameObject*> own;
+    for (auto& ref : level->carAIZone1)
+      if (ref) own.push_back(ref.get());
+    level->carAIZone1.clear();
+    for (auto* car : own) car->SetActive(true);
+    e.Tick(1.0f / 60.0f);
+    const int base = static_cast<int>(own.size());
+    if (base == 0 || wanted < base) {
+      state.SkipWithError("the level has fewer traffic cars than asked for");
+      return;
+    }
+    const int copiesEach = (wanted - base + base - 1) / base;
+    int made = 0;
+    for (int j = 0; j < copiesEach && base + made < wanted; ++j)
+      for (engine::GameObject* car : own) {
+        if (base + made >= wanted) break;
+        auto* ai = car->GetComponent<AICarScript>();
+        if (!ai || ai->path.empty()) continue;
+        const int n = static_cast<int>(ai->path.size());
+        const int at = (ai->currentPathObj + n * (j + 1) / (copiesEach + 1)) % n;
+        engine::Transform* waypoint = ai->path[at].get();
+        if (!waypoint) continue;
+        engine::GameObject* copy =
+            engine::Instantiate(*car, waypoint->position(), engine::Quat::Euler(0, waypoint->localEulerAngles().y, 0),
+                                car->transform().parent());
+        if (auto* cai = copy->GetComponent<AICarScript>()) cai->currentPathObj = (at + 1) % n;
+        ++made;
+      }
+    cars = base + made;
+    for (int i = 0; i < 60; ++i) e.Tick(1.0f / 60.0f);
+    auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+      e.Tick(1.0f / 60.0f);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    runs.push_back(seconds);
+  }
+  double median = Median(runs);
+  CountResult r{cars, (kFrames / 60.0) / median, median * 1e3 / (kFrames / 60.0)};
+  state.counters["cars"] = cars;
+  state.counters["times_real_time"] = r.speedup;
+  g_counts.push_back(r);
+}
+BENCHMARK(BM_TrafficCount)->Arg(9)->Arg(18)->Arg(36)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Where everything that moves stands after 100 simulated seconds of the Arrival level with all its
 // traffic driving: a hash of the exact bits of every body's and walker's position and rotation. A change
 // that keeps every path prints the same hash as the build before it.
@@ -221,6 +299,21 @@ int main(int argc, char** argv) {
               g_cars > 0 ? (g_on - g_off) / g_cars : 0, g_bare, g_moved);
   std::printf("Arrival level with all traffic driving: %.0f times faster than real time\n",
               g_on > 0 ? kStep * 1e6 / g_on : 0);
+  for (size_t i = 0; i < g_counts.size(); ++i) {
+    const CountResult& c = g_counts[i];
+    std::printf("City with %d traffic cars: %.0f times faster than real time (%.2f ms a simulated second)", c.cars,
+                c.speedup, c.msPerSecond);
+    if (i > 0 && c.cars > g_counts[i - 1].cars)
+      std::printf("; each car from %d to %d costs %.3f ms a simulated second", g_counts[i - 1].cars, c.cars,
+                  (c.msPerSecond - g_counts[i - 1].msPerSecond) / (c.cars - g_counts[i - 1].cars));
+    std::printf("\n");
+  }
+  if (g_counts.size() > 1 && g_counts.back().cars > g_counts.front().cars)
+    std::printf("One more traffic car: %.3f ms a simulated second (target at most 0.15); with %d cars: %.0f times"
+                " faster than real time (target at least 150)\n",
+                (g_counts.back().msPerSecond - g_counts.front().msPerSecond) /
+                    (g_counts.back().cars - g_counts.front().cars),
+                g_counts.back().cars, g_counts.back().speedup);
   if (g_digestBodies > 0)
     std::printf("Positions after 100 s (%d bodies, %d walkers): %016llx\n", g_digestBodies, g_digestAgents,
                 static_cast<unsigned long long>(g_digest));
