@@ -44,6 +44,59 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Where everything that moves stands after 100 simulated seconds of the Arrival level with all its
+// traffic driving: a hash of the exact bits of every body's and walker's position and rotation. A change
+// that keeps every path prints the same hash as the build before it. It runs first: a level run before it
+// in the same process would leave scene-wide traffic state behind.
+void BM_PositionsAfter100s(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("CityMode", 1);
+    engine::Prefs::SetInt("ArrivalLevelID", 1);
+    engine::Prefs::SetInt("ArrivalHelp", 1);
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(kStep);
+    LevelManager* level = LevelManager::StaticInstance.get();
+    if (!level) {
+      state.SkipWithError("Play2 has no level controller");
+      return;
+    }
+    for (auto& ref : level->carAIZone1)
+      if (ref) ref->SetActive(true);
+    level->carAIZone1.clear();
+    auto start = Clock::now();
+    for (int i = 0; i < 5000; ++i) {
+      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+      e.Tick(kStep);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const engine::Transform& t) {
+      const engine::Vec3 p = t.position();
+      const engine::Quat q = t.rotation();
+      const float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+      unsigned char bytes[sizeof v];
+      std::memcpy(bytes, v, sizeof v);
+      for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    };
+    g_digestBodies = g_digestAgents = 0;
+    for (engine::Rigidbody* rb : engine::FindObjectsOfType<engine::Rigidbody>()) {
+      mix(rb->transform());
+      ++g_digestBodies;
+    }
+    for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
+      mix(a->transform());
+      ++g_digestAgents;
+    }
+    g_digest = h;
+  }
+}
+BENCHMARK(BM_PositionsAfter100s)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Microseconds a frame of one physics step, with the traffic driving or all of it switched off.
 void Run(benchmark::State& state, bool traffic, double& out) {
   std::vector<double> runs;
@@ -171,58 +224,6 @@ void BM_TrafficCount(benchmark::State& state) {
   g_counts.push_back(r);
 }
 BENCHMARK(BM_TrafficCount)->Arg(9)->Arg(18)->Arg(36)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Where everything that moves stands after 100 simulated seconds of the Arrival level with all its
-// traffic driving: a hash of the exact bits of every body's and walker's position and rotation. A change
-// that keeps every path prints the same hash as the build before it.
-void BM_PositionsAfter100s(benchmark::State& state) {
-  for (auto _ : state) {
-    engine::Engine e;
-    engine::Prefs::DeleteAll();
-    engine::Prefs::SetInt("CityMode", 1);
-    engine::Prefs::SetInt("ArrivalLevelID", 1);
-    engine::Prefs::SetInt("ArrivalHelp", 1);
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
-    e.Tick(kStep);
-    LevelManager* level = LevelManager::StaticInstance.get();
-    if (!level) {
-      state.SkipWithError("Play2 has no level controller");
-      return;
-    }
-    for (auto& ref : level->carAIZone1)
-      if (ref) ref->SetActive(true);
-    level->carAIZone1.clear();
-    auto start = Clock::now();
-    for (int i = 0; i < 5000; ++i) {
-      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
-      e.Tick(kStep);
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const engine::Transform& t) {
-      const engine::Vec3 p = t.position();
-      const engine::Quat q = t.rotation();
-      const float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
-      unsigned char bytes[sizeof v];
-      std::memcpy(bytes, v, sizeof v);
-      for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-    };
-    g_digestBodies = g_digestAgents = 0;
-    for (engine::Rigidbody* rb : engine::FindObjectsOfType<engine::Rigidbody>()) {
-      mix(rb->transform());
-      ++g_digestBodies;
-    }
-    for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
-      mix(a->transform());
-      ++g_digestAgents;
-    }
-    g_digest = h;
-  }
-}
-BENCHMARK(BM_PositionsAfter100s)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StepWithTraffic(benchmark::State& state) { Run(state, true, g_on); }
 void BM_StepWithoutTraffic(benchmark::State& state) { Run(state, false, g_off); }
