@@ -67,7 +67,8 @@ inline uint64_t PoseKey(const Transform& t) {
 bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, const btVector3& to, double& fraction,
             btVector3& normal);
 
-enum class Kind : int { Body = 1, Static = 2, Trigger = 3 };
+// Riders: the triggers of one layer that ride on a body, as the children of one compound object.
+enum class Kind : int { Body = 1, Static = 2, Trigger = 3, Riders = 4 };
 
 struct ShapeKey {
   int kind = 0;
@@ -108,6 +109,26 @@ struct ColliderEntry {
 
 class WheelRaycaster;
 
+// The triggers of one layer on a body: one simulation object that moves with it, a child shape each, so
+// that the broadphase moves one object for all of them.
+struct RiderGroup {
+  int layer = 0;
+  std::vector<ColliderEntry*> members;  // in child order
+  std::vector<ShapeKey> keys;
+  std::vector<Pose> poses;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionObject> obj;
+  bool inWorld = false;
+  Vec3 com;  // the body's centre-of-mass offset the children were placed by
+  std::vector<ColliderEntry*> inputs;  // every trigger of the layer, built or not, to notice changes
+  // Scratch of the sync.
+  int seen = 0;
+  std::vector<ColliderEntry*> nextInputs;
+  std::vector<ShapeKey> nextKeys;
+  std::vector<Pose> nextPoses;
+};
+
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   uint64_t serial = 0;
@@ -140,17 +161,30 @@ struct BodyEntry {
   std::vector<ColliderEntry*> vehicleWheels;
   Vec3 preVelocity;
   bool kinematicTarget = false;
+  std::vector<std::unique_ptr<RiderGroup>> riders;
 };
 
 struct Tag {
   Kind kind;
   BodyEntry* body;      // the body (Body), or the body a trigger follows (may be null)
   ColliderEntry* col;   // Static and Trigger
+  RiderGroup* riders = nullptr;  // Riders
 };
+
+inline bool IsTrigger(const Tag* t) { return t->kind == Kind::Trigger || t->kind == Kind::Riders; }
+
+// The trigger behind child `index` of a Riders object.
+inline ColliderEntry* RiderOf(const Tag* t, int index) {
+  const auto& m = t->riders->members;
+  if (m.empty()) return nullptr;
+  return m[index >= 0 && index < static_cast<int>(m.size()) ? index : 0];
+}
 
 inline Tag* TagOf(const btCollisionObject* o) { return o ? static_cast<Tag*>(o->getUserPointer()) : nullptr; }
 
-inline int LayerOf(const Tag* t) { return t->kind == Kind::Body ? t->body->layer : t->col->layer; }
+inline int LayerOf(const Tag* t) {
+  return t->kind == Kind::Body ? t->body->layer : t->kind == Kind::Riders ? t->riders->layer : t->col->layer;
+}
 
 // Casts the wheel rays past the car itself, triggers and ignored layers; remembers what each hit.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -267,9 +301,12 @@ struct World::Impl {
 
   void EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyEntry* body);
 
-  void SyncTrigger(ColliderEntry& e, BodyEntry& b);
+  // The body's riding triggers grouped by layer, each group rebuilt when its members or their shapes or
+  // poses change, and placed on the body.
+  void SyncRiders(BodyEntry& b);
+  void PlaceRiders(BodyEntry& b);
+  void DropRiders(BodyEntry& b);
 
-  void PlaceOnBody(ColliderEntry& e, BodyEntry& b);
 
   void SyncStatic(ColliderEntry& e);
 

@@ -152,7 +152,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const Tag* t = TagOf(o);
-      if (!t || t->kind == Kind::Trigger) return false;
+      if (!t || IsTrigger(t)) return false;
       if (t->kind == Kind::Body && (t->body == self || t->body->noParts)) return false;
       int l0 = self->layer & 31, l1 = LayerOf(t) & 31;
       if (ignore[l0] & (1u << l1)) return false;

@@ -16,7 +16,10 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
-  for (auto& b : bodies) RemoveBody(*b);
+  for (auto& b : bodies) {
+    DropRiders(*b);
+    RemoveBody(*b);
+  }
   for (auto& c : colliders) RemoveObject(*c);
 }
 
@@ -34,7 +37,7 @@ bool World::Impl::Collides(const btCollisionObject* o0, const btCollisionObject*
   if (t0->body && t0->body == t1->body) return false;
   int l0 = LayerOf(t0) & 31, l1 = LayerOf(t1) & 31;
   if (ignore[l0] & (1u << l1)) return false;
-  bool trig = t0->kind == Kind::Trigger || t1->kind == Kind::Trigger;
+  bool trig = IsTrigger(t0) || IsTrigger(t1);
   bool rb0 = t0->body != nullptr, rb1 = t1->body != nullptr;
   if (trig) return rb0 || rb1;
   auto dynamic = [](const Tag* t) {
@@ -288,7 +291,103 @@ void World::Impl::SyncBody(BodyEntry& b) {
     world->updateSingleAabb(b.body.get());
   }
   SyncVehicle(b);
-  for (ColliderEntry* t : b.triggers) SyncTrigger(*t, b);
+  SyncRiders(b);
+}
+
+void World::Impl::DropRiders(BodyEntry& b) {
+  for (auto& g : b.riders) {
+    if (g->inWorld) world->removeCollisionObject(g->obj.get());
+    if (g->obj) tags.erase(g->obj.get());
+  }
+  b.riders.clear();
+}
+
+void World::Impl::SyncRiders(BodyEntry& b) {
+  for (auto& g : b.riders) g->seen = 0;
+  // Which triggers each group holds now, by layer in registration order.
+  for (ColliderEntry* e : b.triggers) {
+    if (e->obj) DropObject(*e);  // one of its own from before it rode on this body
+    RiderGroup* group = nullptr;
+    for (auto& g : b.riders)
+      if (g->layer == e->layer) group = g.get();
+    if (!group) {
+      b.riders.push_back(std::make_unique<RiderGroup>());
+      group = b.riders.back().get();
+      group->layer = e->layer;
+    }
+    if (group->seen == 0) {
+      group->nextInputs.clear();
+      group->nextKeys.clear();
+      group->nextPoses.clear();
+    }
+    ++group->seen;
+    group->nextInputs.push_back(e);
+    group->nextKeys.push_back(KeyOf(*e, e->rel.scale));
+    group->nextPoses.push_back(e->rel);
+  }
+  for (size_t i = 0; i < b.riders.size();) {
+    RiderGroup& g = *b.riders[i];
+    if (g.seen == 0) {
+      if (g.inWorld) world->removeCollisionObject(g.obj.get());
+      if (g.obj) tags.erase(g.obj.get());
+      b.riders.erase(b.riders.begin() + static_cast<long>(i));
+      continue;
+    }
+    ++i;
+    bool same = g.obj && g.com == b.comOffset && g.inputs == g.nextInputs && g.keys == g.nextKeys &&
+                g.poses == g.nextPoses;
+    if (same) continue;
+    // Rebuild: one child per trigger, placed in the body's frame as its own object would be.
+    if (g.inWorld) world->removeCollisionObject(g.obj.get());
+    g.inWorld = false;
+    if (g.obj) tags.erase(g.obj.get());
+    g.obj.reset();
+    g.inputs.swap(g.nextInputs);
+    g.keys.swap(g.nextKeys);
+    g.poses.swap(g.nextPoses);
+    g.com = b.comOffset;
+    g.members.clear();
+    g.shapes.clear();
+    g.compound = std::make_unique<btCompoundShape>();
+    for (ColliderEntry* e : g.inputs) {
+      e->key = KeyOf(*e, e->rel.scale);
+      if (e->kind == 4) {
+        if (!e->reportedBad) Log::Error("HeightFieldCollider on {} cannot be a trigger", e->c->gameObject().name);
+        e->reportedBad = true;
+        continue;
+      }
+      std::unique_ptr<btCollisionShape> shape;
+      btTransform offset;
+      if (!BuildShape(*e, e->rel.scale, shape, offset)) continue;
+      e->reportedBad = false;
+      btTransform part;
+      part.setOrigin(Bt(e->rel.pos - b.comOffset));
+      part.setRotation(Bt(e->rel.rot));
+      g.compound->addChildShape(part * offset, shape.get());
+      g.shapes.push_back(std::move(shape));
+      g.members.push_back(e);
+    }
+    if (g.members.empty()) continue;
+    g.obj = std::make_unique<btCollisionObject>();
+    g.obj->setCollisionShape(g.compound.get());
+    g.obj->setActivationState(DISABLE_DEACTIVATION);
+    g.obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    SetTag(g.obj.get(), Kind::Riders, &b, nullptr)->riders = &g;
+  }
+  PlaceRiders(b);
+}
+
+void World::Impl::PlaceRiders(BodyEntry& b) {
+  for (auto& g : b.riders) {
+    if (!g->obj) continue;
+    g->obj->setWorldTransform(b.body->getWorldTransform());
+    if (g->inWorld) {
+      world->updateSingleAabb(g->obj.get());
+    } else {
+      world->addCollisionObject(g->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      g->inWorld = true;
+    }
+  }
 }
 
 void World::Impl::SyncQueuedStatic(ColliderEntry& e) {
@@ -314,7 +413,14 @@ void World::Impl::Compact() {
 void World::Impl::SyncAll() {
   if (readdAll) {
     readdAll = false;
-    for (auto& b : bodies) b->dirty = true;
+    for (auto& b : bodies) {
+      b->dirty = true;
+      for (auto& g : b->riders)
+        if (g->inWorld) {
+          world->removeCollisionObject(g->obj.get());
+          g->inWorld = false;
+        }
+    }
     for (auto& c : colliders) {
       if (c->dead) continue;
       RemoveObject(*c);
@@ -375,21 +481,6 @@ void World::Impl::EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyE
   e.obj->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   e.obj->setCollisionFlags(flags);
   SetTag(e.obj.get(), kind, body, &e);
-}
-
-void World::Impl::SyncTrigger(ColliderEntry& e, BodyEntry& b) {
-  EnsureOwnObject(e, e.rel.scale, Kind::Trigger, &b);
-  if (!e.obj) return;
-  PlaceOnBody(e, b);
-  AddObject(e);
-}
-
-void World::Impl::PlaceOnBody(ColliderEntry& e, BodyEntry& b) {
-  btTransform part;
-  part.setOrigin(Bt(e.rel.pos - b.comOffset));
-  part.setRotation(Bt(e.rel.rot));
-  e.obj->setWorldTransform(b.body->getWorldTransform() * part * e.offset);
-  if (e.inWorld) world->updateSingleAabb(e.obj.get());
 }
 
 void World::Impl::SyncStatic(ColliderEntry& e) {
@@ -519,8 +610,7 @@ void World::Impl::Step(float dt) {
   world->stepSimulation(dt, 1, dt);
   for (auto& b : bodies) WriteBack(*b);
   for (auto& b : bodies) {
-    for (ColliderEntry* t : b->triggers)
-      if (t->obj) PlaceOnBody(*t, *b);
+    PlaceRiders(*b);
     ReadVehicle(*b, dt);
   }
   Report();
@@ -561,6 +651,7 @@ void World::Remove(Rigidbody* rb) {
   auto it = impl_->bodyOf.find(rb);
   if (it == impl_->bodyOf.end()) return;
   BodyEntry* b = it->second;
+  impl_->DropRiders(*b);
   impl_->RemoveBody(*b);
   for (ColliderEntry* c : b->members) {
     impl_->DropObject(*c);
@@ -606,7 +697,10 @@ void World::Remove(Collider* c) {
     std::erase(b->members, e);
     std::erase(b->parts, e);
     std::erase(b->shapeParts, e);
-    std::erase(b->triggers, e);
+    if (std::find(b->triggers.begin(), b->triggers.end(), e) != b->triggers.end()) {
+      std::erase(b->triggers, e);
+      impl_->DropRiders(*b);  // made again without it at the next sync
+    }
     if (std::find(b->wheels.begin(), b->wheels.end(), e) != b->wheels.end()) {
       std::erase(b->wheels, e);
       impl_->RemoveVehicle(*b);
@@ -682,13 +776,38 @@ struct AllHits : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   float dist;
   std::vector<RaycastHit>* out;
+  mutable ColliderEntry* rider = nullptr;  // the riding trigger being cast against
   // Boxes of their own (static or trigger) are solved here, not by Bullet: precise at any size.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Tag* t = TagOf(o);
     if (!t) return false;
-    if (t->kind == Kind::Trigger && !triggers) return false;
+    if (IsTrigger(t) && !triggers) return false;
     if (t->kind == Kind::Body && t->body->noParts) return false;
+    if (t->kind == Kind::Riders) {
+      // Each riding trigger as if it were an object of its own.
+      auto* shape = static_cast<const btCompoundShape*>(o->getCollisionShape());
+      btTransform fromX, toX;
+      fromX.setIdentity();
+      fromX.setOrigin(from);
+      toX.setIdentity();
+      toX.setOrigin(to);
+      for (int i = 0; i < shape->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = shape->getChildShape(i);
+        btTransform x = o->getWorldTransform() * shape->getChildTransform(i);
+        if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          double f;
+          btVector3 n;
+          if (RayBox(*static_cast<const btBoxShape*>(child), x, from, to, f, n)) Add(RiderOf(t, i), f, n);
+          continue;
+        }
+        rider = RiderOf(t, i);
+        btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(o), child, x,
+                                        *const_cast<AllHits*>(this));
+        rider = nullptr;
+      }
+      return false;
+    }
     if (t->kind != Kind::Body && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       double f;
       btVector3 n;
@@ -711,7 +830,7 @@ struct AllHits : btCollisionWorld::RayResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const Tag* t = TagOf(r.m_collisionObject);
-    ColliderEntry* e = t->col;
+    ColliderEntry* e = t->kind == Kind::Riders ? rider : t->col;
     if (t->kind == Kind::Body) {
       int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
       const auto& parts = t->body->shapeParts;
