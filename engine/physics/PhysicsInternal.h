@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -246,6 +247,10 @@ struct World::Impl {
   // free triggers to bring up to date, and the colliders of each object for the transform walk.
   std::vector<ColliderEntry*> attachQueue, staticQueue;
   std::unordered_map<const Transform*, ColliderEntry*> onTransform;
+  // The objects of colliders without a body and all their ancestors (stale entries only cost a walk);
+  // made again after colliders come, fall off a body or objects change parent.
+  std::unordered_set<const Transform*> staticAbove;
+  bool staticAboveDirty = true;
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
   std::map<PairKey, PairInfo> triggerPairs, contactPairs;
@@ -292,6 +297,9 @@ struct World::Impl {
   void QueueStatic(ColliderEntry& e);
   // The colliders under a transform that moved (or changed parent) since the last sync.
   void MarkSubtree(const Transform& t, bool reparented);
+  // A move alone: the static colliders under it, walking only where there are some.
+  void MarkMoved(const Transform& t);
+  void RebuildStaticAbove();
   void Attach(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
   void SyncQueuedStatic(ColliderEntry& e);

@@ -194,6 +194,24 @@ void World::Impl::QueueStatic(ColliderEntry& e) {
   staticQueue.push_back(&e);
 }
 
+void World::Impl::MarkMoved(const Transform& t) {
+  if (!staticAbove.count(&t)) return;  // no collider of its own below: nothing to bring up to date
+  auto it = onTransform.find(&t);
+  if (it != onTransform.end())
+    for (ColliderEntry* e = it->second; e; e = e->nextOnTransform)
+      if (!e->body) QueueStatic(*e);
+  for (const Transform* c : t.children()) MarkMoved(*c);
+}
+
+void World::Impl::RebuildStaticAbove() {
+  staticAbove.clear();
+  for (auto& c : colliders)
+    if (!c->dead && !c->body)
+      for (const Transform* t = c->tr; t && staticAbove.insert(t).second; t = t->parent()) {
+      }
+  staticAboveDirty = false;
+}
+
 void World::Impl::MarkSubtree(const Transform& t, bool reparented) {
   auto it = onTransform.find(&t);
   if (it != onTransform.end())
@@ -213,6 +231,7 @@ void World::Impl::Attach(ColliderEntry& e) {
   auto it = found ? bodyOf.find(found) : bodyOf.end();
   BodyEntry* body = it == bodyOf.end() ? nullptr : it->second;
   if (body != e.body) {
+    if (!body) staticAboveDirty = true;
     DropObject(e);
     if (BodyEntry* old = e.body) std::erase(old->members, &e);
     e.body = body;
@@ -431,7 +450,14 @@ void World::Impl::SyncAll() {
   // Moves and re-parentings since the last sync; the simulation's own write-back is not among them.
   if (Engine::HasCurrent())
     Engine::Current().TakeChangedTransforms([this](Transform& t, uint8_t changes) {
-      if (!onTransform.empty()) MarkSubtree(t, (changes & Transform::kParentChanged) != 0);
+      if (onTransform.empty()) return;
+      if (changes & Transform::kParentChanged) {
+        staticAboveDirty = true;
+        MarkSubtree(t, true);
+        return;
+      }
+      if (staticAboveDirty) RebuildStaticAbove();
+      MarkMoved(t);
     });
   if (!attachQueue.empty()) {
     std::sort(attachQueue.begin(), attachQueue.end(), BySerial);
@@ -680,6 +706,7 @@ void World::Add(Collider* c) {
   e->nextOnTransform = first;
   first = e.get();
   impl_->colliderOf[c] = e.get();
+  impl_->staticAboveDirty = true;
   impl_->QueueAttach(*e);
   impl_->colliders.push_back(std::move(e));
   impl_->structureDirty = true;
