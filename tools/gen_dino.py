@@ -119,7 +119,7 @@ def creature_prefab(sp):
     comps = [{"type": "NavMeshAgent", "speed": dspeed, "angularSpeed": 240, "acceleration": 12, "radius": w / 2,
               "height": h, "stoppingDistance": 0.5},
              controller, {"type": "EnemyStateMachine"},
-             {"type": "MiniMapItem", "Icon": "Dino" if not biting else "DinoHunter", "Size": 14}]
+             {"type": "MiniMapItem", "Icon": "mark_" + name, "Size": 22}]
     children = [
         obj("Model", model, comps=[animator, {"type": "MultiAimConstraint", "constrainedObject": ref(head),
                                                "weight": 0, "maxAngle": 60}],
@@ -182,7 +182,20 @@ def build_world(sc, levels):
                                                                shape="cylinder")]),
                 obj("Crown", pos=(0, t * 0.65, 0), comps=[mesh((t * 0.5, t * 0.5, t * 0.5), kit.shade(k, (0.2, 0.45, 0.2)),
                                                                shape="sphere")])]))
-    sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props)]))
+    sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props), tracks(routes)]))
+
+
+def tracks(routes):
+    """A dirt track along every level's route, from its start to its goal: drawn only (no collider, so the drive
+    and the navigation mesh stay as they are), a little above the ground, so the minimap shows the ways."""
+    out = []
+    for lv in routes:
+        mx, mz = (lv.start[0] + lv.goal[0]) / 2, (lv.start[1] + lv.goal[1]) / 2
+        name = "Tutorial" if lv.index < 0 else "Level%d" % lv.index
+        out.append(obj(name + "Track", pos=(mx, 0, mz), rot=(0, lv.heading, 0), children=[
+            obj("Edge", comps=[mesh((11, 0.04, lv.length + 14), (0.48, 0.4, 0.28, 1), center=(0, 0.02, 0))]),
+            obj("Dirt", comps=[mesh((8, 0.04, lv.length + 12), (0.62, 0.53, 0.38, 1), center=(0, 0.04, 0))])]))
+    return obj("Tracks", children=out)
 
 
 def placed_creatures(sc, levels, hunting):
@@ -242,7 +255,7 @@ def build_scene(levels):
         goal = obj("Goal", gid, comps=[
             box((14, 6, 14), center=(0, 3, 0), trigger=True),
             {"type": "FinishPoint", "minuteTimeOut": float(lv.minutes), "secondTimeOut": float(lv.seconds)},
-            {"type": "MiniMapItem", "Icon": "Target", "Size": 30}], children=[
+            {"type": "MiniMapItem", "Icon": "Target", "Size": 30, "OffScreenSize": 24}], children=[
             obj("Ring", comps=[mesh((14, 0.1, 14), (1.0, 0.85, 0.1, 1), center=(0, 0.05, 0), shape="cylinder")]),
             obj("Beacon", pos=(0, 10, 0), comps=[mesh((1.5, 20, 1.5), (1.0, 0.85, 0.1, 0.8), shape="cylinder")])])
         goal_parents.append(obj(name + "Goal", pid, pos=(lv.goal[0], 0, lv.goal[1]), active=False, children=[goal]))
@@ -287,30 +300,26 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
-                                     {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    touch_obj = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    touch_obj = kit.drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset))
 
     icon_root = ids()
     top = obj("Top", ui.id("topElement"), comps=[ui_rect(stretch=True)], children=[
         # Below the banner ad, which takes the top of the screen.
-        obj("TimeBox", comps=[ui_rect((0.5, 1), (0, -150), (300, 90)), ui_image((0, 0, 0, 0.5))], children=[
+        obj("TimeBox", ui.id("clockObj"), comps=[ui_rect((0.5, 1), (0, -150), (300, 90)), ui_image((0, 0, 0, 0.5))],
+            children=[
             ui.label("Time", "00:00", (0.5, 0.5), (-30, 0), "time1Text", (200, 80), 48),
             ui.label("Milli", ":00", (0.5, 0.5), (100, 0), "time2Text", (70, 50), 28)]),
         obj("HealthBase", comps=[ui_rect((0, 1), (240, -60), (360, 44)), ui_image((0, 0, 0, 0.6))], children=[
-            obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.85, 0.2, 0.15, 1), cid=ui.id("healthImage"),
+            obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.2, 1), cid=ui.id("healthImage"),
                                                                      imageType=3, fillMethod=0, fillAmount=1.0)]),
             obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 28)])]),
-        ui.button("PauseButton", "OnClickButtonPause", (1, 1), (-120, -60), "Pause", component="DinoUIController"),
-        ui.button("ViewButton", "ChangeCamera", (1, 1), (-120, -180), "View", target=gm,
+        ui.button("PauseButton", "OnClickButtonPause", *kit.hud_slot("Pause"), "Pause", component="DinoUIController"),
+        ui.button("ViewButton", "ChangeCamera", *kit.hud_slot("View"), "View", target=gm,
                   component="DinoGameManager"),
-        ui.button("ResetButton", "RePositionPlayer", (1, 1), (-120, -300), "Reset", target=gm,
+        ui.button("ResetButton", "RePositionPlayer", *kit.hud_slot("Reset"), "Reset", target=gm,
                   component="DinoGameManager"),
         obj("Minimap", comps=[
-            ui_rect((0, 1), (200, -320), (320, 320)), ui_image((0, 0, 0, 0.4)),
+            ui_rect((0, 1), (200, -400), (320, 320)), ui_image((0, 0, 0, 0.4)),  # where the city's sits
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(map_cam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])])])
@@ -335,18 +344,26 @@ def build_scene(levels):
         return ui.button(name, handler, anchor, pos, label, key, target=R["_hud"], component="DinoUIController",
                          active=active)
 
+    def choice(name, key, pos, label, chosen, active=None):
+        """One look of the steering toggle: the chosen or the idle option."""
+        button = b(name, "ControllMenu", pos, label, key, active=active)
+        image = next(c for c in button["components"] if c["type"] == "Image")
+        image.update(color=[1, 1, 1, 1], sprite="ChoiceOn" if chosen else "ChoiceOff")
+        return button
+
     panels = [
         ui.panel("PausePanel", "pausePanel", [
             ui.label("Title", "Paused", (0.5, 0.85), (0, 0), "pauseTitle", (600, 100), 64),
             b("Continue", "OnCLickButtonContinuePause", (0, 200), "Continue"),
             b("Retry", "OnClickButtonRetryPause", (0, 80), "Retry"),
             b("Home", "OnClickButtonHomePause", (0, -40), "Home"),
-            b("VehicleSoundON", "vehicleSoundToOFF", (-200, -180), "Sound: on", "vehicleON"),
-            b("VehicleSoundOFF", "vehicleSoundToON", (-200, -180), "Sound: off", "vehicleOFF", active=False),
-            b("WheelSteerON", "ControllMenu", (200, -180), "Wheel", "wheelSteerON", active=False),
-            b("WheelSteerOFF", "ControllMenu", (200, -180), "Wheel", "wheelSteerOFF", active=False),
-            b("ArrowSteerON", "ControllMenu", (200, -180), "Arrows", "ArrowSteerON"),
-            b("ArrowSteerOFF", "ControllMenu", (200, -180), "Arrows", "ArrowSteerOFF", active=False)]),
+            b("VehicleSoundON", "vehicleSoundToOFF", (0, -160), "Sound: on", "vehicleON"),
+            b("VehicleSoundOFF", "vehicleSoundToON", (0, -160), "Sound: off", "vehicleOFF", active=False),
+            # Steering: the wheel and the arrows side by side, the scheme in use in the chosen look.
+            choice("WheelSteerON", "wheelSteerON", (-150, -280), "Wheel", True, False),
+            choice("WheelSteerOFF", "wheelSteerOFF", (-150, -280), "Wheel", False),
+            choice("ArrowSteerON", "ArrowSteerON", (150, -280), "Arrows", True),
+            choice("ArrowSteerOFF", "ArrowSteerOFF", (150, -280), "Arrows", False, False)]),
         ui.panel("TimeOutPanel", "timeOutPanel", [
             ui.label("Title", "Time up!", (0.5, 0.75), (0, 0), "timeUpTitle", (800, 120), 72),
             b("GetTime", "OnClickButtonGetTimeReward", (0, 0), "+30 s (video)"),
@@ -358,7 +375,8 @@ def build_scene(levels):
                 b("Home", "OnClickButtonHomePause", (-150, -100), "Home")])]),
         ui.panel("CrashPanel", "crashPanel", [
             ui.label("Title", "Crashed!", (0.5, 0.75), (0, 0), "crashTitle", (800, 120), 72),
-            b("Revive", "OnClickButtonReviveCarCrash", (0, 0), "Revive (video)"),
+            ui.button("Revive", "OnClickButtonReviveCarCrash", (0.5, 0.5), (0, 0), "Revive (video)", size=(360, 90),
+                      target=R["_hud"], component="DinoUIController"),
             b("Retry", "OnClickButtonRetryCarCrash", (150, -140), "Retry"),
             b("Home", "OnClickButtonHomePause", (-150, -140), "Home")]),
         ui.panel("LevelFinishPanel", "levelFinishPanel", stars + figures + [
@@ -384,7 +402,7 @@ def build_scene(levels):
 
     hudc = {"type": "DinoUIController"}
     for f in ("levelFinishPanel", "levelFailPanel", "pausePanel", "timeOutPanel", "loadingPanel", "crashPanel",
-              "topElement", "botElement", "speedText", "time1Text", "time2Text", "healthImage", "vehicleON",
+              "topElement", "botElement", "speedText", "time1Text", "time2Text", "clockObj", "healthImage", "vehicleON",
               "vehicleOFF", "wheelSteerON", "wheelSteerOFF", "ArrowSteerON", "ArrowSteerOFF", "textFinishNotice",
               "doubleRewardBtn", "buttonFailContainer", "tutPanel", "noticeObj", "textNotice"):
         hudc[f] = ref(R[f])

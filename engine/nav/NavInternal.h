@@ -4,6 +4,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
+#include <string>
+
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
@@ -15,10 +18,22 @@ struct NavMeshData::Impl {
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
   }
-  // A fresh, empty mesh of these parameters; false when Detour refuses them.
+  // A fresh, empty mesh of these parameters; false (and no mesh) when Detour refuses them. An init
+  // that runs out of memory part way leaves the mesh counting tiles it has no room for, which its
+  // destructor would walk, so it is first set up again with room for none; that always leaves it
+  // safe to free.
   bool InitMesh(const dtNavMeshParams& params) {
     mesh = dtAllocNavMesh();
-    return mesh && !dtStatusFailed(mesh->init(&params));
+    if (!mesh) return false;
+    dtStatus status = mesh->init(&params);
+    if (!dtStatusFailed(status)) return true;
+    if (dtStatusDetail(status, DT_OUT_OF_MEMORY)) {
+      dtNavMeshParams none{};
+      mesh->init(&none);
+    }
+    dtFreeNavMesh(mesh);
+    mesh = nullptr;
+    return false;
   }
   // Hands a tile (allocated with dtAlloc) to the mesh, which frees it from then on; on refusal it is
   // freed here and the answer is false.
@@ -35,6 +50,19 @@ struct NavMeshData::Impl {
 };
 
 namespace nav_detail {
+// The most tiles a mesh may have room for (what the builder can make), and the most polygons a
+// tile may have: tile and polygon indexes share the 22 bits of a 32-bit reference that Detour's
+// salt leaves.
+constexpr int kMaxTiles = 1 << 14;
+constexpr int kRefBits = 22;
+constexpr int kMaxPolys = 1 << kRefBits;
+// Bits of a reference that `count` tiles or polygons take, as Detour counts them.
+int RefBits(int count);
+// What a file's mesh parameters and each of its tiles must pass before Detour sees them; false with
+// the reason in `why`. The tile is the data as Detour will own it (dtAlloc'd, so aligned), `x`, `y`
+// the grid place the file gives it.
+bool CheckMeshParams(const dtNavMeshParams& params, uint32_t tileCount, std::string& why);
+bool CheckTile(const unsigned char* data, size_t size, const dtNavMeshParams& params, int x, int y, std::string& why);
 inline void ToDt(Vec3 v, float* out) {
   out[0] = v.x;
   out[1] = v.y;

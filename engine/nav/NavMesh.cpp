@@ -116,9 +116,13 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(const std::vector<uint8_t>
   std::unique_ptr<NavMeshData> out(new NavMeshData());
   dtNavMeshParams params;
   uint32_t count = 0;
-  if (!r.Get(out->geometryHash_) || !r.Get(params) || !r.Get(count) || params.maxTiles <= 0 ||
-      count > static_cast<uint32_t>(params.maxTiles)) {
+  if (!r.Get(out->geometryHash_) || !r.Get(params) || !r.Get(count)) {
     error = "the navigation mesh file is truncated or its header is wrong";
+    return nullptr;
+  }
+  std::string why;
+  if (!nav_detail::CheckMeshParams(params, count, why)) {
+    error = "the navigation mesh file's parameters are refused: " + why;
     return nullptr;
   }
   if (!out->impl_->InitMesh(params)) {
@@ -131,11 +135,22 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(const std::vector<uint8_t>
       error = "the navigation mesh file is truncated";
       return nullptr;
     }
+    // Checked in the copy Detour will own: dtAlloc's memory is aligned as Detour reads it.
     auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) {
+      error = "no memory for a tile of the navigation mesh file";
+      return nullptr;
+    }
     std::memcpy(data, bytes.data() + r.at, size);
     r.at += size;
+    if (!nav_detail::CheckTile(data, static_cast<size_t>(size), params, x, y, why)) {
+      dtFree(data);
+      error = "a tile of the navigation mesh file is refused: " + why;
+      return nullptr;
+    }
     if (!out->impl_->AddTile(data, size)) {
-      error = "a tile of the navigation mesh file is refused";
+      error = "a tile of the navigation mesh file is refused (another tile at " + std::to_string(x) + ", " +
+              std::to_string(y) + ")";
       return nullptr;
     }
   }

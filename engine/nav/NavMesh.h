@@ -54,8 +54,14 @@ class NavMeshData {
                                             std::string& error);
   // The file's bytes; the geometry hash travels with them so a stale file can be told apart.
   std::vector<uint8_t> Serialize() const;
-  // Null with a message for a file that is truncated, damaged (checksum) or of another version.
+  // Null with a message for a file that is truncated, damaged (checksum), of another version, or
+  // whose mesh parameters or tiles are not what Detour can take safely; Detour sees no tile before
+  // every count, index and bound in it was checked.
   static std::unique_ptr<NavMeshData> Deserialize(const std::vector<uint8_t>& bytes, std::string& error);
+  // Whether this mesh (read from a file) is laid out as a build of the geometry would be: the same
+  // grid and parameters, and a tile in every cell where the build makes one. The cells without a
+  // tile are built to see that they stay empty; the tiles there are not rebuilt. False with `why`.
+  bool MatchesBuildOf(const NavGeometry& geometry, const NavMeshBuildSettings& settings, std::string& why) const;
 
   uint64_t geometryHash() const { return geometryHash_; }
   int tileCount() const;

@@ -216,36 +216,52 @@ int NextPow2Bits(int v) {
   return bits;
 }
 
-}  // namespace
+// The grid the build lays over the geometry, the mesh parameters it gives, and the walkable area of
+// every triangle: what a build and a check of a file against the scene share.
+struct Plan {
+  Vec3 mn, mx;
+  int width = 0, height = 0;  // tiles
+  dtNavMeshParams params{};
+  std::vector<unsigned char> walkable;
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s, std::string& error) {
+  void TileBox(int x, int y, float* tmin, float* tmax) const {
+    const float w = params.tileWidth;
+    tmin[0] = mn.x + x * w;
+    tmin[1] = mn.y - 1;
+    tmin[2] = mn.z + y * w;
+    tmax[0] = mn.x + (x + 1) * w;
+    tmax[1] = mx.y + 1;
+    tmax[2] = mn.z + (y + 1) * w;
+  }
+};
+
+bool MakePlan(const NavGeometry& g, const NavMeshBuildSettings& s, Plan& plan, std::string& error) {
   if (g.tris.empty() || g.verts.empty()) {
     error = "no walkable geometry";
-    return nullptr;
+    return false;
   }
   if (!(s.cellSize > 0.05f) || !(s.cellHeight > 0.01f) || s.tileSize < 16 || s.tileSize > 1024) {
     error = "bad build settings (cell size, cell height or tile size)";
-    return nullptr;
+    return false;
   }
   for (int i : g.tris)
     if (i < 0 || static_cast<size_t>(i) >= g.verts.size() / 3) {
       error = "a triangle names a vertex that does not exist";
-      return nullptr;
+      return false;
     }
-  Vec3 mn, mx;
-  g.Bounds(mn, mx);
+  g.Bounds(plan.mn, plan.mx);
+  const Vec3 mn = plan.mn, mx = plan.mx;
   float tileWorld = s.tileSize * s.cellSize;
   int tw = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / tileWorld)));
   int th = std::max(1, static_cast<int>(std::ceil((mx.z - mn.z) / tileWorld)));
   int tileBits = std::min(NextPow2Bits(tw * th), 14);
   if (tw * th > (1 << tileBits)) {
     error = "the area needs too many tiles; raise the cell or tile size";
-    return nullptr;
+    return false;
   }
-
-  std::unique_ptr<NavMeshData> out(new NavMeshData());
-  out->geometryHash_ = g.Hash(s);
-  dtNavMeshParams params;
+  plan.width = tw;
+  plan.height = th;
+  dtNavMeshParams& params = plan.params;
   std::memset(&params, 0, sizeof params);
   params.orig[0] = mn.x;
   params.orig[1] = mn.y;
@@ -254,11 +270,9 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
   params.tileHeight = tileWorld;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << (22 - tileBits);
-  if (!out->impl_->InitMesh(params)) {
-    error = "could not set up the mesh";
-    return nullptr;
-  }
-  std::vector<unsigned char> walkable(g.tris.size() / 3, 0);
+
+  std::vector<unsigned char>& walkable = plan.walkable;
+  walkable.assign(g.tris.size() / 3, 0);
   rcContext ctx(false);
   rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, g.verts.data(), static_cast<int>(g.verts.size() / 3), g.tris.data(),
                           static_cast<int>(walkable.size()), walkable.data());
@@ -266,14 +280,29 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
   for (size_t t = 0; t < walkable.size(); ++t)
     if (walkable[t] == RC_WALKABLE_AREA && t < g.areas.size() && g.areas[t] > 0 && g.areas[t] < 16)
       walkable[t] = g.areas[t];
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavMeshBuildSettings& s, std::string& error) {
+  Plan plan;
+  if (!MakePlan(g, s, plan, error)) return nullptr;
+  std::unique_ptr<NavMeshData> out(new NavMeshData());
+  out->geometryHash_ = g.Hash(s);
+  if (!out->impl_->InitMesh(plan.params)) {
+    error = "could not set up the mesh";
+    return nullptr;
+  }
+  rcContext ctx(false);
   int tiles = 0;
-  for (int y = 0; y < th; ++y)
-    for (int x = 0; x < tw; ++x) {
-      float tmin[3] = {mn.x + x * tileWorld, mn.y - 1, mn.z + y * tileWorld};
-      float tmax[3] = {mn.x + (x + 1) * tileWorld, mx.y + 1, mn.z + (y + 1) * tileWorld};
+  for (int y = 0; y < plan.height; ++y)
+    for (int x = 0; x < plan.width; ++x) {
+      float tmin[3], tmax[3];
+      plan.TileBox(x, y, tmin, tmax);
       unsigned char* data = nullptr;
       int size = 0;
-      if (!BuildTile(ctx, g, walkable, s, tmin, tmax, x, y, &data, &size, error)) return nullptr;
+      if (!BuildTile(ctx, g, plan.walkable, s, tmin, tmax, x, y, &data, &size, error)) return nullptr;
       if (!data) continue;
       if (!out->impl_->AddTile(data, size)) {
         error = "could not add a tile";
@@ -290,6 +319,49 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& g, const NavM
     return nullptr;
   }
   return out;
+}
+
+bool NavMeshData::MatchesBuildOf(const NavGeometry& g, const NavMeshBuildSettings& s, std::string& why) const {
+  Plan plan;
+  if (!MakePlan(g, s, plan, why)) return false;
+  const dtNavMeshParams& have = *impl_->mesh->getParams();
+  const dtNavMeshParams& want = plan.params;
+  if (have.orig[0] != want.orig[0] || have.orig[1] != want.orig[1] || have.orig[2] != want.orig[2] ||
+      have.tileWidth != want.tileWidth || have.tileHeight != want.tileHeight || have.maxTiles != want.maxTiles ||
+      have.maxPolys != want.maxPolys) {
+    why = "it is laid out on another grid than the scene's";
+    return false;
+  }
+  std::vector<char> present(static_cast<size_t>(plan.width) * plan.height, 0);
+  const dtNavMesh* m = impl_->mesh;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (!t || !t->header) continue;
+    const int x = t->header->x, y = t->header->y;
+    if (x >= plan.width || y >= plan.height) {
+      why = "it has a tile at " + std::to_string(x) + ", " + std::to_string(y) + ", outside the scene's " +
+            std::to_string(plan.width) + " by " + std::to_string(plan.height) + " tiles";
+      return false;
+    }
+    present[static_cast<size_t>(y) * plan.width + x] = 1;
+  }
+  // The cells the file leaves empty are built: the scene must leave them empty too.
+  rcContext ctx(false);
+  for (int y = 0; y < plan.height; ++y)
+    for (int x = 0; x < plan.width; ++x) {
+      if (present[static_cast<size_t>(y) * plan.width + x]) continue;
+      float tmin[3], tmax[3];
+      plan.TileBox(x, y, tmin, tmax);
+      unsigned char* data = nullptr;
+      int size = 0;
+      if (!BuildTile(ctx, g, plan.walkable, s, tmin, tmax, x, y, &data, &size, why)) return false;
+      if (data) {
+        dtFree(data);
+        why = "it lacks the scene's tile at " + std::to_string(x) + ", " + std::to_string(y);
+        return false;
+      }
+    }
+  return true;
 }
 
 }  // namespace engine

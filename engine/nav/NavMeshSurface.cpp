@@ -128,14 +128,18 @@ void NavMeshSurface::Awake() {
     read.bytes.reset();
     auto loaded = NavMeshData::Deserialize(bytes, why);
     if (loaded) {
-      uint64_t want = CollectSceneGeometry(layerMask).Hash(settings());
-      if (loaded->geometryHash() == want) {
+      NavGeometry geometry = CollectSceneGeometry(layerMask);
+      std::string mismatch;
+      if (loaded->geometryHash() != geometry.Hash(settings())) {
+        why = "it was baked from other geometry";
+      } else if (!loaded->MatchesBuildOf(geometry, settings(), mismatch)) {
+        why = "its tiles are not the ones the scene builds: " + mismatch;
+      } else {
         data_ = std::move(loaded);
         source_ = "file";
         NavMesh::SetActive(data_.get());
         return;
       }
-      why = "it was baked from other geometry";
     }
   }
   Log::Error("Navigation mesh file '{}' can not be used ({}); building the mesh from the scene", file, why);

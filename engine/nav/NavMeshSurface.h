@@ -1,6 +1,7 @@
 // The scene's navigation mesh. At creation it loads the baked file the scene names (from
-// assets/navmesh/) and checks it against the scene's geometry; a missing, damaged or stale file
-// is one error and the mesh is built from the scene instead. The walkable geometry is every
+// assets/navmesh/) and checks it against the scene's geometry (its hash, then the grid and the
+// set of tiles a build makes); a missing, damaged or stale file is one error and the mesh is built
+// from the scene instead. The walkable geometry is every
 // enabled, solid (non-trigger) box, sphere, capsule and height-field collider of an active object
 // that no rigid body moves, on the layers of layerMask.
 #pragma once

@@ -1,5 +1,6 @@
 #include "engine/vehicle/MiniMapController.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -16,7 +17,12 @@ namespace {
 struct MiniMapState {
   std::function<int()> defaultTargetIndex;
 };
+std::atomic<uint64_t> enabledCount{0};
 }  // namespace
+
+void MiniMapController::OnEnable() { ++enabledCount; }
+
+uint64_t MiniMapController::EnabledCount() { return enabledCount.load(); }
 
 void MiniMapController::Reflect(TypeBuilder<MiniMapController>& t) {
   t.Field("m_Target", &MiniMapController::m_Target)

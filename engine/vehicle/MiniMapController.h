@@ -50,6 +50,10 @@ class MiniMapController : public Component {
   void Awake() override;
   // Moves the map camera over the target before the items place their icons.
   void Update() override;
+  void OnEnable() override;
+
+  // Counts the times any map came on: an item that found no map that is on looks again when it moves.
+  static uint64_t EnabledCount();
 
  private:
   // Not copied: a copy has its own icon root.

@@ -31,11 +31,16 @@ void MiniMapItem::Reflect(TypeBuilder<MiniMapItem>& t) {
 void MiniMapItem::Start() {
   started_ = true;
   if (!Target) Target = Ref<Transform>(&transform());
+  if (Attach()) return;
+  // A map that is only switched off for now (a tutorial's intro) is waited for without a word.
+  MiniMapController* any = FindObjectOfType<MiniMapController>(true);
+  if (!any || !any->iconRoot) Log::Warning("You need a MiniMap in scene for use MiniMap Items.");
+}
+
+bool MiniMapItem::Attach() {
+  mapsSeen_ = MiniMapController::EnabledCount();
   MiniMapController* map = FindObjectOfType<MiniMapController>();
-  if (!map || !map->iconRoot) {
-    Log::Warning("You need a MiniMap in scene for use MiniMap Items.");
-    return;
-  }
+  if (!map || !map->iconRoot) return false;
   map_ = Ref<MiniMapController>(map);
   Transform* root = &map->iconRoot->transform();
   GameObject* icon = iconTemplate ? Instantiate(*iconTemplate, root) : Engine::Current().CreateGameObject("MiniMapIcon", root);
@@ -51,9 +56,13 @@ void MiniMapItem::Start() {
   size_ = Size * map->iconMultiplier;
   Place(0);
   UpdateIconShown();
+  return true;
 }
 
-void MiniMapItem::Update() { Place(Time::deltaTime()); }
+void MiniMapItem::Update() {
+  if (!map_ && !icon_ && mapsSeen_ != MiniMapController::EnabledCount()) Attach();
+  Place(Time::deltaTime());
+}
 
 void MiniMapItem::Place(float dt) {
   if (!map_ || !icon_ || !Target) return;

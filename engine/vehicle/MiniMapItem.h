@@ -1,6 +1,7 @@
 // A thing marked on the minimap: when it starts it makes its icon under the map's icon root, and
 // each frame it places the icon over Target, pinned to the map's edge when the target is outside
-// (OffScreen). Disabling the component or HideItem() hides the icon.
+// (OffScreen). Disabling the component or HideItem() hides the icon. A map that is off when the item
+// starts is not used: the item looks again, each frame, once some map has come on since.
 #pragma once
 #include <string>
 
@@ -51,6 +52,8 @@ class MiniMapItem : public Component {
 
  private:
   void UpdateIconShown();
+  // Makes the icon under a map that is on; false when there is none.
+  bool Attach();
   Ref<GameObject> icon_;
   Ref<MiniMapController> map_;
   Vec2 position_;
@@ -58,6 +61,7 @@ class MiniMapItem : public Component {
   bool onEdge_ = false;
   bool hidden_ = false;
   bool started_ = false;
+  uint64_t mapsSeen_ = 0;  // MiniMapController::EnabledCount() at the last look
 };
 
 }  // namespace engine

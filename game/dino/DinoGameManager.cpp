@@ -57,9 +57,16 @@ void DinoGameManager::Awake() {
       finishPoints.emplace_back(f);
   SetUpCar();
   if (isFirstPersonView) ChangeCamera();
-  if (isInTutorial) return;
+  if (isInTutorial) {
+    // The tutorial's clock never runs: it is not shown.
+    if (DinoUIController* ui = DinoUIController::Instance()) ui->DisplayClock(false);
+    return;
+  }
   dinoMode = engine::Prefs::GetInt("CityMode") == kCityModeDinoFriendly ? DinoMode::Friendly : DinoMode::Hunting;
-  levelIndex_ = ClampLevel(dinoMode == DinoMode::Friendly ? levelDinoFriendly : levelDinoHunting);
+  // A level picked for one play (the home menu's random level) leaves the stored progress alone.
+  int once = PrefContainer::DinoPlayOnceLevel();
+  playOnce_ = once >= 0;
+  levelIndex_ = ClampLevel(playOnce_ ? once : dinoMode == DinoMode::Friendly ? levelDinoFriendly : levelDinoHunting);
   if (levelIndex_ >= 0) SetCurrentLevel(finishPoints[levelIndex_].get(), playerPos[levelIndex_].get());
   // The group goes on now so the spawner's creatures come to life as they are made; they are
   // listed at start, once the spawner has placed them.
@@ -184,11 +191,12 @@ void DinoGameManager::Update() {
   } else {
     seconds -= dt;
   }
+  // The small display runs from 59 down to 0 and round again (about every 0.12 s).
   miliseconds -= 500 * dt;
-  if (miliseconds <= 0) miliseconds = 60;
+  if (miliseconds <= 0) miliseconds = std::fmod(miliseconds, 60.0f) + 60;
   if (ui)
     ui->UpdateTimeText(fmt::format("{:02}:{:02}", static_cast<int>(std::floor(minutes)), static_cast<int>(std::floor(seconds))),
-                       fmt::format(":{:02}", static_cast<int>(std::floor(std::fabs(miliseconds)))));
+                       fmt::format(":{:02}", std::min(59, static_cast<int>(std::floor(std::fabs(miliseconds))))));
 }
 
 void DinoGameManager::FixedUpdate() { AIDinoShow(); }
@@ -278,6 +286,11 @@ void DinoGameManager::FinishLevel() {
   for (auto& w : wheels)
     if (engine::WheelCollider* wc = w.get()) wc->brakeTorque = 50000;
   if (isInTutorial) return;
+  if (playOnce_) {
+    if (engine::GameObject* g = (dinoMode == DinoMode::Hunting ? huntingDinoParent : friendlyDinoParent).get())
+      g->SetActive(false);
+    return;
+  }
   AdvanceLevel();
 }
 

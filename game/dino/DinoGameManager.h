@@ -82,6 +82,8 @@ class DinoGameManager : public Singleton<DinoGameManager>, public IDinoVehicleTa
   bool isLeaving() const { return isLeaving_; }
   // The level index in use (after the range check at start).
   int levelIndex() const { return levelIndex_; }
+  // True when the level was picked for one play and leaves the stored progress alone.
+  bool playsOnce() const { return playOnce_; }
 
   void Awake() override;
   void Start() override;
@@ -99,6 +101,7 @@ class DinoGameManager : public Singleton<DinoGameManager>, public IDinoVehicleTa
   engine::Ref<VehicleController> currentCar_;
   bool isLeaving_ = false;
   bool listed_ = false;
+  bool playOnce_ = false;
   int levelIndex_ = 0;
   int windows_ = 0;
 };

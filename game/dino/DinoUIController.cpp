@@ -5,11 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleTouchControls.h"
+#include "engine/vehicle/VehicleTypes.h"
 #include "game/dino/DinoGameManager.h"
 #include "game/dino/DinoProgress.h"
 #include "game/dino/TutorialController.h"
@@ -36,6 +38,7 @@ void DinoUIController::Reflect(engine::TypeBuilder<DinoUIController>& t) {
       .Field("speedText", &U::speedText)
       .Field("time1Text", &U::time1Text)
       .Field("time2Text", &U::time2Text)
+      .Field("clockObj", &U::clockObj)
       .Field("healthImage", &U::healthImage)
       .Field("vehicleON", &U::vehicleON)
       .Field("vehicleOFF", &U::vehicleOFF)
@@ -74,6 +77,11 @@ void DinoUIController::Reflect(engine::TypeBuilder<DinoUIController>& t) {
 
 void DinoUIController::Show(engine::Ref<engine::GameObject>& o, bool on) {
   if (engine::GameObject* g = o.get()) g->SetActive(on);
+}
+
+bool DinoUIController::Shown(const engine::Ref<engine::GameObject>& o) {
+  const engine::GameObject* g = o.get();
+  return g && g->activeInHierarchy();
 }
 
 void DinoUIController::SetText(engine::Ref<engine::Text>& t, const std::string& s) {
@@ -127,6 +135,43 @@ void DinoUIController::DisplayMainElement(bool enable) {
 }
 
 void DinoUIController::DisplayTutorial(bool enable) { Show(tutPanel, enable); }
+
+void DinoUIController::DisplayClock(bool enable) { Show(clockObj, enable); }
+
+void DinoUIController::Start() {
+  // The pause panel's toggles show the stored settings, as the car applied them.
+  bool vehicleOff = Prefs::GetInt("VSound") == 1;
+  Show(vehicleON, !vehicleOff);
+  Show(vehicleOFF, vehicleOff);
+  int c = Prefs::GetInt("controll");
+  if (c == 1 || c == 2) ShowControlScheme(c);
+}
+
+void DinoUIController::Update() {
+  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnBackKey();
+}
+
+bool DinoUIController::BackKeyBlocked() const {
+  if (DinoGameManager* m = DinoGameManager::Instance(); m && m->isLeaving()) return true;
+  if (!Shown(topElement)) return true;
+  for (const auto* panel : {&levelFinishPanel, &levelFailPanel, &timeOutPanel, &loadingPanel, &crashPanel,
+                            &textFinishNotice, &tutPanel})
+    if (Shown(*panel)) return true;
+  return false;
+}
+
+void DinoUIController::OnBackKey() {
+  // A failure here must not end the frame; the key is simply lost.
+  try {
+    if (BackKeyBlocked()) return;
+    if (Shown(pausePanel)) OnCLickButtonContinuePause();
+    else OnClickButtonPause();
+  } catch (const std::exception& e) {
+    Log::Warning("DinoUIController: back key ignored: {}", e.what());
+  } catch (...) {
+    Log::Warning("DinoUIController: back key ignored");
+  }
+}
 
 void DinoUIController::DisplayTextNotice(const std::string& text, float timeDisplay) {
   SetText(textNotice, text);
@@ -238,6 +283,8 @@ void DinoUIController::OnClickButtonDoubleRewardFinish() {
 
 void DinoUIController::OnClickButtonClosePopupTimeUp() {
   AfterInterstitial<DinoUIController>(*this, "closetimeupdino", [](DinoUIController& u) {
+    // The fail panel takes the dialog's place; the game stays stopped.
+    Show(u.timeOutPanel, false);
     Show(u.levelFailPanel, true);
     Show(u.buttonFailContainer, true);
   });
@@ -301,22 +348,22 @@ void DinoUIController::vehicleSoundToON() {
 
 void DinoUIController::ControllMenu() {
   int c = Prefs::GetInt("controll");
-  if (c == 1) {
-    Prefs::SetInt("controll", 2);
-    Show(wheelSteerON, true);
-    Show(ArrowSteerOFF, true);
-    Show(wheelSteerOFF, false);
-    Show(ArrowSteerON, false);
-    if (auto* tc = mobileButtonScript.get()) tc->controllerType = 2;
-  } else if (c == 2) {
-    Prefs::SetInt("controll", 1);
-    Show(wheelSteerOFF, true);
-    Show(ArrowSteerON, true);
-    Show(wheelSteerON, false);
-    Show(ArrowSteerOFF, false);
-    if (auto* tc = mobileButtonScript.get()) tc->controllerType = 0;
+  if (c == 1 || c == 2) {
+    int next = c == 1 ? 2 : 1;
+    Prefs::SetInt("controll", next);
+    ShowControlScheme(next);
   }
   Click();
+}
+
+void DinoUIController::ShowControlScheme(int controll) {
+  bool wheel = controll == 2;
+  Show(wheelSteerON, wheel);
+  Show(ArrowSteerOFF, wheel);
+  Show(wheelSteerOFF, !wheel);
+  Show(ArrowSteerON, !wheel);
+  if (auto* tc = mobileButtonScript.get())
+    tc->ChangeController(static_cast<int>(wheel ? engine::TouchScheme::SteeringWheel : engine::TouchScheme::Arrows));
 }
 
 void DinoUIController::Home() {

@@ -23,6 +23,8 @@ class DinoUIController : public Singleton<DinoUIController> {
   engine::Ref<engine::GameObject> levelFinishPanel, levelFailPanel, pausePanel, timeOutPanel, loadingPanel, crashPanel;
   engine::Ref<engine::GameObject> topElement, botElement;
   engine::Ref<engine::Text> speedText, time1Text, time2Text;
+  // The box of the two clock texts, hidden while the clock does not run (the tutorial).
+  engine::Ref<engine::GameObject> clockObj;
   engine::Ref<engine::Image> healthImage;
   engine::Ref<engine::GameObject> vehicleON, vehicleOFF, wheelSteerON, wheelSteerOFF, ArrowSteerON, ArrowSteerOFF;
   engine::Ref<engine::VehicleTouchControls> mobileButtonScript;
@@ -47,6 +49,7 @@ class DinoUIController : public Singleton<DinoUIController> {
   void DisplayMainElement(bool enable);
   void DisplayTutorial(bool enable);
   void DisplayTextNotice(const std::string& text, float timeDisplay);
+  void DisplayClock(bool enable);
 
   void OnClickButtonPause();
   void OnCLickButtonContinuePause();
@@ -72,12 +75,23 @@ class DinoUIController : public Singleton<DinoUIController> {
   };
   Reward ComputeReward();
 
+  // The phone's back key: pauses the level, or continues it from the pause panel; nothing while
+  // another dialog, the result or the tutorial panel is up, or the HUD is hidden.
+  void OnBackKey();
+  bool BackKeyBlocked() const;
+
+  void Start() override;
+  void Update() override;
+
  private:
   void FinishStep();
   void Home();
   void Retry();
   engine::Routine HeldReload();
   static void Show(engine::Ref<engine::GameObject>& o, bool on);
+  static bool Shown(const engine::Ref<engine::GameObject>& o);
+  // The pause panel's control marks and the touch controls for the stored "controll" (1 arrows, 2 wheel).
+  void ShowControlScheme(int controll);
   static void SetText(engine::Ref<engine::Text>& t, const std::string& s);
   bool reloading_ = false;
   int noticeSerial_ = 0;

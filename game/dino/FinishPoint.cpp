@@ -11,10 +11,14 @@ void FinishPoint::SetOnFinishAction(std::function<void()> action) {
   if (action) onFinishAction = std::move(action);
 }
 
-void FinishPoint::Awake() { meshRenderer_ = engine::Ref<engine::MeshRenderer>(GetComponentInChildren<engine::MeshRenderer>(true)); }
+void FinishPoint::Awake() {
+  for (engine::MeshRenderer* m : GetComponentsInChildren<engine::MeshRenderer>(true)) marks_.emplace_back(m);
+}
 
 void FinishPoint::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("Player") && !other.CompareTag("playercollider")) return;
   if (onFinishAction) onFinishAction();
-  if (engine::MeshRenderer* m = meshRenderer_.get()) m->SetEnabled(false);
+  // Every part of the goal's mark goes (the ring and its beacon), so nothing stands over the car.
+  for (auto& r : marks_)
+    if (engine::MeshRenderer* m = r.get()) m->SetEnabled(false);
 }

@@ -2,6 +2,7 @@
 // finish action when the player's car drives in.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -25,6 +26,7 @@ class FinishPoint : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
-  engine::Ref<engine::MeshRenderer> meshRenderer_;
+  // The goal's meshes (its ring and beacon), cached at creation and hidden when the car arrives.
+  std::vector<engine::Ref<engine::MeshRenderer>> marks_;
   std::function<void()> onFinishAction;
 };

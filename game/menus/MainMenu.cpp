@@ -17,8 +17,10 @@
 #include "game/menus/HomeTargets.h"
 #include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
 #include "game/shared/SoundController.h"
+#include "game/shared/PrefContainer.h"
 #include "game/shared/UnLockModeChecker.h"
 
 using engine::Log;
@@ -144,6 +146,8 @@ void MainMenu::Awake() {
     Prefs::SetInt("vibration", 0);
     Prefs::SetInt("Quality", 2);
   }
+  // A random dinosaur level was a one-off; the next dinosaur level is the player's own again.
+  PrefContainer::ClearDinoPlayOnceLevel();
 }
 
 void MainMenu::Start() {
@@ -185,6 +189,10 @@ void MainMenu::Start() {
 
   LevelManager::isFromPlayMenu = false;
   ShowControlMarks();
+
+  // Back from the tutorial's goal (step 4, LeadToDinoMode): its last step opens the dinosaur panel
+  // and ends the tutorial.
+  if (PrefContainer::IsInTutorial() && PrefContainer::StepTutorial() == 4) CheckTutorial();
 }
 
 void MainMenu::FixedUpdate() {
@@ -194,7 +202,7 @@ void MainMenu::FixedUpdate() {
 }
 
 void MainMenu::Update() {
-  if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
+  if (!BackKey::Pressed()) return;
   // A failure while closing a panel must never take the menu down with it.
   try {
     OnBackKey();

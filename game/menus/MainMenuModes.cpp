@@ -51,16 +51,13 @@ void MainMenu::RandomDinoMode() {
     Notice("Ads is not available now!");
     return;
   }
+  // The drawn level is played once: the stored level and the furthest level reached of both modes
+  // stay as they are, and the home menu drops the pick when it opens again.
   ShowRewardedThen("playmodedino", [](MainMenu&) {
     int a = engine::Random::Range(0, 2);
     int b = engine::Random::Range(0, 10);
-    if (a == 1) {
-      Prefs::SetInt("CityMode", 7);
-      PrefContainer::SetLevelDinoHunting(b);
-    } else {
-      Prefs::SetInt("CityMode", 6);
-      PrefContainer::SetLevelDinoFriendly(b);
-    }
+    Prefs::SetInt("CityMode", a == 1 ? 7 : 6);
+    PrefContainer::SetDinoPlayOnceLevel(b);
     LoadThroughLoader("Dino");
   });
 }

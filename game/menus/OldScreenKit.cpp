@@ -42,11 +42,19 @@ void SetSprite(const engine::Ref<engine::GameObject>& o, const char* sprite, std
   image->SetSprite(sprite);
 }
 
+bool PageRefused(const std::string& url, std::string_view link) {
+  std::string why;
+  if (url.empty() || ServiceConfig::CanOpen(url, why)) return false;
+  engine::Log::Error("the link \"{}\" is not opened: \"{}\": {} (assets/config/services.json)", link, url, why);
+  return true;
+}
+
 void OpenPage(const std::string& url, std::string_view link) {
   if (url.empty()) {
     engine::Log::Error("no address is configured for the link \"{}\" (assets/config/services.json)", link);
     return;
   }
+  if (PageRefused(url, link)) return;
   if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) facade->ShouldSkipAppOpenAd = true;
   engine::Application::OpenURL(url);
 }

@@ -18,9 +18,13 @@ void Slide(const engine::Ref<engine::GameObject>& o, bool forward, std::string_v
 void SetSprite(const engine::Ref<engine::GameObject>& o, const char* sprite, std::string_view who,
                std::string_view field);
 // Opens a page outside the app (recorded by the device layer); tells the service facade first, so
-// coming back from the page shows no app-open ad. An empty address is a configuration fault: one
-// error naming the link, nothing opens.
+// coming back from the page shows no app-open ad. An empty or refused address is a configuration
+// fault: one error naming the link, nothing opens.
 void OpenPage(const std::string& url, std::string_view link);
+// An address the device must not be asked to open (a scheme other than http, https and the
+// store's, such as file: or javascript:): one error naming the link, and true. An empty address is
+// not refused here; OpenPage reports it.
+bool PageRefused(const std::string& url, std::string_view link);
 // The configured page of that name in the service configuration's "links".
 void OpenLink(const std::string& name);
 

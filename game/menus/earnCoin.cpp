@@ -35,6 +35,11 @@ void earnCoin::Cross() {
 }
 
 void earnCoin::LinkReward(const char* key, int coins, const std::string& page, const char* link) {
+  // A page that will not open earns nothing.
+  if (PageRefused(page, link)) {
+    Cross();
+    return;
+  }
   if (Prefs::GetInt(key) == 0) {
     Prefs::SetInt(key, 1);
     Prefs::SetInt("COIN", engine::SaturatingAdd(Prefs::GetInt("COIN"), coins));

@@ -91,6 +91,8 @@ class BridgeController : public engine::Component {
   void ShowInterstitialAOA(std::string_view placement, engine::Callback onClosed, engine::Callback onDone,
                            bool alwayShowInters);
   bool CheckStatusShowInter() const;
+  // An interstitial, a rewarded video or the app-open ad of either network is on screen.
+  bool IsFullScreenAdShowing() const;
   bool IsInterReady() const;
   bool CheckTimeShowInter() const;
 
@@ -184,6 +186,22 @@ class BridgeController : public engine::Component {
   static void SetIsDeviceTest(bool v);
   static int currentLevel();
   static void SetCurrentLevel(int v);  // values below 1 store 1
+
+  // One remote-configuration value and the setting it is copied into. A number outside [min, max]
+  // is refused: logged once per key and run, and the default is used, both when it arrives and
+  // when a setting stored earlier holds it. Booleans have no range (min and max are unused).
+  struct RemoteSetting {
+    enum class Reading { Boolean, Count, WholeSeconds };  // Count: truncated toward zero to an int
+    const char* remoteKey;
+    const char* settingKey;
+    Reading reading;
+    double defaultValue;  // a boolean's 1 or 0
+    double min, max;
+  };
+  // Every remote value the game copies, in the order of the copy.
+  static const std::vector<RemoteSetting>& RemoteSettings();
+  // The stored value of a numeric remote setting, or its default when it lies outside its range.
+  static double RemoteNumber(const RemoteSetting& s);
 
   // Copies the remote configuration into the settings; keys it does not define keep their value.
   void GetData();

@@ -1,10 +1,15 @@
 // The facade's settings over the settings store, and the copy of the remote configuration into
 // them. Nothing is cached: a value the remote configuration wrote is seen by the next read.
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/RemoteConfigService.h"
 #include "game/services/BridgeController.h"
@@ -33,25 +38,97 @@ int TruncatedToInt(double v) {
   return static_cast<int>(v);
 }
 
+using RemoteSetting = BridgeController::RemoteSetting;
+using Reading = RemoteSetting::Reading;
+
+// Seconds between two ads of a kind: 0 means no wait (they are shown on events, not every frame),
+// a day is as rare as anyone would ask for. A native ad reloads on a timer, so its refresh needs a
+// floor: below 10 s it would reload almost every frame, faster than ad networks allow.
+constexpr double kDay = 86400;
+constexpr double kMinNativeRefresh = 10;
+// Levels or app starts to count before something happens.
+constexpr double kMaxCount = 1000;
+
+// The remote values, their settings, defaults and ranges; the getters below read through them.
+constexpr RemoteSetting kInternetRequire{"internetRequire", "InternetRequire", Reading::Boolean, 1, 0, 1};
+constexpr RemoteSetting kLevelCheckInternet{"levelCheckInternet", "LevelCheckInternet", Reading::Count, 2, 0, kMaxCount};
+constexpr RemoteSetting kFirstTime{"firstTime", "OpenAdsOnAwake", Reading::Boolean, 1, 0, 1};
+constexpr RemoteSetting kLevelAllowInter{"levelAllowInter", "LevelAllowInter", Reading::Count, 2, 0, kMaxCount};
+constexpr RemoteSetting kTimeIntersitial{"timeIntersitial", "TimeIntersitial", Reading::WholeSeconds, 20, 0, kDay};
+constexpr RemoteSetting kTotalLevelPlay{"totalLevelPlayToShowInter", "TotalLevelPlayToShowInter", Reading::Count, 2, 0,
+                                        kMaxCount};
+constexpr RemoteSetting kAllowInterIngame{"allowShowInterIngame", "CanShowInterIngame", Reading::Boolean, 0, 0, 1};
+constexpr RemoteSetting kTimeInterIngame{"timeShowInterIngame", "TimeShowAdsIngame", Reading::WholeSeconds, 40, 0, kDay};
+constexpr RemoteSetting kAllowAOA{"allowShowAOA", "CanShowAOA", Reading::Boolean, 1, 0, 1};
+constexpr RemoteSetting kCountAOA{"countShowAOA", "aoa_show", Reading::Count, 1, 0, kMaxCount};
+// The stored key ends in two blanks; "CanShowNativeAds" without them is another key.
+constexpr RemoteSetting kAllowNative{"allowShowNative", "CanShowNativeAds  ", Reading::Boolean, 1, 0, 1};
+constexpr RemoteSetting kRefreshNative{"timeRefreshNative", "TimeRefreshNative", Reading::WholeSeconds, 15,
+                                       kMinNativeRefresh, kDay};
+constexpr RemoteSetting kNativeOverlay{"timeNativeOverlay", "TimeNativeOverlay", Reading::WholeSeconds, 30, 0, kDay};
+constexpr RemoteSetting kShowAdsPlay{"showAdsPlay", "ShowAdsPlay", Reading::Boolean, 0, 0, 1};
+
+const std::vector<RemoteSetting> kRemoteSettings = {
+    kInternetRequire, kLevelCheckInternet, kFirstTime,    kLevelAllowInter, kTimeIntersitial,
+    kTotalLevelPlay,  kAllowInterIngame,   kTimeInterIngame, kAllowAOA,     kCountAOA,
+    kAllowNative,     kRefreshNative,      kNativeOverlay,   kShowAdsPlay,
+};
+
+bool Flag(const RemoteSetting& s) { return GetBool(s.settingKey, s.defaultValue != 0); }
+
+bool InRange(const RemoteSetting& s, double v) { return v >= s.min && v <= s.max; }  // false for NaN
+
+// One line per remote key and run, whether the value came from the fetch or from the store.
+void RefuseOnce(const RemoteSetting& s, std::string_view where, double value) {
+  static std::set<std::string> logged;
+  static const bool reset = (engine::RunStatics::Register([] { logged.clear(); }), true);
+  (void)reset;
+  if (!logged.insert(s.remoteKey).second) return;
+  engine::Log::Warning("Remote value \"{}\" = {} ({}) is outside {} to {}; the default {} is used", s.remoteKey,
+                       value, where, s.min, s.max, s.defaultValue);
+}
+
+double Stored(const RemoteSetting& s) {
+  if (s.reading == Reading::Count) return Prefs::GetInt(s.settingKey, static_cast<int>(s.defaultValue));
+  return Prefs::GetFloat(s.settingKey, static_cast<float>(s.defaultValue));
+}
+
+void Store(const RemoteSetting& s, double v) {
+  if (s.reading == Reading::Boolean) Prefs::SetInt(s.settingKey, v != 0 ? 1 : 0);
+  else if (s.reading == Reading::Count) Prefs::SetInt(s.settingKey, static_cast<int>(v));
+  else Prefs::SetFloat(s.settingKey, static_cast<float>(v));
+}
+
 }  // namespace
+
+const std::vector<RemoteSetting>& BridgeController::RemoteSettings() { return kRemoteSettings; }
+
+double BridgeController::RemoteNumber(const RemoteSetting& s) {
+  double v = Stored(s);
+  if (InRange(s, v)) return v;
+  RefuseOnce(s, "stored as \"" + std::string(s.settingKey) + "\"", v);
+  return s.defaultValue;
+}
 
 bool BridgeController::CanShowAds() { return GetBool("CanShowAds", true); }
 void BridgeController::SetCanShowAds(bool v) { SetBool("CanShowAds", v); }
-bool BridgeController::OpenAdsOnAwake() { return GetBool("OpenAdsOnAwake", true); }
+bool BridgeController::OpenAdsOnAwake() { return Flag(kFirstTime); }
 void BridgeController::SetOpenAdsOnAwake(bool v) { SetBool("OpenAdsOnAwake", v); }
-float BridgeController::TimeIntersitial() { return Prefs::GetFloat("TimeIntersitial", 20); }
+float BridgeController::TimeIntersitial() { return static_cast<float>(RemoteNumber(kTimeIntersitial)); }
 void BridgeController::SetTimeIntersitial(float v) { Prefs::SetFloat("TimeIntersitial", v); }
-int BridgeController::LevelAllowInter() { return Prefs::GetInt("LevelAllowInter", 2); }
+int BridgeController::LevelAllowInter() { return static_cast<int>(RemoteNumber(kLevelAllowInter)); }
 void BridgeController::SetLevelAllowInter(int v) { Prefs::SetInt("LevelAllowInter", v); }
-int BridgeController::TotalLevelPlayToShowInter() { return Prefs::GetInt("TotalLevelPlayToShowInter", 2); }
+int BridgeController::TotalLevelPlayToShowInter() {
+  return static_cast<int>(RemoteNumber(kTotalLevelPlay));
+}
 void BridgeController::SetTotalLevelPlayToShowInter(int v) { Prefs::SetInt("TotalLevelPlayToShowInter", v); }
-bool BridgeController::CanShowInterIngame() { return GetBool("CanShowInterIngame", false); }
+bool BridgeController::CanShowInterIngame() { return Flag(kAllowInterIngame); }
 void BridgeController::SetCanShowInterIngame(bool v) { SetBool("CanShowInterIngame", v); }
-float BridgeController::TimeShowInterIngame() { return Prefs::GetFloat("TimeShowAdsIngame", 40); }
+float BridgeController::TimeShowInterIngame() { return static_cast<float>(RemoteNumber(kTimeInterIngame)); }
 void BridgeController::SetTimeShowInterIngame(float v) { Prefs::SetFloat("TimeShowAdsIngame", v); }
-bool BridgeController::CanShowAOA() { return GetBool("CanShowAOA", true); }
+bool BridgeController::CanShowAOA() { return Flag(kAllowAOA); }
 void BridgeController::SetCanShowAOA(bool v) { SetBool("CanShowAOA", v); }
-int BridgeController::CountShowAOA() { return Prefs::GetInt("aoa_show", 1); }
+int BridgeController::CountShowAOA() { return static_cast<int>(RemoteNumber(kCountAOA)); }
 void BridgeController::SetCountShowAOA(int v) { Prefs::SetInt("aoa_show", v); }
 // The stored key ends in two blanks; "CanShowMREC" without them is another key.
 bool BridgeController::CanShowMREC() { return GetBool("CanShowMREC  ", true); }
@@ -63,11 +140,11 @@ void BridgeController::SetLevelAllowBannerCollapse(int v) { Prefs::SetInt("Level
 float BridgeController::TimeBannerCollapse() { return Prefs::GetFloat("TimeBannerCollapse", 15); }
 void BridgeController::SetTimeBannerCollapse(float v) { Prefs::SetFloat("TimeBannerCollapse", v); }
 // Two trailing blanks here too.
-bool BridgeController::CanShowNativeAds() { return GetBool("CanShowNativeAds  ", true); }
+bool BridgeController::CanShowNativeAds() { return Flag(kAllowNative); }
 void BridgeController::SetCanShowNativeAds(bool v) { SetBool("CanShowNativeAds  ", v); }
-float BridgeController::TimeRefreshNative() { return Prefs::GetFloat("TimeRefreshNative", 15); }
+float BridgeController::TimeRefreshNative() { return static_cast<float>(RemoteNumber(kRefreshNative)); }
 void BridgeController::SetTimeRefreshNative(float v) { Prefs::SetFloat("TimeRefreshNative", v); }
-float BridgeController::TimeNativeOverlay() { return Prefs::GetFloat("TimeNativeOverlay", 30); }
+float BridgeController::TimeNativeOverlay() { return static_cast<float>(RemoteNumber(kNativeOverlay)); }
 void BridgeController::SetTimeNativeOverlay(float v) { Prefs::SetFloat("TimeNativeOverlay", v); }
 bool BridgeController::IsFreeContinue() { return GetBool("IsFreeContinue", false); }
 void BridgeController::SetIsFreeContinue(bool v) { SetBool("IsFreeContinue", v); }
@@ -75,13 +152,13 @@ int BridgeController::RewardedLevelPlayToday() { return Prefs::GetInt("RewardedL
 void BridgeController::SetRewardedLevelPlayToday(int v) { Prefs::SetInt("RewardedLevelPlayToday", v); }
 std::string BridgeController::LastLogin() { return Prefs::GetString("LastLogin", NowText()); }
 void BridgeController::SetLastLogin(std::string_view v) { Prefs::SetString("LastLogin", v); }
-bool BridgeController::InternetRequire() { return GetBool("InternetRequire", true); }
+bool BridgeController::InternetRequire() { return Flag(kInternetRequire); }
 void BridgeController::SetInternetRequire(bool v) { SetBool("InternetRequire", v); }
-int BridgeController::LevelCheckInternet() { return Prefs::GetInt("LevelCheckInternet", 2); }
+int BridgeController::LevelCheckInternet() { return static_cast<int>(RemoteNumber(kLevelCheckInternet)); }
 void BridgeController::SetLevelCheckInternet(int v) { Prefs::SetInt("LevelCheckInternet", v); }
 bool BridgeController::IsNotification() { return GetBool("IsNotification", true); }
 void BridgeController::SetIsNotification(bool v) { SetBool("IsNotification", v); }
-bool BridgeController::IsShowAdsPlay() { return GetBool("ShowAdsPlay", false); }
+bool BridgeController::IsShowAdsPlay() { return Flag(kShowAdsPlay); }
 void BridgeController::SetIsShowAdsPlay(bool v) { SetBool("ShowAdsPlay", v); }
 float BridgeController::CameraAspectGame() { return Prefs::GetFloat("CameraAspectGame", 0.56f); }
 void BridgeController::SetCameraAspectGame(float v) { Prefs::SetFloat("CameraAspectGame", v); }
@@ -90,51 +167,27 @@ void BridgeController::SetIsDeviceTest(bool v) { SetBool("IsDeviceTest", v); }
 int BridgeController::currentLevel() { return Prefs::GetInt("currentLevel", 1); }
 void BridgeController::SetCurrentLevel(int v) { Prefs::SetInt("currentLevel", v < 1 ? 1 : v); }
 
-namespace {
-using engine::ConfigValue;
-// The three readings of a remote value; an unreadable value (already logged) copies nothing.
-template <void (*Set)(bool)>
-void CopyBoolean(const ConfigValue& v) {
-  if (auto b = v.AsBoolean()) Set(*b);
-}
-template <void (*Set)(int)>
-void CopyTruncated(const ConfigValue& v) {
-  if (auto d = v.AsDouble()) Set(TruncatedToInt(*d));
-}
-template <void (*Set)(float)>
-void CopyWholeSeconds(const ConfigValue& v) {
-  if (auto l = v.AsLong()) Set(static_cast<float>(*l));
-}
-}  // namespace
-
 void BridgeController::GetData() {
-  using B = BridgeController;
-  struct Copy {
-    const char* remoteKey;
-    void (*apply)(const ConfigValue&);
-  };
-  static const Copy kCopies[] = {
-      {"internetRequire", CopyBoolean<&B::SetInternetRequire>},
-      {"levelCheckInternet", CopyTruncated<&B::SetLevelCheckInternet>},
-      {"firstTime", CopyBoolean<&B::SetOpenAdsOnAwake>},
-      {"levelAllowInter", CopyTruncated<&B::SetLevelAllowInter>},
-      {"timeIntersitial", CopyWholeSeconds<&B::SetTimeIntersitial>},
-      {"totalLevelPlayToShowInter", CopyTruncated<&B::SetTotalLevelPlayToShowInter>},
-      {"allowShowInterIngame", CopyBoolean<&B::SetCanShowInterIngame>},
-      {"timeShowInterIngame", CopyWholeSeconds<&B::SetTimeShowInterIngame>},
-      {"allowShowAOA", CopyBoolean<&B::SetCanShowAOA>},
-      {"countShowAOA", CopyTruncated<&B::SetCountShowAOA>},
-      {"allowShowNative", CopyBoolean<&B::SetCanShowNativeAds>},
-      {"timeRefreshNative", CopyWholeSeconds<&B::SetTimeRefreshNative>},
-      {"timeNativeOverlay", CopyWholeSeconds<&B::SetTimeNativeOverlay>},
-      {"showAdsPlay", CopyBoolean<&B::SetIsShowAdsPlay>},
-  };
   // Only keys the configuration defines are copied: the service's reading of an undefined key is
   // false / 0, which would switch off the first-run interstitial, remove the interval between
-  // interstitials and put one on every level.
-  for (const Copy& c : kCopies) {
-    ConfigValue v = engine::RemoteConfigService::GetValue(c.remoteKey);
-    if (v.defined()) c.apply(v);
+  // interstitials and put one on every level. An unreadable value (already logged) copies nothing.
+  for (const RemoteSetting& s : kRemoteSettings) {
+    engine::ConfigValue v = engine::RemoteConfigService::GetValue(s.remoteKey);
+    if (!v.defined()) continue;
+    std::optional<double> value;
+    if (s.reading == Reading::Boolean) {
+      if (auto b = v.AsBoolean()) value = *b ? 1 : 0;
+    } else if (s.reading == Reading::Count) {
+      if (auto d = v.AsDouble()) value = TruncatedToInt(*d);
+    } else if (auto l = v.AsLong()) {
+      value = static_cast<double>(*l);
+    }
+    if (!value) continue;
+    if (s.reading != Reading::Boolean && !InRange(s, *value)) {
+      RefuseOnce(s, "from the remote configuration", *value);
+      value = s.defaultValue;
+    }
+    Store(s, *value);
   }
   engine::Log::Error("CanShowAdsIngame : {}       allowShowInterIngame", CanShowInterIngame() ? "True" : "False");
 }

@@ -303,37 +303,51 @@ bool CrossPromotionManager::CheckAppInstallation(const std::string& bundleId) {
 void CrossPromotionManager::DownloadPicture(int which) {
   engine::RoutineHandle& running = which == kIcon ? iconDownload_ : bannerDownload_;
   if (running) StopCoroutine(running);
-  std::string url = MediumOf(which).info->contentUrl;
-  running = GetImage(url, [this, which](std::shared_ptr<engine::RgbaImage> picture) {
-    (which == kIcon ? appIcon : appBanner) = std::move(picture);
-  });
+  Medium m = MediumOf(which);
+  std::string url = m.info->contentUrl;
+  running = GetImage(
+      url, [this, which](std::shared_ptr<engine::RgbaImage> picture) {
+        (which == kIcon ? appIcon : appBanner) = std::move(picture);
+      },
+      std::string(m.name) + " picture");
 }
 
 engine::RoutineHandle CrossPromotionManager::GetImage(std::string url,
-                                                      std::function<void(std::shared_ptr<engine::RgbaImage>)> callback) {
-  return StartCoroutine(ImageRoutine(std::move(url), std::move(callback)));
+                                                      std::function<void(std::shared_ptr<engine::RgbaImage>)> callback,
+                                                      std::string what) {
+  return StartCoroutine(ImageRoutine(std::move(url), std::move(what), std::move(callback)));
 }
-engine::RoutineHandle CrossPromotionManager::GetText(std::string url, std::function<void(std::string)> callback) {
-  return StartCoroutine(TextRoutine(std::move(url), std::move(callback)));
+engine::RoutineHandle CrossPromotionManager::GetText(std::string url, std::function<void(std::string)> callback,
+                                                     std::string what) {
+  return StartCoroutine(TextRoutine(std::move(url), std::move(what), std::move(callback)));
 }
-engine::RoutineHandle CrossPromotionManager::GetBytes(std::string url, std::function<void(std::vector<uint8_t>)> callback) {
-  return StartCoroutine(BytesRoutine(std::move(url), kMaxVideoBytes, std::move(callback)));
+engine::RoutineHandle CrossPromotionManager::GetBytes(std::string url, std::function<void(std::vector<uint8_t>)> callback,
+                                                      std::string what) {
+  return StartCoroutine(BytesRoutine(std::move(url), std::move(what), kMaxVideoBytes, std::move(callback)));
 }
-engine::RoutineHandle CrossPromotionManager::GetVideo(std::string url, std::function<void(std::string)> callback) {
-  return StartCoroutine(VideoRoutine(std::move(url), std::move(callback)));
+engine::RoutineHandle CrossPromotionManager::GetVideo(std::string url, std::function<void(std::string)> callback,
+                                                      std::string what) {
+  return StartCoroutine(VideoRoutine(std::move(url), std::move(what), std::move(callback)));
 }
 
-engine::Routine CrossPromotionManager::ImageRoutine(std::string url,
+namespace {
+// A download that did not come: what, from where, and why ("HTTP/1.1 500", "Could not resolve host").
+void LogFailedFetch(std::string_view what, std::string_view url, const engine::net::WebRequest& request) {
+  Log::Error("CrossPromotion: cannot fetch the {} {}: {}", what, url, request.error());
+}
+}  // namespace
+
+engine::Routine CrossPromotionManager::ImageRoutine(std::string url, std::string what,
                                                     std::function<void(std::shared_ptr<engine::RgbaImage>)> callback) {
   if (url.empty()) co_return;
   engine::net::WebRequestPtr request = engine::net::WebRequest::Get(url, Options(kMaxPictureBytes));
   co_await request;
   if (!request->succeeded()) {
-    Log::Error("{}", request->error());
+    LogFailedFetch(what, url, *request);
     co_return;
   }
   std::string why;
-  auto picture = engine::DecodePng(request->data(), why);
+  auto picture = engine::DecodePicture(request->data(), why);
   if (!picture) {
     Log::Error("CrossPromotion: {} is no picture: {}", url, why);
     co_return;
@@ -341,22 +355,23 @@ engine::Routine CrossPromotionManager::ImageRoutine(std::string url,
   if (callback) callback(std::make_shared<engine::RgbaImage>(std::move(*picture)));
 }
 
-engine::Routine CrossPromotionManager::TextRoutine(std::string url, std::function<void(std::string)> callback) {
+engine::Routine CrossPromotionManager::TextRoutine(std::string url, std::string what,
+                                                   std::function<void(std::string)> callback) {
   engine::net::WebRequestPtr request = engine::net::WebRequest::Get(url, Options(kMaxConfigBytes));
   co_await request;
   if (!request->succeeded()) {
-    Log::Error("{}", request->error());
+    LogFailedFetch(what, url, *request);
     co_return;
   }
   if (callback) callback(request->text());
 }
 
-engine::Routine CrossPromotionManager::BytesRoutine(std::string url, size_t maxBytes,
+engine::Routine CrossPromotionManager::BytesRoutine(std::string url, std::string what, size_t maxBytes,
                                                     std::function<void(std::vector<uint8_t>)> callback) {
   engine::net::WebRequestPtr request = engine::net::WebRequest::Get(url, Options(maxBytes));
   co_await request;
   if (!request->succeeded()) {
-    Log::Error("{}", request->error());
+    LogFailedFetch(what, url, *request);
     co_return;
   }
   if (callback) callback(request->data());
@@ -389,10 +404,11 @@ std::optional<std::string> CrossPromotionManager::CacheFileName(std::string_view
   return name;
 }
 
-engine::Routine CrossPromotionManager::VideoRoutine(std::string url, std::function<void(std::string)> callback) {
+engine::Routine CrossPromotionManager::VideoRoutine(std::string url, std::string what,
+                                                    std::function<void(std::string)> callback) {
   auto name = CacheFileName(url);
   if (!name) {
-    Log::Error("CrossPromotion: the video address '{}' names no file; nothing is cached", url);
+    Log::Error("CrossPromotion: the {} address '{}' names no file; nothing is cached", what, url);
     co_return;
   }
   std::filesystem::path folder = CacheFolder();
@@ -405,7 +421,7 @@ engine::Routine CrossPromotionManager::VideoRoutine(std::string url, std::functi
   engine::net::WebRequestPtr request = engine::net::WebRequest::Get(url, Options(kMaxVideoBytes));
   co_await request;
   if (!request->succeeded()) {
-    Log::Error("{}", request->error());
+    LogFailedFetch(what, url, *request);
     co_return;
   }
   std::filesystem::create_directories(folder, ec);

@@ -82,11 +82,14 @@ class CrossPromotionManager : public engine::Component {
   static std::optional<std::string> GetKey(const CrossMap& apps, int index);
   static bool CheckAppInstallation(const std::string& bundleId);
 
-  engine::RoutineHandle GetImage(std::string url, std::function<void(std::shared_ptr<engine::RgbaImage>)> callback);
-  engine::RoutineHandle GetText(std::string url, std::function<void(std::string)> callback);
-  engine::RoutineHandle GetBytes(std::string url, std::function<void(std::vector<uint8_t>)> callback);
-  // The cached file of a video (downloaded first when missing); no callback on failure.
-  engine::RoutineHandle GetVideo(std::string url, std::function<void(std::string)> callback);
+  // Downloads; a failure is one error naming what was fetched (`what`) and the address, and no callback.
+  engine::RoutineHandle GetImage(std::string url, std::function<void(std::shared_ptr<engine::RgbaImage>)> callback,
+                                 std::string what = "picture");
+  engine::RoutineHandle GetText(std::string url, std::function<void(std::string)> callback, std::string what = "text");
+  engine::RoutineHandle GetBytes(std::string url, std::function<void(std::vector<uint8_t>)> callback,
+                                 std::string what = "file");
+  // The cached file of a video (downloaded first when missing).
+  engine::RoutineHandle GetVideo(std::string url, std::function<void(std::string)> callback, std::string what = "video");
 
   // Display switches, stored as ints; on only at 1.
   bool EnableVideoOnStart() const;
@@ -117,10 +120,12 @@ class CrossPromotionManager : public engine::Component {
   void NextByDay(int which);
   void NextByClick(int which);
   void DownloadPicture(int which);
-  engine::Routine ImageRoutine(std::string url, std::function<void(std::shared_ptr<engine::RgbaImage>)> callback);
-  engine::Routine TextRoutine(std::string url, std::function<void(std::string)> callback);
-  engine::Routine BytesRoutine(std::string url, size_t maxBytes, std::function<void(std::vector<uint8_t>)> callback);
-  engine::Routine VideoRoutine(std::string url, std::function<void(std::string)> callback);
+  engine::Routine ImageRoutine(std::string url, std::string what,
+                               std::function<void(std::shared_ptr<engine::RgbaImage>)> callback);
+  engine::Routine TextRoutine(std::string url, std::string what, std::function<void(std::string)> callback);
+  engine::Routine BytesRoutine(std::string url, std::string what, size_t maxBytes,
+                               std::function<void(std::vector<uint8_t>)> callback);
+  engine::Routine VideoRoutine(std::string url, std::string what, std::function<void(std::string)> callback);
   engine::RoutineHandle iconDownload_, bannerDownload_;
 };
 

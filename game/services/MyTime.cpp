@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -28,7 +29,6 @@ static const bool kResetInstance = (engine::RunStatics::Register([] { MyTime::in
 
 namespace {
 
-constexpr float kStartRetryWait = 3.28f;
 constexpr float kResumeRetryWait = 0.5f;
 constexpr float kResumeSettle = 1.5f;
 
@@ -41,13 +41,19 @@ int OffsetMinutes(std::string_view s) {
   return (h * 60 + m) * (s[0] == '-' ? -1 : 1);
 }
 
-engine::net::HttpOptions WebTimeOptions() {
+// A request gets at most `left` seconds, so a host that stalls cannot hold the start-up past its budget.
+engine::net::HttpOptions WebTimeOptions(float left = 10) {
   engine::net::HttpOptions o;
-  o.connectTimeout = 5;
-  o.timeout = 10;
+  o.timeout = std::clamp(left, 0.1f, 10.0f);
+  o.connectTimeout = std::min(5.0f, o.timeout);
   o.maxBytes = 1u << 20;
   return o;
 }
+
+DateTime DeviceNow() { return DateTime::FromLocal(engine::Clock::Now()); }
+
+// A stored mark further ahead of the clock than this did not come from a clock set back for a while.
+constexpr int64_t kMaxStoredAhead = 7 * 86400;
 
 }  // namespace
 
@@ -59,6 +65,35 @@ std::optional<DateTime> MyTime::ParseDateHeader(std::string_view header) {
   auto unix = engine::net::ParseHttpDate(header);
   if (!unix) return std::nullopt;
   return DateTime::FromUnix(*unix, engine::Clock::Now().utcOffsetMinutes());
+}
+
+bool MyTime::IsBelievable(const DateTime& web, const DateTime& device) {
+  int64_t apart = engine::SecondsBetween(device, web);
+  return apart >= -kMaxWebClockSkew && apart <= kMaxWebClockSkew;
+}
+
+std::optional<DateTime> MyTime::ReadWebTime(const engine::net::WebRequest& request, std::string& why) {
+  auto date = request.GetResponseHeader("date");
+  if (!date) {
+    why = request.succeeded() ? "no \"date\" header" : request.error();
+    return std::nullopt;
+  }
+  std::optional<DateTime> t = ParseDateHeader(*date);
+  if (!t) {
+    why = request.succeeded() ? "no readable \"date\" header" : request.error();
+    return std::nullopt;
+  }
+  DateTime device = DeviceNow();
+  if (!IsBelievable(*t, device)) {
+    // Logged once a run, however many hosts say so; `why` stays empty.
+    if (!farTimeLogged_)
+      engine::Log::Warning("MyTime: the web time from {} is not believed: its date \"{}\" is more than a day from the "
+                           "device clock ({})",
+                           request.url(), *date, device.Format(format));
+    farTimeLogged_ = true;
+    return std::nullopt;
+  }
+  return t;
 }
 
 void MyTime::Awake() {
@@ -84,27 +119,45 @@ engine::Routine MyTime::StartUp() {
   if (!Prefs::HasKey("timeZone")) Prefs::SetString("timeZone", CurrentUtcOffset());
 
   if (isAllowGetTimeOnline && !urls.empty()) {
+    // The player waits on the loading screen meanwhile: past the budget the device clock serves.
+    const float deadline = Realtime() + webTimeBudget;
     size_t i = 0;
+    int tries = 0;
     engine::net::WebRequestPtr request;
-    for (int tries = 1;; ++tries) {
-      request = engine::net::WebRequest::Get(urls[i], WebTimeOptions());
-      co_await request;
-      std::optional<DateTime> t;
-      if (auto date = request->GetResponseHeader("date")) t = ParseDateHeader(*date);
-      if (t) {
+    while (true) {
+      float left = deadline - Realtime();
+      if (left <= 0) {
+        engine::Log::Warning("MyTime: no web time within {} s ({} tries); the device clock is used", webTimeBudget,
+                             tries);
+        break;
+      }
+      ++tries;
+      request = engine::net::WebRequest::Get(urls[i], WebTimeOptions(left));
+      // Named before the wait, holding no owner: g++ 12 destroys a capturing lambda temporary of a
+      // co_await expression twice. `request` keeps the request alive meanwhile.
+      engine::net::WebRequest* waiting = request.get();
+      std::function<bool()> answeredOrLate = [waiting, deadline] { return waiting->isDone || Realtime() >= deadline; };
+      co_await engine::Wait::Until(answeredOrLate);
+      if (!request->isDone) {
+        request->Abort();
+        engine::Log::Warning("MyTime: no web time from {}: no answer within the start-up's {} s", urls[i],
+                             webTimeBudget);
+        continue;  // the budget is spent; the next turn says so
+      }
+      std::string why;
+      if (std::optional<DateTime> t = ReadWebTime(*request, why)) {
         deltaTime = Realtime();
         timeOnline = t->AddSeconds(BuTruChechLechMuiGio() * 60LL);
         isCheckedTimeOnline = true;
         break;
       }
-      engine::Log::Warning("MyTime: no web time from {}: {}", urls[i],
-                           request->succeeded() ? "no readable \"date\" header" : request->error());
+      if (!why.empty()) engine::Log::Warning("MyTime: no web time from {}: {}", urls[i], why);
       if (tries >= kMaxWebTimeTries) {
         engine::Log::Warning("MyTime: no web time after {} tries; the device clock is used", tries);
         break;
       }
       i = (i + 1) % urls.size();
-      co_await engine::Wait::Seconds(kStartRetryWait);
+      co_await engine::Wait::Realtime(std::min(kStartRetryWait, std::max(0.0f, deadline - Realtime())));
     }
   }
 
@@ -120,15 +173,28 @@ engine::Routine MyTime::StartUp() {
   }
 }
 
+// A stored mark far ahead of the clock did not come from a clock set back for a while: an earlier
+// run believed a time host whose date was years off. Kept, it would hold the day and week detection
+// until that date, so it is repaired; one warning says which.
+bool MyTime::StoredFarAhead(const char* key, const DateTime& stored, const DateTime& now) const {
+  if (engine::SecondsBetween(now, stored) <= kMaxStoredAhead) return false;
+  engine::Log::Warning("MyTime: \"{}\" holds {}, far ahead of the clock ({}); it is repaired", key,
+                       stored.Format(format), now.Format(format));
+  return true;
+}
+
 void MyTime::DecideLogins() {
+  const DateTime now = GetCurrentTime(false);
   // A stored day that does not read as a time counts as none: replacing it by "now" would stop
-  // new-day detection for good.
+  // new-day detection for good. So does one far ahead.
   bool dayKnown = false;
   if (Prefs::HasKey("FirstLoginDay")) {
     std::string stored = Prefs::GetString("FirstLoginDay");
     if (auto old = DateTime::ParseExact(stored, format)) {
-      dayKnown = true;
-      if (CheckNewDay(*old)) isFirstLoginNewDay = true;
+      if (!StoredFarAhead("FirstLoginDay", *old, now)) {
+        dayKnown = true;
+        if (CheckNewDay(*old)) isFirstLoginNewDay = true;
+      }
     } else {
       engine::Log::Warning("MyTime: \"FirstLoginDay\" holds \"{}\", which is no time; this start counts as a new day",
                            stored);
@@ -137,7 +203,12 @@ void MyTime::DecideLogins() {
   if (!dayKnown) isFirstLoginNewDay = true;
   if (isFirstLoginNewDay) Prefs::SetString("FirstLoginDay", GetCurrentTimeStr(false));
 
+  // A week mark far ahead counts as none: the mark starts again at today's midnight.
   bool h = Prefs::HasKey("FirstLoginWeek");
+  if (h) {
+    auto mark = DateTime::ParseExact(Prefs::GetString("FirstLoginWeek"), format);
+    if (mark && StoredFarAhead("FirstLoginWeek", *mark, now)) h = false;
+  }
   if (!h || CheckNewWeek(GetTime(Prefs::GetString("FirstLoginWeek")))) {
     isFirstLoginNewWeek = true;
     Prefs::SetString("FirstLoginWeek", GetCurrentTimeStr(!h));
@@ -152,6 +223,11 @@ void MyTime::DecideLogins() {
     return;
   }
   DateTime first = GetTime(Prefs::GetString("FirstLoginGameDay"));
+  if (StoredFarAhead("FirstLoginGameDay", first, now)) {
+    // The real first day is lost; the count reached so far is not: the first day goes back that many days.
+    first = now.AddDays(-std::max(0, Prefs::GetInt("retention", 0)));
+    Prefs::SetString("FirstLoginGameDay", first.Format(format));
+  }
   double d = static_cast<double>(engine::SecondsBetween(first, GetCurrentTime(false))) / 86400.0;
   int n = static_cast<int>(d);
   if (d > n) n += 1;
@@ -225,9 +301,8 @@ engine::Routine MyTime::GetTimeOnline(float waitAgain, std::function<void(std::o
   for (int tries = 1;; ++tries) {
     request = engine::net::WebRequest::Get(urls[i], WebTimeOptions());
     co_await request;
-    std::optional<DateTime> t;
-    if (auto date = request->GetResponseHeader("date")) t = ParseDateHeader(*date);
-    if (t) {
+    std::string why;
+    if (std::optional<DateTime> t = ReadWebTime(*request, why)) {
       if (onDone) onDone(t->AddSeconds(BuTruChechLechMuiGio() * 60LL));
       co_return;
     }
@@ -272,7 +347,7 @@ engine::Routine MyTime::WaitResetIsPauseApp() {
       co_return;
     }
   }
-  DateTime device = DateTime::FromLocal(engine::Clock::Now());
+  DateTime device = DeviceNow();
   if (std::llabs(engine::SecondsBetween(device, GetCurrentTime(false))) > 60)
     engine::Log::Error("Phát hiện hack time bằng cách chỉnh setting!");
   co_await engine::Wait::Realtime(kResumeSettle);

@@ -22,13 +22,21 @@ namespace engine {
 class Text;
 template <typename T>
 class TypeBuilder;
+namespace net {
+class WebRequest;
 }
+}  // namespace engine
 
 class MyTime : public engine::Component {
  public:
   using DateTime = engine::DateTime;
   // Web-time tries in a row before the device clock is used (start) or the anchor is kept (resume).
   static constexpr int kMaxWebTimeTries = 5;
+  // Real seconds between two start-up tries.
+  static constexpr float kStartRetryWait = 0.5f;
+  // A web time further than this from the device clock is not believed (a host whose clock is
+  // broken, or that answers 1970 or 9999); the device clock, right to the day, is what is at hand.
+  static constexpr int64_t kMaxWebClockSkew = 86400;
 
   static engine::Ref<MyTime> instance;
 
@@ -44,6 +52,9 @@ class MyTime : public engine::Component {
   bool isPauseApp = false;
   float timePauseApp = 0;
   bool isFirst = false;
+  // Real seconds the start-up gives the web time, all tries together; the loading screen waits
+  // for it, so past it the device clock is used.
+  float webTimeBudget = 4;
 
   static void Reflect(engine::TypeBuilder<MyTime>& t);
   void Awake() override;
@@ -104,6 +115,8 @@ class MyTime : public engine::Component {
   static std::string CurrentUtcOffset();
   // A "date" header moved into the device's local time; nothing when it is not an HTTP date.
   static std::optional<DateTime> ParseDateHeader(std::string_view header);
+  // Whether a web time (in local time) lies within kMaxWebClockSkew of the device's clock.
+  static bool IsBelievable(const DateTime& web, const DateTime& device);
 
  private:
   engine::Routine StartUp();
@@ -111,6 +124,11 @@ class MyTime : public engine::Component {
   engine::Routine RunCountDown(CountDown view, DateTime target, std::function<std::string(int64_t)> format);
   engine::Routine WaitResetIsPauseApp();
   void DecideLogins();
+  bool StoredFarAhead(const char* key, const DateTime& stored, const DateTime& now) const;
+  // The answer's date in local time; nothing when there is none or it is not believed (`why` says
+  // what to log; empty when it was logged already).
+  std::optional<DateTime> ReadWebTime(const engine::net::WebRequest& request, std::string& why);
+  bool farTimeLogged_ = false;  // a disbelieved web time is logged once a run
   float pauseBegan_ = 0;
   engine::RoutineHandle resume_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
+#include "game/services/CommunityLinks.h"
 
 namespace {
 
@@ -61,6 +62,31 @@ std::string ServiceConfig::StorePage(const std::string& package) {
   }
   const std::string& base = storeAppDetailsUrl();
   return base + (base.find('?') == std::string::npos ? "?id=" : "&id=") + id;
+}
+
+bool ServiceConfig::CanOpen(std::string_view url, std::string& why) {
+  // The store's own pages use the scheme of its page address (market://details?id=...).
+  const std::string_view storePage = NuskMobileAds::CommunityLinks::kStorePage;
+  const std::string_view storeScheme = storePage.substr(0, storePage.find(':'));
+  size_t colon = url.find(':');
+  std::string scheme;
+  if (colon != std::string_view::npos)
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https" && scheme != storeScheme) {
+    why = fmt::format("only http, https and {} addresses are opened", storeScheme);
+    return false;
+  }
+  std::string_view rest = url.substr(colon + 1);
+  if (!rest.starts_with("//") || rest.size() == 2) {
+    why = "the address names no page";
+    return false;
+  }
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) {
+      why = "the address holds a blank or a control character";
+      return false;
+    }
+  return true;
 }
 
 bool ServiceConfig::Load(const std::filesystem::path& file, std::string& error) {

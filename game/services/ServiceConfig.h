@@ -26,6 +26,11 @@ class ServiceConfig {
   // The store's details page of a package: storeAppDetailsUrl() with the query "id"; empty for no package.
   static std::string StorePage(const std::string& package);
 
+  // Whether the device may be asked to open the address: http, https and the store's own scheme
+  // (market://) only, with something after "//" and no blanks or control characters. When not,
+  // `why` says what is wrong.
+  static bool CanOpen(std::string_view url, std::string& why);
+
   // Reads the file; on any fault one error and the built-in values stay.
   static bool Load(const std::filesystem::path& file, std::string& error);
   // The same for a text; `origin` names it in the error.

@@ -31,3 +31,12 @@ int PrefContainer::LevelDinoFriendly() { return engine::Prefs::GetInt("LevelDino
 void PrefContainer::SetLevelDinoFriendly(int value) { WriteLevel("LevelDinoFriendly", value); }
 int PrefContainer::LevelDinoHunting() { return engine::Prefs::GetInt("LevelDinoHunting", 0); }
 void PrefContainer::SetLevelDinoHunting(int value) { WriteLevel("LevelDinoHunting", value); }
+
+int PrefContainer::DinoPlayOnceLevel() {
+  int stored = engine::Prefs::GetInt(kDinoPlayOnceKey, -1);
+  return stored < 0 ? -1 : stored;
+}
+void PrefContainer::SetDinoPlayOnceLevel(int index) { engine::Prefs::SetInt(kDinoPlayOnceKey, std::max(index, -1)); }
+void PrefContainer::ClearDinoPlayOnceLevel() {
+  if (engine::Prefs::HasKey(kDinoPlayOnceKey)) engine::Prefs::DeleteKey(kDinoPlayOnceKey);
+}

@@ -23,4 +23,11 @@ class PrefContainer {
   static void SetLevelDinoFriendly(int value);
   static int LevelDinoHunting();
   static void SetLevelDinoHunting(int value);
+  // A dinosaur level played once, outside the player's progress (the random pick of the home menu):
+  // its index in the mode of "CityMode", or -1 when none is asked for. It holds through retries and is
+  // dropped when the home menu opens; the two stored levels above are left as they are.
+  static constexpr const char* kDinoPlayOnceKey = "DinoPlayOnceLevel";
+  static int DinoPlayOnceLevel();
+  static void SetDinoPlayOnceLevel(int index);
+  static void ClearDinoPlayOnceLevel();
 };

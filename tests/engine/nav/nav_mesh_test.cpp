@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NavFileEdit.h"
 #include "NavFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
@@ -12,6 +13,7 @@
 namespace engine {
 namespace {
 
+using nav_fixture::NavFile;
 using nav_fixture::Yard;
 
 struct SampleCase {
@@ -134,9 +136,18 @@ TEST_F(NavSurfaceFile, AGoodFileIsUsedAsItIs) {
 struct BadFileCase {
   const char* name;
   const char* file;
-  int what;  // 0 none written, 1 damaged, 2 baked without the wall
+  int what;  // 0 none written, 1 damaged, 2 baked without the wall, 3 edited with its checksum right
   const char* reason;
+  void (*edit)(NavFile&) = nullptr;
 };
+
+// The city's file with 1 of its 165 tiles passed every check but the scene's.
+void KeepTheFirstTileOnly(NavFile& f) {
+  f.tiles.resize(1);
+  f.count = 1;
+}
+void RoomForFewerPolygons(NavFile& f) { f.params.maxPolys /= 2; }
+void PolygonVertexOutOfRange(NavFile& f) { f.polys(2)[0].verts[1] = static_cast<unsigned short>(f.header(2).vertCount + 3); }
 
 class NavSurfaceBadFile : public NavSurfaceFile, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -149,6 +160,11 @@ TEST_P(NavSurfaceBadFile, OneErrorAndTheMeshIsBuiltFromTheScene) {
       bytes = y.surface->data()->Serialize();
     }
     if (c.what == 1) bytes[bytes.size() / 2] ^= 1;
+    if (c.what == 3) {
+      NavFile f = NavFile::Parse(bytes);
+      c.edit(f);
+      bytes = f.Bytes();
+    }
     Write(bytes);
   }
   Log::ClearCaptured();
@@ -163,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(NavMesh, NavSurfaceBadFile,
                          ::testing::Values(BadFileCase{"Missing", "Yard.nav", 0, "missing"},
                                            BadFileCase{"Damaged", "Yard.nav", 1, "damaged"},
                                            BadFileCase{"Stale", "Yard.nav", 2, "other geometry"},
-                                           BadFileCase{"OutsideItsFolder", "../Yard.nav", 0, "plain file name"}),
+                                           BadFileCase{"OutsideItsFolder", "../Yard.nav", 0, "plain file name"},
+                                           BadFileCase{"OneTileOfSixteen", "Yard.nav", 3,
+                                                       "not the ones the scene builds: it lacks the scene's tile at 1, 0",
+                                                       KeepTheFirstTileOnly},
+                                           BadFileCase{"AnotherGrid", "Yard.nav", 3, "laid out on another grid",
+                                                       RoomForFewerPolygons},
+                                           BadFileCase{"TileOutOfRange", "Yard.nav", 3, "polygon 0 names vertex",
+                                                       PolygonVertexOutOfRange}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMesh, NoGeometryGivesNoMeshAndOneError) {

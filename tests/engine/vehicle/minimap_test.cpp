@@ -133,6 +133,28 @@ TEST_F(MiniMapTest, AnItemWithoutAMapSaysSoAndHasNoIcon) {
   t.Frames(2);  // no icon to place, nothing breaks
 }
 
+// A map switched off while the items start (a tutorial's intro) gets their icons once it is on again.
+TEST_F(MiniMapTest, ItemsFindAMapThatComesOnLater) {
+  map->gameObject().SetActive(false);
+  MiniMapItem* item = MakeItem({0, 0, 10});
+  t.Frames(2);
+  EXPECT_EQ(item->icon(), nullptr);
+  EXPECT_FALSE(engine::Log::Contains("You need a MiniMap in scene"));
+  map->gameObject().SetActive(true);
+  t.Frames(1);
+  ASSERT_NE(item->icon(), nullptr);
+  EXPECT_TRUE(item->icon()->activeInHierarchy());
+  EXPECT_EQ(&item->icon()->transform().parent()->gameObject(), &map->iconRoot->gameObject());
+  EXPECT_NEAR(item->iconPosition().y, 20, 1e-3f);
+  // Off and on again: the same icon, none added.
+  map->gameObject().SetActive(false);
+  map->gameObject().SetActive(true);
+  engine::GameObject* icon = item->icon();
+  t.Frames(1);
+  EXPECT_EQ(item->icon(), icon);
+  EXPECT_EQ(map->iconRoot->transform().childCount(), 1);
+}
+
 TEST_F(VehicleTest, MapTargetDefaultsToTheChosenCar) {
   engine::MiniMapController::SetDefaultTargetIndexSource([] { return 1; });
   engine::GameObject* a = t.engine.CreateGameObject("CarA");

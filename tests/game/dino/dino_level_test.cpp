@@ -3,6 +3,8 @@
 #include "DinoFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputFeed.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/dino/DinoProgress.h"
 
 namespace dino_test {
@@ -56,8 +58,13 @@ TEST_F(DinoLevel, ClockCountsDownFromTheGoalsLimitToTimeUpAndTheTimeReward) {
   Create(0);
   t.Frames(1);
   EXPECT_EQ(hud->time1Text->text, "00:59");  // the first frame takes the minute
-  EXPECT_EQ(hud->time2Text->text, ":60");
-  t.Seconds(58.5f);
+  EXPECT_EQ(hud->time2Text->text, ":51");    // the small display wraps below :60
+  for (int i = 0; i < 120; ++i) {
+    t.Frames(1);
+    const std::string& small = hud->time2Text->text;
+    ASSERT_TRUE(small.size() == 3 && small[0] == ':' && small.substr(1) < "60") << small;
+  }
+  t.Seconds(56.5f);
   EXPECT_FALSE(gm->isLevelFailed);
   t.Seconds(1);
   EXPECT_TRUE(gm->isLevelFailed);
@@ -78,6 +85,101 @@ TEST_F(DinoLevel, ClockCountsDownFromTheGoalsLimitToTimeUpAndTheTimeReward) {
   t.Seconds(31);
   EXPECT_TRUE(gm->isLevelFailed);
   EXPECT_TRUE(Shown(hud->timeOutPanel));  // a second time-up opens the dialog again
+}
+
+// The back key pauses and continues the level, the city's rule; a dialog, the result, the tutorial
+// panel, a hidden HUD or leaving the level keeps it from doing anything.
+struct BackKeyCase {
+  const char* name;
+  Ref<GameObject> DinoUIController::*up;  // shown before the key; none for the plain level
+  bool hideHud;
+  bool pauses;
+};
+
+class DinoBackKey : public DinoLevel, public ::testing::WithParamInterface<BackKeyCase> {};
+
+TEST_P(DinoBackKey, PausesUnlessSomethingElseIsUp) {
+  const BackKeyCase& c = GetParam();
+  Prefs::SetInt("IsInTutorial", 0);
+  Create();
+  if (c.up) (hud->*c.up)->SetActive(true);
+  if (c.hideHud) hud->topElement->SetActive(false);
+  engine::InputFeed::PressKey(engine::KeyCode::Escape);
+  t.Frames(3);
+  EXPECT_EQ(Shown(hud->pausePanel), c.pauses);
+  if (!c.pauses) {
+    EXPECT_EQ(engine::Time::timeScale(), 1);  // the key changed nothing
+    return;
+  }
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  engine::InputFeed::PressKey(engine::KeyCode::Escape);  // again: the level goes on
+  t.Frames(3);
+  EXPECT_FALSE(Shown(hud->pausePanel));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DinoUIController, DinoBackKey,
+    ::testing::Values(BackKeyCase{"Level", nullptr, false, true},
+                      BackKeyCase{"TimeUp", &DinoUIController::timeOutPanel, false, false},
+                      BackKeyCase{"Crash", &DinoUIController::crashPanel, false, false},
+                      BackKeyCase{"Fail", &DinoUIController::levelFailPanel, false, false},
+                      BackKeyCase{"Result", &DinoUIController::levelFinishPanel, false, false},
+                      BackKeyCase{"GoalNotice", &DinoUIController::textFinishNotice, false, false},
+                      BackKeyCase{"TutorialPanel", &DinoUIController::tutPanel, false, false},
+                      BackKeyCase{"Loading", &DinoUIController::loadingPanel, false, false},
+                      BackKeyCase{"HudHidden", nullptr, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DinoLevel, BackKeyDoesNothingOnceTheLevelIsLeft) {
+  Prefs::SetInt("IsInTutorial", 0);
+  Create();
+  gm->FreezeLevel();
+  engine::InputFeed::PressKey(engine::KeyCode::Escape);
+  t.Frames(3);
+  EXPECT_FALSE(Shown(hud->pausePanel));
+}
+
+// The car at the goal: the whole mark goes, the beacon above the ring as well as the ring.
+TEST_F(DinoLevel, TheGoalHidesItsRingAndItsBeacon) {
+  Prefs::SetInt("IsInTutorial", 0);
+  Create();
+  FinishPoint* goal = gm->finishPoints[5].get();  // its parent is still off: the meshes go in before it wakes
+  std::vector<engine::MeshRenderer*> marks;
+  for (const char* name : {"Ring", "Beacon"})
+    marks.push_back(Child(&goal->gameObject(), name)->AddComponent<engine::MeshRenderer>());
+  goal->transform().parent()->gameObject().SetActive(true);
+  int finished = 0;
+  goal->SetOnFinishAction([&] { ++finished; });
+  GameObject* other = t.engine.CreateGameObject("Stone");
+  goal->OnTriggerEnter(*other->AddComponent<engine::BoxCollider>());
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(marks[0]->enabled() && marks[1]->enabled());
+  GameObject* player = t.engine.CreateGameObject("Car");
+  player->tag = "Player";
+  goal->OnTriggerEnter(*player->AddComponent<engine::BoxCollider>());
+  EXPECT_EQ(finished, 1);
+  for (auto* m : marks) EXPECT_FALSE(m->enabled()) << m->gameObject().name;
+}
+
+// A level picked for one play (the home menu's random level) is played and paid, and leaves both
+// modes' stored levels and their furthest levels as they were.
+TEST_F(DinoLevel, APlayOnceLevelLeavesTheProgressAlone) {
+  Prefs::SetInt("IsInTutorial", 0);
+  Prefs::SetInt("CityMode", 6);
+  Prefs::SetInt("LevelDinoFriendly", 7);
+  Prefs::SetInt("LevelDinoFriendlyMax", 7);
+  Prefs::SetInt("DinoPlayOnceLevel", 2);
+  Create();
+  EXPECT_EQ(gm->levelIndex(), 2);
+  EXPECT_TRUE(gm->playsOnce());
+  EXPECT_TRUE(gm->finishPoints[2]->gameObject().activeInHierarchy());
+  gm->FinishLevel();
+  EXPECT_FALSE(gm->friendlyDinoParent->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("LevelDinoFriendly"), 7);
+  EXPECT_EQ(Prefs::GetInt("LevelDinoFriendlyMax"), 7);
+  EXPECT_FALSE(Prefs::HasKey("LevelDinoHunting"));
+  EXPECT_EQ(Prefs::GetInt("DinoPlayOnceLevel"), 2);  // a retry plays it again
 }
 
 TEST_F(DinoLevel, TheTKeyGivesNinetyNineMinutes) {

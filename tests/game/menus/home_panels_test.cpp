@@ -1,5 +1,7 @@
 // The home menu's panel graph: the back key's order, the garage's way back and forward by mode,
 // the unlock tests, the mode tiles, the exit dialog, the social coins and the settings toggles.
+#include <set>
+
 #include "HomeFixture.h"
 #include "engine/core/Random.h"
 #include "game/shared/PrefContainer.h"
@@ -286,24 +288,57 @@ TEST_F(HomeScene, RandomDinoLevelWithoutAVideoOnlyShowsTheNotice) {
   EXPECT_FALSE(loader->isLoading());
 }
 
-TEST_F(HomeScene, RandomDinoLevelOverwritesTheLevelOfTheDrawnModeOnly) {
+// The random level is played once: whatever the draw, neither mode's stored level, furthest level
+// reached or unlock moves, also on a fresh install that has stored none of them.
+struct RandomDinoCase {
+  const char* name;
+  int friendly, friendlyMax, hunting, huntingMax;  // -1: not stored
+};
+
+class RandomDinoProgress : public HomeScene, public ::testing::WithParamInterface<RandomDinoCase> {};
+
+TEST_P(RandomDinoProgress, TheDrawPlaysOnceAndLeavesTheProgressAlone) {
+  const RandomDinoCase& c = GetParam();
+  const std::pair<const char*, int> keys[] = {{"LevelDinoFriendly", c.friendly},
+                                              {"LevelDinoFriendlyMax", c.friendlyMax},
+                                              {"LevelDinoHunting", c.hunting},
+                                              {"LevelDinoHuntingMax", c.huntingMax}};
   Create();
+  std::set<std::pair<int, int>> draws;
   for (int seed = 0; seed < 8; ++seed) {
     SCOPED_TRACE(seed);
+    for (auto [key, value] : keys)
+      if (value >= 0) Prefs::SetInt(key, value);
     engine::Random::InitState(static_cast<uint64_t>(seed));
-    Prefs::SetInt("LevelDinoFriendly", 20);
-    Prefs::SetInt("LevelDinoHunting", 20);
     menu->RandomDinoMode();
     int mode = Prefs::GetInt("CityMode");
     ASSERT_TRUE(mode == 6 || mode == 7);
-    const char* drawn = mode == 7 ? "LevelDinoHunting" : "LevelDinoFriendly";
-    const char* other = mode == 7 ? "LevelDinoFriendly" : "LevelDinoHunting";
-    EXPECT_GE(Prefs::GetInt(drawn), 0);
-    EXPECT_LE(Prefs::GetInt(drawn), 9);
-    EXPECT_EQ(Prefs::GetInt(other), 20);
+    int level = PrefContainer::DinoPlayOnceLevel();
+    EXPECT_GE(level, 0);
+    EXPECT_LE(level, 9);
+    draws.insert({mode, level});
+    for (auto [key, value] : keys) {
+      if (value >= 0) EXPECT_EQ(Prefs::GetInt(key), value) << key;
+      else EXPECT_FALSE(Prefs::HasKey(key)) << key;
+    }
+    EXPECT_FALSE(Prefs::HasKey("IsUnlockDinoHunting"));
     EXPECT_TRUE(loader->isLoading());
   }
+  EXPECT_GT(draws.size(), 3u);  // the seeds draw different levels
   EXPECT_EQ(SceneAfterLoad(), "Dino");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, RandomDinoProgress,
+                         ::testing::Values(RandomDinoCase{"FreshInstall", -1, -1, -1, -1},
+                                           RandomDinoCase{"FriendlyEightHuntingSix", 7, 7, 5, 5},
+                                           RandomDinoCase{"ReplayingAnEarlierLevel", 2, 7, 0, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeScene, OpeningHomeDropsTheRandomPick) {
+  PrefContainer::SetDinoPlayOnceLevel(4);
+  Create();
+  EXPECT_EQ(PrefContainer::DinoPlayOnceLevel(), -1);
+  EXPECT_FALSE(Prefs::HasKey(PrefContainer::kDinoPlayOnceKey));
 }
 
 // ---- Mode tiles ----
@@ -469,11 +504,11 @@ TEST_F(HomeScene, TutorialBeforeItsLastStepLoadsTheDinoScene) {
   EXPECT_EQ(SceneAfterLoad(), "Dino");
 }
 
-TEST_F(HomeScene, TutorialAtItsLastStepOpensTheDinoPanelAndAnnouncesTheMode) {
+// Back home from the tutorial's goal (step 4) the menu runs the last step by itself.
+TEST_F(HomeScene, HomeOpenedAtTheTutorialsLastStepOpensTheDinoPanelAndAnnouncesTheMode) {
   Prefs::SetInt("IsInTutorial", 1);
   Prefs::SetInt("StepTutorial", 4);
   Create();
-  menu->CheckTutorial();
   EXPECT_EQ(tutorial->steps, 1);
   EXPECT_TRUE(Active(menu->DinoMenuObj));
   EXPECT_FALSE(Active(menu->MainMenuObj));
@@ -484,6 +519,17 @@ TEST_F(HomeScene, TutorialAtItsLastStepOpensTheDinoPanelAndAnnouncesTheMode) {
   EXPECT_NE(noticeText->text, "Mode Dino Friendly is unlocked");
   t.Seconds(0.2f);
   EXPECT_EQ(noticeText->text, "Mode Dino Friendly is unlocked");
+}
+
+// Left mid-tutorial, the home menu opens as usual and the tutorial starts again from its button.
+TEST_F(HomeScene, HomeOpenedMidTutorialRunsNoStep) {
+  Prefs::SetInt("IsInTutorial", 1);
+  Prefs::SetInt("StepTutorial", 3);
+  Create();
+  EXPECT_EQ(tutorial->steps, 0);
+  EXPECT_TRUE(Active(menu->MainMenuObj));
+  EXPECT_FALSE(Active(menu->DinoMenuObj));
+  EXPECT_FALSE(loader->isLoading());
 }
 
 TEST_F(HomeScene, TutorialDoneOrWithoutController) {

@@ -340,6 +340,44 @@ TEST_F(OldScreens, AnUnconfiguredLinkStillPaysButOpensNothingAndSaysWhichLinkLac
   EXPECT_EQ(engine::Log::Count("no address is configured for the link \"privacyPolicy\""), 1u);
 }
 
+// Pages of another scheme in the configuration (file:, javascript:, a store page built on one): the
+// device is not asked to open them, each press is one error naming the link, and no coins are paid.
+TEST_F(OldScreens, ALinkOfAnotherSchemeOpensNothingAndPaysNothing) {
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(document.cookie)"}) {
+    SCOPED_TRACE(bad);
+    std::string why;
+    const std::string b = bad;
+    ASSERT_TRUE(ServiceConfig::Parse(R"({"crossPromotion": {"storeAppDetails": ")" + b +
+                                         R"("}, "packageId": "com.drivinggame.citybus", "links": {"otherGamePackage": "com.x",
+                                         "developerPage": ")" + b + R"(", "videoChannel": ")" + b +
+                                         R"(", "socialPage": ")" + b + R"(", "privacyPolicy": ")" + b + R"("}})",
+                                     "test", why))
+        << why;
+    Prefs::DeleteAll();
+    Open();
+    struct Press {
+      const char* owner;
+      const char* handler;
+      const char* link;
+    };
+    const Press presses[] = {
+        {"Earn", "youtube", "videoChannel"},       {"Earn", "FbookCoin", "socialPage"},
+        {"Earn", "GameDownLOadCoin", "otherGamePackage"}, {"Info", "privacypolicy", "privacyPolicy"},
+        {"Home", "moregames", "developerPage"},    {"Settings", "Share", "store page"},
+        {"Exit", "Download", "otherGamePackage"},
+    };
+    for (const Press& p : presses) {
+      SCOPED_TRACE(p.handler);
+      engine::Log::ClearCaptured();
+      GameObject::Find(p.owner)->SendMessage(p.handler);
+      EXPECT_EQ(engine::Log::Count(std::string("the link \"") + p.link + "\" is not opened"), 1u);
+    }
+    EXPECT_EQ(Opened(), 0u);
+    EXPECT_EQ(Prefs::GetInt("COIN"), 500) << "no reward for a page that does not open";
+    for (const char* key : {"youtube", "FbookCoin", "DownloadGAmeCoin"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
+  }
+}
+
 // ---------------------------------------------------------------- exit dialog
 
 TEST_F(OldScreens, ExitDrawsOneOfFivePicturesAndTheBackKeyDrawsAgainWithTheDialogOpen) {

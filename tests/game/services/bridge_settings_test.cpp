@@ -1,5 +1,8 @@
 // The facade's settings over the settings store and the copy of the remote configuration.
+#include <fmt/format.h>
+
 #include <functional>
+#include <map>
 #include <string>
 
 #include "ServicesFixture.h"
@@ -100,10 +103,10 @@ TEST_F(Settings, NumbersDefaultAndAreNeverCached) {
   for (const FloatSetting& s : kFloats) {
     SCOPED_TRACE(s.key);
     EXPECT_EQ(s.get(), s.def);
-    s.set(2.5f);
-    EXPECT_EQ(Prefs::GetFloat(s.key), 2.5f);
-    Prefs::SetFloat(s.key, 0.75f);
-    EXPECT_EQ(s.get(), 0.75f);
+    s.set(12.5f);
+    EXPECT_EQ(Prefs::GetFloat(s.key), 12.5f);
+    Prefs::SetFloat(s.key, 10.75f);
+    EXPECT_EQ(s.get(), 10.75f);
   }
 }
 
@@ -164,7 +167,8 @@ TEST_F(RemoteCopy, EachKeyWithItsReading) {
   const CopyCase cases[] = {
       {"internetRequire", "false", [] { return !B::InternetRequire() && Prefs::GetInt("InternetRequire", 9) == 0; }},
       {"levelCheckInternet", "3.9", [] { return B::LevelCheckInternet() == 3; }},
-      {"levelCheckInternet", "-2.7", [] { return B::LevelCheckInternet() == -2; }},
+      // Toward zero: -0.5 is 0 (rounded down it would be -1, outside the range).
+      {"totalLevelPlayToShowInter", "-0.5", [] { return Prefs::GetInt("TotalLevelPlayToShowInter", 9) == 0; }},
       {"firstTime", "false", [] { return !B::OpenAdsOnAwake(); }},
       {"levelAllowInter", "6", [] { return B::LevelAllowInter() == 6; }},
       {"timeIntersitial", "0", [] { return Prefs::HasKey("TimeIntersitial") && B::TimeIntersitial() == 0; }},
@@ -185,6 +189,61 @@ TEST_F(RemoteCopy, EachKeyWithItsReading) {
     RemoteConfigService::SetValue(c.remoteKey, c.remoteText);
     facade->GetData();
     EXPECT_TRUE(c.check());
+  }
+}
+
+double Stored(const B::RemoteSetting& s) {
+  if (s.reading == B::RemoteSetting::Reading::Count) return Prefs::GetInt(s.settingKey, -12345);
+  return Prefs::GetFloat(s.settingKey, -12345);
+}
+
+// Every remote value the game copies, from the one table the copy and the getters read: a number
+// at either end of its range is taken; one past either end, a fraction below the floor, text that
+// is no number and a stored value out of range all give the default, and each key says so once.
+TEST_F(RemoteCopy, EveryRemoteKeyHasItsRange) {
+  const auto& table = B::RemoteSettings();
+  ASSERT_EQ(table.size(), 14u);
+  // The getters, by stored key: what the game reads.
+  std::map<std::string, std::function<double()>> getters;
+  for (const IntSetting& s : kInts) getters[s.key] = [g = s.get] { return g(); };
+  for (const FloatSetting& s : kFloats) getters[s.key] = [g = s.get] { return g(); };
+  for (const BoolSetting& s : kBools) getters[s.key] = [g = s.get] { return g() ? 1.0 : 0.0; };
+  for (const B::RemoteSetting& s : table) {
+    SCOPED_TRACE(s.remoteKey);
+    ASSERT_TRUE(getters.count(s.settingKey)) << s.settingKey;
+    auto read = getters[s.settingKey];
+    auto copy = [&](const std::string& text) {
+      RemoteConfigService::Clear();
+      RemoteConfigService::SetValue(s.remoteKey, text);
+      facade->GetData();
+    };
+    Prefs::DeleteAll();
+    EXPECT_EQ(read(), s.defaultValue) << "the default";
+    if (s.reading == B::RemoteSetting::Reading::Boolean) {
+      copy(s.defaultValue != 0 ? "false" : "true");
+      EXPECT_EQ(read(), s.defaultValue != 0 ? 0 : 1);
+      continue;
+    }
+    ASSERT_LE(s.min, s.defaultValue);
+    ASSERT_GE(s.max, s.defaultValue);
+    for (double v : {s.min, s.max}) {
+      copy(fmt::format("{}", v));
+      EXPECT_EQ(read(), v) << "in range: " << v;
+    }
+    engine::Log::ClearCaptured();
+    for (const std::string& text :
+         {fmt::format("{}", s.min - 1), fmt::format("{}", s.max + 1), std::string("-1e300"), std::string("1e300")}) {
+      copy(text);
+      EXPECT_EQ(read(), s.defaultValue) << "out of range: " << text;
+      EXPECT_EQ(Stored(s), s.defaultValue) << "the default is stored: " << text;
+    }
+    // What an older run stored out of range.
+    Prefs::DeleteAll();
+    if (s.reading == B::RemoteSetting::Reading::Count) Prefs::SetInt(s.settingKey, static_cast<int>(s.max) + 1);
+    else Prefs::SetFloat(s.settingKey, static_cast<float>(s.min) - 1);
+    EXPECT_EQ(read(), s.defaultValue) << "stored out of range";
+    EXPECT_EQ(B::RemoteNumber(s), s.defaultValue);
+    EXPECT_EQ(engine::Log::Count(fmt::format("Remote value \"{}\"", s.remoteKey)), 1u) << "once a run";
   }
 }
 

@@ -265,7 +265,9 @@ TEST_F(CrossDownloads, PicturesAtSetUp) {
   m->SetUp();
   ASSERT_TRUE(WaitFor([&] { return m->appIcon != nullptr; }));
   EXPECT_EQ(m->appIcon->width, 2);
-  EXPECT_TRUE(WaitFor([&] { return engine::Log::Contains("HTTP/1.1 404"); }));
+  // The failure names what was fetched and from where.
+  const std::string failed = "CrossPromotion: cannot fetch the banner picture " + server.Url("/missing.png") + ": HTTP/1.1 404";
+  EXPECT_TRUE(WaitFor([&] { return engine::Log::Contains(failed); })) << failed;
   EXPECT_FALSE(m->appBanner);
 
   std::shared_ptr<engine::RgbaImage> got;
@@ -308,7 +310,8 @@ TEST_F(CrossDownloads, VideosAreCachedInTheirFolderAndPlayedFromThere) {
   bool called = false;
   m->GetVideo(server.Url("/gone.mp4"), [&](std::string) { called = true; });
   m->GetVideo(server.Url("/v/.."), [&](std::string) { called = true; });
-  EXPECT_TRUE(WaitFor([&] { return engine::Log::Contains("HTTP/1.1 404"); }));
+  const std::string failed = "CrossPromotion: cannot fetch the video " + server.Url("/gone.mp4") + ": HTTP/1.1 404";
+  EXPECT_TRUE(WaitFor([&] { return engine::Log::Contains(failed); })) << failed;
   EXPECT_TRUE(engine::Log::Contains("names no file"));
   EXPECT_FALSE(called);
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "TestEngine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/net/Network.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdScreen.h"
@@ -27,6 +29,7 @@
 #include "game/shared/SharedTypes.h"
 #include "game/services/BridgeController.h"
 #include "game/services/LoadingManager.h"
+#include "game/services/MyTime.h"
 #include "game/services/ServiceTypes.h"
 
 namespace {
@@ -237,6 +240,27 @@ TEST_F(StartUp, TipsRotateOnceASecondAndStopAtTheLast) {
   lm->StartCoroutine(lm->TextLoading());
   t.Seconds(3.1f);
   EXPECT_EQ(tip(), lm->randomtxtvales.back());
+}
+
+// A time host that never answers: the loading waits for the web time's budget, not for five
+// ten-second tries, and the tips go on rotating meanwhile.
+TEST_F(StartUp, AHangingTimeHostHoldsTheLoadingForItsBudgetWithTheTipsRotating) {
+  engine::net::Network::SetWeb(engine::net::WebBehaviour::Hang);
+  Start();
+  auto tip = [] { return engine::FindByPath("Canvas/Tips")->GetComponent<engine::Text>()->text; };
+  std::set<std::string> tipsWhileWaiting;
+  for (int i = 0; i < 3000 && !AtHome(); ++i) {
+    t.Frames(1);
+    if (!AtHome() && MyTime::instance && !MyTime::instance->isDoneStart) tipsWhileWaiting.insert(tip());
+  }
+  ASSERT_TRUE(AtHome());
+  ASSERT_TRUE(MyTime::instance);
+  const float budget = MyTime::instance->webTimeBudget;
+  EXPECT_TRUE(engine::Log::Contains("MyTime: no web time within"));
+  EXPECT_FALSE(MyTime::instance->isCheckedTimeOnline);
+  // The rest of the start-up takes under three seconds of its own.
+  EXPECT_LE(engine::Time::realtimeSinceStartup(), budget + 3.0f);
+  EXPECT_GE(tipsWhileWaiting.size(), static_cast<size_t>(budget) - 1) << "a new tip each second of the wait";
 }
 
 TEST_F(StartUp, ASecondControllerRemovesItself) {

@@ -1,17 +1,20 @@
 // The trusted clock: the anchor (device or web), the first login of the day and of the week, the
 // retention count across restarts, clock moves and UTC offsets, failing time hosts, and the
 // re-sync on return from the background.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "LoopbackHttpServer.h"
 #include "TestEngine.h"
 #include "engine/core/Time.h"
 #include "engine/device/Clock.h"
+#include "engine/net/HttpDate.h"
 #include "engine/net/Network.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
@@ -30,7 +33,10 @@ using testing_support::LoopbackHttpServer;
 
 // One run of the app: an engine, the facade with analytics, and the trusted clock.
 struct AppRun {
-  explicit AppRun(const std::string& clock, bool web = false, bool checkPassed = true) {
+  // `budget`: the real seconds the start-up gives the web time (none: the game's own). Tests about the
+  // order of the hosts give a long one, so that a slow machine's loopback answers are not cut off.
+  explicit AppRun(const std::string& clock, bool web = false, bool checkPassed = true,
+                  std::optional<float> budget = std::nullopt) {
     RegisterServiceComponents();
     engine::Clock::SetFixed(clock, true);
     auto* root = t.engine.CreateGameObject("Services");
@@ -42,6 +48,7 @@ struct AppRun {
     timeObj->SetActive(false);
     time = timeObj->AddComponent<MyTime>();
     time->isAllowGetTimeOnline = web;
+    if (budget) time->webTimeBudget = *budget;
     timeObj->SetActive(true);
   }
   // Frames (with a real pause for loopback answers) until the start-up is over.
@@ -235,21 +242,23 @@ class WebTime : public TrustedTime {
   LoopbackHttpServer server{Route};
 };
 
+constexpr float kLongBudget = 600;
+
 TEST_F(WebTime, TheFirstReadableHostGivesTheAnchor) {
   ServiceConfig::SetTimeHosts({server.Url("/none"), server.Url("/bad"), server.Url("/date")});
-  AppRun run("2026-12-23T08:00:00+07:00", true);  // the device is two hours behind
+  AppRun run("2026-12-23T08:00:00+07:00", true, true, kLongBudget);  // the device is two hours behind
   ASSERT_TRUE(run.Finish());
   EXPECT_TRUE(run.time->isCheckedTimeOnline);
   EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), "23/12/2026 10:00");
   EXPECT_EQ(Prefs::GetString("FirstLoginDay").substr(0, 16), "23/12/2026 10:00");
   EXPECT_EQ(engine::Log::Count("MyTime: no web time from"), 2u);
-  EXPECT_GE(engine::Time::time(), 2 * 3.28 - 1e-3);  // two waits between three tries
+  EXPECT_GE(engine::Time::time(), 2 * MyTime::kStartRetryWait - 1e-3);  // two waits between three tries
 }
 
 TEST_F(WebTime, AZoneChangeSinceTheFirstStartMovesTheWebTime) {
   Prefs::SetString("timeZone", "+07:00");
   ServiceConfig::SetTimeHosts({server.Url("/date")});
-  AppRun run("2026-12-23T08:30:00+05:30", true);
+  AppRun run("2026-12-23T08:30:00+05:30", true, true, kLongBudget);
   ASSERT_TRUE(run.Finish());
   // 03:00 GMT is 08:30 at +05:30; moved into +07:00 that is 10:00.
   EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), "23/12/2026 10:00");
@@ -263,19 +272,19 @@ TEST_F(WebTime, EveryHostFailingFallsBackToTheDeviceClock) {
   }
   std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
   ServiceConfig::SetTimeHosts({refused, server.Url("/missing"), server.Url("/bad"), server.Url("/none"), refused});
-  AppRun run("2026-12-23T08:00:00+07:00", true);
+  AppRun run("2026-12-23T08:00:00+07:00", true, true, kLongBudget);
   ASSERT_TRUE(run.Finish());
   EXPECT_FALSE(run.time->isCheckedTimeOnline);
   EXPECT_EQ(engine::Log::Count("MyTime: no web time from"), static_cast<size_t>(MyTime::kMaxWebTimeTries));
   EXPECT_TRUE(engine::Log::Contains("MyTime: no web time after 5 tries; the device clock is used"));
-  EXPECT_GE(engine::Time::time(), 4 * 3.28 - 1e-3);  // four waits between five tries
+  EXPECT_GE(engine::Time::time(), 4 * MyTime::kStartRetryWait - 1e-3);  // four waits between five tries
   EXPECT_EQ(Prefs::GetString("FirstLoginDay").substr(0, 13), "23/12/2026 08");
   EXPECT_TRUE(Quorvyn::ConnectInternetManager::instance);
 }
 
 TEST_F(WebTime, ResumeTakesTheWebTimeAgain) {
   ServiceConfig::SetTimeHosts({server.Url("/date")});
-  AppRun run("2026-12-23T10:00:00+07:00", true);
+  AppRun run("2026-12-23T10:00:00+07:00", true, true, kLongBudget);
   ASSERT_TRUE(run.Finish());
   run.time->urls = {server.Url("/bad"), server.Url("/later")};
   run.t.engine.SetPaused(true);
@@ -290,6 +299,152 @@ TEST_F(WebTime, ResumeTakesTheWebTimeAgain) {
   // The header is read as an HTTP date whatever the language: 05:00 GMT is 12:00 at +07:00.
   EXPECT_EQ(run.time->GetCurrentTimeStr(false).substr(0, 16), "23/12/2026 12:00");
   EXPECT_GE(run.time->timePauseApp, 3.0f);  // the pause and the 1.5 s settle
+}
+
+// Hosts whose clocks are far off: none is believed, each is logged once, and the marks they would
+// have written are the device's, so a later start against a right host finds the next day.
+class FarOffHosts : public TrustedTime {
+ protected:
+  static HttpAnswer Route(const std::string& path) {
+    HttpAnswer a;
+    if (path == "/right") {
+      a.headers["date"] = "Thu, 24 Dec 2026 02:00:00 GMT";  // 09:00 at +07:00
+    } else if (auto t = engine::DateTime::FromCivil(std::stoi(path.substr(1, 4)), 12, 23, 3)) {
+      a.headers["date"] = engine::net::FormatHttpDate(t->ToUnix(0));
+    }
+    return a;
+  }
+  LoopbackHttpServer server{Route};
+};
+
+TEST_F(FarOffHosts, AreNotBelievedAndLeaveNoMarksBehind) {
+  const char* years[] = {"1970", "0001", "2100", "9999"};
+  for (const char* year : years) {
+    SCOPED_TRACE(year);
+    Prefs::DeleteAll();
+    engine::Log::ClearCaptured();
+    std::string far = server.Url(std::string("/") + year);
+    {
+      ServiceConfig::SetTimeHosts({far, far + "x"});
+      AppRun run("2026-12-23T10:00:00+07:00", true, true, kLongBudget);
+      ASSERT_TRUE(run.Finish());
+      EXPECT_FALSE(run.time->isCheckedTimeOnline);
+      EXPECT_EQ(engine::Log::Count("is not believed"), 1u) << "five tries, two hosts, one line";
+      EXPECT_TRUE(engine::Log::Contains(std::string("MyTime: the web time from ") + far + " is not believed"));
+      EXPECT_TRUE(engine::Log::Contains("no web time after 5 tries"));
+      for (const char* key : {"FirstLoginDay", "FirstLoginGameDay"})
+        EXPECT_EQ(Prefs::GetString(key).substr(0, 16), "23/12/2026 10:00") << key;
+      EXPECT_EQ(Prefs::GetString("FirstLoginWeek"), "23/12/2026 00:00:00");
+    }
+    ServiceConfig::SetTimeHosts({server.Url("/right")});
+    AppRun next("2026-12-24T09:00:00+07:00", true, true, kLongBudget);
+    ASSERT_TRUE(next.Finish());
+    EXPECT_TRUE(next.time->isCheckedTimeOnline);
+    EXPECT_TRUE(next.time->isFirstLoginNewDay);
+    EXPECT_EQ(Prefs::GetInt("retention", -1), 1);
+  }
+}
+
+TEST(WebClockSkew, ADayEitherWayIsTheBound) {
+  engine::DateTime device = *engine::DateTime::FromCivil(2026, 12, 23, 10);
+  const std::pair<int64_t, bool> cases[] = {{0, true},           {86400, true},  {-86400, true},
+                                            {86401, false},      {-86401, false}, {3600 * 5, true},
+                                            {-40LL * 365 * 86400, false}};
+  for (auto [apart, believed] : cases)
+    EXPECT_EQ(MyTime::IsBelievable(device.AddSeconds(apart), device), believed) << apart;
+}
+
+// Marks an earlier run wrote from a host whose clock was decades ahead: each is repaired, so the day,
+// the week and the retention count go on. A clock set back for a few days is left alone (see above).
+TEST_F(TrustedTime, MarksFarAheadOfTheClockAreRepaired) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool newDay, newWeek;
+    int retention;
+    const char* repaired;  // what the key holds afterwards
+  };
+  const Case cases[] = {
+      {"FirstLoginDay", "23/12/9999 10:00:00", true, false, 4, "24/12/2026 12:00:00"},
+      {"FirstLoginDay", "01/01/2100 00:00:00", true, false, 4, "24/12/2026 12:00:00"},
+      {"FirstLoginWeek", "23/12/9999 00:00:00", true, true, 4, "24/12/2026 00:00:00"},
+      {"FirstLoginWeek", "01/01/2100 00:00:00", true, true, 4, "24/12/2026 00:00:00"},
+      // The first game day is lost; the count so far (2) is kept: it now lies two days back.
+      {"FirstLoginGameDay", "23/12/9999 10:00:00", true, false, 2, "22/12/2026 12:00:00"},
+      {"FirstLoginGameDay", "01/01/2100 00:00:00", true, false, 2, "22/12/2026 12:00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    Prefs::DeleteAll();
+    for (const char* clock : {"2026-12-21T10:00:00+07:00", "2026-12-22T11:00:00+07:00"}) {
+      AppRun earlier(clock);
+      ASSERT_TRUE(earlier.Finish());
+    }
+    ASSERT_EQ(Prefs::GetInt("retention", -1), 2);
+    Prefs::SetString(c.key, c.value);
+    // The first-game-day case needs a new day to count; the others find it themselves.
+    if (std::string(c.key) == "FirstLoginGameDay") Prefs::SetString("FirstLoginDay", "23/12/2026 08:00:00");
+    engine::Log::ClearCaptured();
+    AppRun run("2026-12-24T12:00:00+07:00");
+    ASSERT_TRUE(run.Finish());
+    EXPECT_EQ(run.time->isFirstLoginNewDay, c.newDay);
+    EXPECT_EQ(run.time->isFirstLoginNewWeek, c.newWeek);
+    EXPECT_EQ(Prefs::GetInt("retention", -1), c.retention);
+    EXPECT_EQ(Prefs::GetString(c.key), c.repaired);
+    EXPECT_EQ(engine::Log::Count("far ahead of the clock"), 1u);
+  }
+}
+
+// A host that takes the connection and never answers, and one that refuses it: the start-up gives the
+// web time its budget of real time, not five tries of ten seconds, and goes on with the device clock.
+TEST_F(TrustedTime, AStallingOrRefusingHostCostsTheBudgetAtMost) {
+  LoopbackHttpServer stalls([](const std::string&) {
+    HttpAnswer a;
+    a.silent = true;
+    return a;
+  });
+  int closedPort = 0;
+  {
+    LoopbackHttpServer gone([](const std::string&) { return HttpAnswer{}; });
+    closedPort = gone.port();
+  }
+  std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+  const std::vector<std::string> hostLists[] = {{stalls.Url("/date")}, {refused, stalls.Url("/date")}};
+  for (const auto& hosts : hostLists) {
+    SCOPED_TRACE(hosts.front());
+    Prefs::DeleteAll();
+    engine::Log::ClearCaptured();
+    ServiceConfig::SetTimeHosts(hosts);
+    AppRun run("2026-12-23T08:00:00+07:00", true);
+    const float budget = run.time->webTimeBudget;
+    EXPECT_GE(budget, 1.0f);
+    EXPECT_LE(budget, 5.0f);
+    // Real time runs as the frames say: sleep along so the stalled request really is in flight.
+    for (int i = 0; i < 600 && !run.time->isDoneStart; ++i) {
+      run.t.Frames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_TRUE(run.time->isDoneStart);
+    EXPECT_LE(engine::Time::realtimeSinceStartup(), budget + 0.5f);
+    EXPECT_FALSE(run.time->isCheckedTimeOnline);
+    EXPECT_TRUE(engine::Log::Contains(fmt::format("MyTime: no web time within {} s", budget)));
+    EXPECT_TRUE(engine::Log::Contains("no answer within the start-up's"));
+    EXPECT_EQ(Prefs::GetString("FirstLoginDay").substr(0, 13), "23/12/2026 08");
+    EXPECT_TRUE(Quorvyn::ConnectInternetManager::instance);
+  }
+}
+
+// The same on the simulated network, where a request that hangs times out after ten seconds.
+TEST_F(TrustedTime, AHangingSimulatedHostCostsTheBudgetAtMost) {
+  ServiceConfig::SetTimeHosts({"www.a.test", "www.b.test"});
+  AppRun run("2026-12-23T08:00:00+07:00", true);
+  engine::net::Network::SetSimulated(true);
+  engine::net::Network::SetWeb(engine::net::WebBehaviour::Hang);
+  ASSERT_TRUE(run.Finish());
+  EXPECT_LE(engine::Time::realtimeSinceStartup(), run.time->webTimeBudget + 0.1f);
+  EXPECT_GE(engine::Time::realtimeSinceStartup(), run.time->webTimeBudget);
+  EXPECT_FALSE(run.time->isCheckedTimeOnline);
+  EXPECT_EQ(engine::Log::Count("MyTime: no web time within"), 1u);
 }
 
 TEST_F(TrustedTime, ResumeWithTheWebOffOnlyReportsAMovedClock) {

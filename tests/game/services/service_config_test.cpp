@@ -56,6 +56,40 @@ TEST_F(ServiceConfigFile, StorePageCarriesThePackageAsOneQueryValue) {
   }
 }
 
+TEST(OutsideLinks, OnlyWebAndStorePagesOpen) {
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://www.example.com/page?x=1", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM/", true},  // a scheme reads in any case
+      {"market://details?id=com.a", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,<b>hi</b>", false},
+      {"intent://scan/#Intent;scheme=zxing;end", false},
+      {"ftp://example.com/file", false},
+      {"content://contacts/people/1", false},
+      {"https:", false},
+      {"https://", false},
+      {"https:example.com", false},
+      {"market:details?id=com.a", false},
+      {" https://example.com", false},  // not the scheme it seems
+      {"https://example.com/a b", false},
+      {"https://example.com/\n", false},
+      {"example.com", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string why;
+    EXPECT_EQ(ServiceConfig::CanOpen(c.url, why), c.opens);
+    EXPECT_EQ(why.empty(), c.opens) << why;
+  }
+}
+
 TEST_F(ServiceConfigFile, AWronglyShapedEntryIsOneErrorAndChangesNothing) {
   ASSERT_TRUE(Load(R"({"packageId": "com.kept", "links": {"privacyPolicy": "https://kept"}})")) << error;
   struct Case {
