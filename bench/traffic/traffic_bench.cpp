@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "bench/common/CityDrive.h"
 #include "bench/common/ShippedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +25,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/vehicle/CarController.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/VehicleControl.h"
 #include "game/traffic/AICarScript.h"
@@ -34,8 +37,12 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 1500;  // 30 simulated seconds
 double g_on = 0, g_off = 0, g_cars = 0, g_moved = 0, g_bare = 0;
-uint64_t g_digest = 0;
-int g_digestBodies = 0, g_digestAgents = 0;
+struct Digest {
+  const char* drive;
+  uint64_t hash;
+  int bodies, agents;
+};
+std::vector<Digest> g_digests;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -44,34 +51,64 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Where everything that moves stands after 100 simulated seconds of the Arrival level with all its
-// traffic driving: a hash of the exact bits of every body's and walker's position and rotation. A change
-// that keeps every path prints the same hash as the build before it. It runs first: a level run before it
-// in the same process would leave scene-wide traffic state behind.
+// Where everything that moves stands after 100 simulated seconds: the Arrival level with all its
+// traffic driving (one physics step a frame), and the free drive driven round the city at 60 frames a
+// second with the level's own switching of the traffic by distance. A hash of the exact bits of every
+// body's and walker's position and rotation: a change that keeps every path prints the same hashes as the
+// build before it. It runs first: a level run before it in the same process would leave scene-wide
+// traffic state behind.
 void BM_PositionsAfter100s(benchmark::State& state) {
+  const bool freeDrive = state.range(0) == 1;
   for (auto _ : state) {
     engine::Engine e;
     engine::Prefs::DeleteAll();
-    engine::Prefs::SetInt("CityMode", 1);
-    engine::Prefs::SetInt("ArrivalLevelID", 1);
-    engine::Prefs::SetInt("ArrivalHelp", 1);
+    if (freeDrive) {
+      engine::Prefs::SetInt("FirstRun", 3);
+      engine::Prefs::SetInt("CityMode", 4);
+      engine::Prefs::SetInt("CityFreePrompt", 1);
+    } else {
+      engine::Prefs::SetInt("CityMode", 1);
+      engine::Prefs::SetInt("ArrivalLevelID", 1);
+      engine::Prefs::SetInt("ArrivalHelp", 1);
+    }
     if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
       state.SkipWithError("Play2 did not load");
       return;
     }
-    e.Tick(kStep);
+    e.Tick(freeDrive ? 1.0f / 60.0f : kStep);
     LevelManager* level = LevelManager::StaticInstance.get();
     if (!level) {
       state.SkipWithError("Play2 has no level controller");
       return;
     }
-    for (auto& ref : level->carAIZone1)
-      if (ref) ref->SetActive(true);
-    level->carAIZone1.clear();
     auto start = Clock::now();
-    for (int i = 0; i < 5000; ++i) {
-      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
-      e.Tick(kStep);
+    if (freeDrive) {
+      engine::CarController* car = engine::PlayerVehicle::Get();
+      if (!car) {
+        state.SkipWithError("no player car in the free drive");
+        return;
+      }
+      bench::CityRoute route(car->transform().position(), car->transform().forward().z >= 0);
+      for (int i = 0; i < 100 * 60; ++i) {
+        if ((car = engine::PlayerVehicle::Get())) {
+          engine::Vec3 p = car->transform().position(), target = route.Target(p);
+          bench::Steering st = bench::SteerTowards(car->transform().InverseTransformPoint(target),
+                                                   std::hypot(p.x - target.x, p.z - target.z), car->speed);
+          car->control = engine::VehicleControl{};
+          car->control.steer = st.steer;
+          car->control.throttle = st.throttle;
+          car->control.brake = st.brake;
+        }
+        e.Tick(1.0f / 60.0f);
+      }
+    } else {
+      for (auto& ref : level->carAIZone1)
+        if (ref) ref->SetActive(true);
+      level->carAIZone1.clear();
+      for (int i = 0; i < 5000; ++i) {
+        if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+        e.Tick(kStep);
+      }
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     uint64_t h = 1469598103934665603ull;
@@ -83,19 +120,20 @@ void BM_PositionsAfter100s(benchmark::State& state) {
       std::memcpy(bytes, v, sizeof v);
       for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
     };
-    g_digestBodies = g_digestAgents = 0;
+    Digest d{freeDrive ? "free drive" : "Arrival level", 0, 0, 0};
     for (engine::Rigidbody* rb : engine::FindObjectsOfType<engine::Rigidbody>()) {
       mix(rb->transform());
-      ++g_digestBodies;
+      ++d.bodies;
     }
     for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
       mix(a->transform());
-      ++g_digestAgents;
+      ++d.agents;
     }
-    g_digest = h;
+    d.hash = h;
+    g_digests.push_back(d);
   }
 }
-BENCHMARK(BM_PositionsAfter100s)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PositionsAfter100s)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Microseconds a frame of one physics step, with the traffic driving or all of it switched off.
 void Run(benchmark::State& state, bool traffic, double& out) {
@@ -315,8 +353,8 @@ int main(int argc, char** argv) {
                 (g_counts.back().msPerSecond - g_counts.front().msPerSecond) /
                     (g_counts.back().cars - g_counts.front().cars),
                 g_counts.back().cars, g_counts.back().speedup);
-  if (g_digestBodies > 0)
-    std::printf("Positions after 100 s (%d bodies, %d walkers): %016llx\n", g_digestBodies, g_digestAgents,
-                static_cast<unsigned long long>(g_digest));
+  for (const Digest& d : g_digests)
+    std::printf("Positions after 100 s of the %s (%d bodies, %d walkers): %016llx\n", d.drive, d.bodies, d.agents,
+                static_cast<unsigned long long>(d.hash));
   return 0;
 }
