@@ -30,10 +30,11 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
   return World::Get().Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
 }
 
-Physics::RayGate::RayGate(Vec3 boxMin, Vec3 boxMax)
+Physics::RayGate::RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut)
     : min_{std::min(boxMin.x, boxMax.x), std::min(boxMin.y, boxMax.y), std::min(boxMin.z, boxMax.z)},
       max_{std::max(boxMin.x, boxMax.x), std::max(boxMin.y, boxMax.y), std::max(boxMin.z, boxMax.z)} {
-  objects_ = World::Get().ObjectsIn(min_, max_, generation_);
+  objects_ = World::Get().ObjectsIn(min_, max_, leaveOut, generation_);
+  leaveOut_ = leaveOut;
 }
 
 std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
@@ -46,8 +47,11 @@ std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction
   // The same end point the full cast uses; a segment with both ends in the box stays in it.
   bool within = len > 1e-9f && std::isfinite(len) && maxDistance > 0 && inside(origin) &&
                 inside(origin + direction / len * std::min(maxDistance, 1e6f));
-  if (!within || w.generation() != generation_)
-    return w.Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
+  if (!within || w.generation() != generation_) {
+    auto hits = w.Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
+    if (leaveOut_) std::erase_if(hits, [this](const RaycastHit& h) { return h.rigidbody == leaveOut_; });
+    return hits;
+  }
   return w.RaycastAmong(objects_, origin, direction, maxDistance, layerMask, hitTriggers);
 }
 

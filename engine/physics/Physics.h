@@ -37,9 +37,10 @@ class Physics {
   // Casts that all stay within one box (a car's sensor rays, say): the box is looked up in the world once
   // and each cast then tests only what the box holds. Every cast gives exactly what RaycastAll would;
   // one that leaves the box, or comes after a step or after colliders came or went, is cast in full.
+  // `leaveOut`, when given, is a body whose own colliders the casts pass by (the caster's own car).
   class RayGate {
    public:
-    RayGate(Vec3 boxMin, Vec3 boxMax);
+    RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr);
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                        int layerMask = kAllLayers, bool hitTriggers = false) const;
     // How many colliders' objects the box holds (bodies count once).
@@ -47,6 +48,7 @@ class Physics {
 
    private:
     Vec3 min_, max_;
+    const Rigidbody* leaveOut_ = nullptr;
     uint64_t generation_ = 0;
     std::vector<const void*> objects_;
   };

@@ -503,7 +503,8 @@ void World::Impl::EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyE
   e.obj->setFriction(0.6f);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (kind == Kind::Trigger) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  // Riding triggers move every step; everything else waits for active bodies to come by.
+  // Static colliders and free triggers wait for active bodies to come by (riding triggers are a body's
+  // Riders object, not their own).
   e.obj->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   e.obj->setCollisionFlags(flags);
   SetTag(e.obj.get(), kind, body, &e);
@@ -906,15 +907,19 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
 
 uint64_t World::generation() const { return impl_->generation; }
 
-std::vector<const void*> World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, uint64_t& generation) {
+std::vector<const void*> World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut,
+                                         uint64_t& generation) {
   if (impl_->structureDirty) impl_->SyncAll();
   struct Gather : btBroadphaseAabbCallback {
     std::vector<const void*> objects;
+    const Rigidbody* leaveOut;
     bool process(const btBroadphaseProxy* proxy) override {
-      objects.push_back(proxy->m_clientObject);
+      const Tag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!(leaveOut && t && t->kind == Kind::Body && t->body->rb == leaveOut)) objects.push_back(proxy->m_clientObject);
       return true;
     }
   } gather;
+  gather.leaveOut = leaveOut;
   impl_->broadphase.aabbTest(Bt(boxMin), Bt(boxMax), gather);
   generation = impl_->generation;
   return std::move(gather.objects);

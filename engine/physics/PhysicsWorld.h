@@ -41,7 +41,7 @@ class World {
                                   bool hitTriggers, bool nearestOnly);
   // The simulation objects whose bounds touch the box, for casts that stay inside it; `generation`
   // tells when the list goes stale (a step, colliders coming or going).
-  std::vector<const void*> ObjectsIn(Vec3 boxMin, Vec3 boxMax, uint64_t& generation);
+  std::vector<const void*> ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, uint64_t& generation);
   uint64_t generation() const;
   // Raycast against `objects` only (from ObjectsIn, still current).
   std::vector<RaycastHit> RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,

@@ -187,7 +187,7 @@ void AICarScript::Sensors() {
   cover(t.position(), right, sidewaySensorLength);
   cover(t.position(), -right, sidewaySensorLength);
   const Vec3 margin{0.5f, 0.5f, 0.5f};
-  const engine::Physics::RayGate gate(lo - margin, hi + margin);
+  const engine::Physics::RayGate gate(lo - margin, hi + margin, rigid.get());
   auto obstacle = [&](Vec3 origin, Vec3 direction, float length, bool& mark) -> int {
     if (!Cast(gate, origin, direction, length, hit)) return 0;  // nothing: the mark stays
     if (hit.collider->CompareTag("road")) {

@@ -204,6 +204,23 @@ TEST_F(RayGateTest, CastsInsideTheBoxGiveWhatTheFullCastGives) {
   }
 }
 
+TEST_F(RayGateTest, TheLeftOutBodyIsPassedByInsideAndOutsideTheBox) {
+  Street();
+  Steps(1);
+  const Rigidbody* car = GameObject::Find("Car")->GetComponent<Rigidbody>();
+  const Physics::RayGate gate({-10, -1, -10}, {10, 4, 20}, car);
+  const Physics::RayGate small({-1, 0, -1}, {1, 2, 1}, car);
+  for (const Physics::RayGate* g : {&gate, &small}) {
+    auto full = Physics::RaycastAll({0, 1.7f, 0}, {0, 0, 1}, 15);
+    ASSERT_FALSE(full.empty());  // the roof
+    std::erase_if(full, [car](const RaycastHit& h) { return h.rigidbody == car; });
+    EXPECT_TRUE(full.empty());
+    EXPECT_TRUE(g->RaycastAll({0, 1.7f, 0}, {0, 0, 1}, 15).empty());
+    ExpectSame(g->RaycastAll({0, 1, 0}, {1, 0, 0}, 9), Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, 9));  // the wall
+    EXPECT_EQ(g->RaycastAll({0, 1, 4}, {-1, 0, 0}, 9).size(), 1u);  // the walker's body is still there
+  }
+}
+
 TEST_F(RayGateTest, ACastLeavingTheBoxOrAfterAStepIsCastInFull) {
   Street();
   Steps(1);
