@@ -305,14 +305,12 @@ def build_scene(levels):
     icon_root = ids()
     top = obj("Top", ui.id("topElement"), comps=[ui_rect(stretch=True)], children=[
         # Below the banner ad, which takes the top of the screen.
-        obj("TimeBox", ui.id("clockObj"), comps=[ui_rect((0.5, 1), (0, -150), (300, 90)), ui_image((0, 0, 0, 0.5))],
+        # The clock and the health bar where the city's are.
+        obj("TimeBox", ui.id("clockObj"), comps=[kit.clock_rect(), ui_image((0, 0, 0, 0.5))],
             children=[
-            ui.label("Time", "00:00", (0.5, 0.5), (-30, 0), "time1Text", (200, 80), 48),
-            ui.label("Milli", ":00", (0.5, 0.5), (100, 0), "time2Text", (70, 50), 28)]),
-        obj("HealthBase", comps=[ui_rect((0, 1), (240, -60), (360, 44)), ui_image((0, 0, 0, 0.6))], children=[
-            obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.2, 1), cid=ui.id("healthImage"),
-                                                                     imageType=3, fillMethod=0, fillAmount=1.0)]),
-            obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 28)])]),
+            ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "time1Text", (180, 70), 40),
+            ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "time2Text", (60, 50), 28)]),
+        kit.health_bar("HealthBase", None, "HealthBar", ui.id("healthImage")),
         ui.button("PauseButton", "OnClickButtonPause", *kit.hud_slot("Pause"), "Pause", component="DinoUIController"),
         ui.button("ViewButton", "ChangeCamera", *kit.hud_slot("View"), "View", target=gm,
                   component="DinoGameManager"),

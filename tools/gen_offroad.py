@@ -365,6 +365,12 @@ def mission_objects(m, ids):
 # ---------------------------------------------------------------- HUD helpers
 
 
+# The off-road HUD has no Reset and no gear button: their row of the kit's column is closed, so View, Door,
+# Music and Horn sit right under Pause.
+HUD_CLOSED_ROWS = (1,)
+CLOCK_W = 340  # "00 : 00 : 00"
+
+
 class OffUi(home.HomeUi):
     def panel_box(self, name, key, children, active=False, size=(1100, 800)):
         """A dimmed full-screen layer with a panel in the middle."""
@@ -384,7 +390,7 @@ class OffUi(home.HomeUi):
     def hud(self, name, handler, slot, label, target, key=None, component=None):
         """A HUD button of the kit, in its slot of the right-hand column as in the city."""
         return kit.hud_button(name, self.id(key) if key else None, slot, label,
-                              [call(target, handler, None, component)])
+                              [call(target, handler, None, component)], closed_rows=HUD_CLOSED_ROWS)
 
 
 def touch_controls(sc, ui, seated=True):
@@ -491,14 +497,11 @@ def build_missions():
                                              {"type": "DriverWalk", "view": ref(cam)}], children=[
             obj("Knob", knob, comps=[ui_rect((0.5, 0.5), (0, 0), (120, 120)), ui_image((1, 1, 1, 0.7), raycastTarget=False)]),
             obj("Hint", comps=[ui_rect((0, 1), (560, 40), (900, 60)), ui_text("Walk to your vehicle, then press Door", 34)])]),
-        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -150), (420, 90), [
-            ui.text("Clock", "00 : 00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
+        obj("TimeBase", ui.id("timeBase"), comps=[kit.clock_rect(CLOCK_W), ui_image((0, 0, 0, 0.5), raycastTarget=False)],
+            children=[ui.text("Clock", "00 : 00 : 00", (0.5, 0.5), (0, 0), (CLOCK_W - 20, 70), 40, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
-        hud_box("Comfort", "Comfertbar", (0, 1), (330, -60), (360, 50), active=False, children=[
-            obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
-            obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
-                                                              fillMethod=0, fillAmount=1.0)])]),
+        kit.health_bar("Comfort", ui.id("Comfertbar"), "Bar", ui.id("helthbar"), active=False),
         ui.hud("Horn", "Play", "Horn", "Horn", horn, key="horn", component="AudioSource"),
         ui.hud("Pause", "Pause", "Pause", "Pause", pause_sr, key="pause", component="PauseScript"),
         ui.hud("Camera", "ChangeCamera", "View", "View", cam, component="VehicleCamera"),
@@ -507,7 +510,7 @@ def build_missions():
     ]
     hud[-1]["active"] = False
     door = ids()
-    hud.append(kit.hud_button("DoorButton", door, "Door", "Door", [call(door, "door")], extra=[
+    hud.append(kit.hud_button("DoorButton", door, "Door", "Door", [call(door, "door")], closed_rows=HUD_CLOSED_ROWS, extra=[
         {"type": "doorAction", "vehiclecamera": ref(cam), "joystickControl": ref(joystick),
          "openSound": "door_open", "closeSound": "door_close"}]))
 
@@ -527,7 +530,7 @@ def build_missions():
         ui.btn("Level", "Level", (0, 70), "Missions", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Next", "next", (340, 70), "Next", complete_sr, key="nextButton", anchor=(0.5, 0),
                component="completeScript"),
-        obj("Claim", claim, comps=[ui_rect((0.5, 0), (0, 190), (360, 90)), ui_image((0.2, 0.7, 0.3, 1)),
+        obj("Claim", claim, comps=[ui_rect((0.5, 0), (0, 190), (360, 90)), kit.styled_image((0.2, 0.7, 0.3, 1)),
                                    {"type": "Button", "onClick": [call(claim, "buttonIndexShow", 13, "RewardedAdController")]},
                                    {"type": "RewardedAdController"}],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("x2 Reward", 36)])]),
@@ -581,7 +584,9 @@ def build_missions():
         ui.text("Number", "01", (0.5, 0.45), (0, 0), (300, 100), 72, "levelnoShow")])
     music, music_roots, music_fields = play2_music.music_objects(ui, lm)
     sc.objects += music_roots
-    sc.objects.append(kit.canvas("HUD", hud + [complete, fail] + continues + [pause, loading] + music))
+    # The dialogs that need an answer are drawn over every panel, the music player's among them: a crash or a
+    # fall can end the mission while the music panel shows.
+    sc.objects.append(kit.canvas("HUD", hud + music + [complete, fail] + continues + [pause, loading]))
     sc.objects.append(obj("PauseScript", pause_sr, comps=[{
         "type": "PauseScript", "box": ref(R["pauseBox"]), "Steer": ref(R["Steer"]), "arrowButton": ref(R["arrowButton"]),
         "PausedText": ref(R["PausedText"]), "Soundon_off": ref(R["Soundon_off"]), "controlObjs": ref(R["Controls"])}]))
@@ -652,14 +657,11 @@ def build_free():
 
     hud = [
         obj("Controls", ui.id("Controls"), comps=[ui_rect(stretch=True)], children=[touch]),
-        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -150), (420, 90), [
-            ui.text("Clock", "00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
+        obj("TimeBase", ui.id("timeBase"), comps=[kit.clock_rect(), ui_image((0, 0, 0, 0.5), raycastTarget=False)],
+            children=[ui.text("Clock", "00 : 00", (0.5, 0.5), (0, 0), (240, 70), 40, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
-        hud_box("HealthBase", "HealthBAse", (0, 1), (330, -60), (360, 50), [
-            obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
-            obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
-                                                              fillMethod=0, fillAmount=1.0)])]),
+        kit.health_bar("HealthBase", ui.id("HealthBAse"), "Bar", ui.id("helthbar")),
         ui.hud("Horn", "Play", "Horn", "Horn", horn, key="horn", component="AudioSource"),
         ui.hud("Pause", "mypause", "Pause", "Pause", fm, key="pause"),
         ui.hud("Camera", "ChangeCamera", "View", "View", cam, component="VehicleCamera"),
@@ -723,7 +725,8 @@ def build_free():
                   children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
     music, music_roots, music_fields = play2_music.music_objects(ui, fm)
     sc.objects += music_roots
-    sc.objects.append(kit.canvas("HUD", hud + continues + [fail, pause, prompt, loading] + music))
+    # The dialogs that need an answer are drawn over every panel, the music player's among them.
+    sc.objects.append(kit.canvas("HUD", hud + music + continues + [fail, pause, prompt, loading]))
     sc.objects.append(obj("FailScript", fail_sr, comps=[{"type": "FailScript"}]))
     keys = ["helthbar", "TimeValueShow1", "DistanceValue", "CashValue", "SpeedvalueTxt", "horn", "pause", "speedtext",
             "timeBase", "HealthBAse", "Controls", "FailBox2", "ClaimButton", "_loadingScreen", "LastPosition",

@@ -230,7 +230,7 @@ def build_garage(assets, models, names, prices):
               G("Next", "RightArrow", (1, 0.5), (-110, 0), ">", key="next", size=(140, 160))]
     R["LeftArrowObject"], R["RightArrowObject"] = R["prev"], R["next"]
 
-    slots = home.ladder_slots(ui, gp, "GaragePage", BUTTON)
+    slots = home.ladder_slots(ui, gp, "GaragePage", BUTTON, pictures=["side_" + m[0] for m in models])
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("coinShowupgrade"),
         G("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90))] + slots, color=PANEL)

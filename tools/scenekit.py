@@ -205,9 +205,40 @@ HUD_SLOTS = {"Pause": (-120, -60), "Reset": (-120, -200), "View": (-120, -340), 
              "Settings": (-380, -60), "Gear": (-380, -200), "Door": (-380, -340), "Horn": (-380, -480)}
 
 
-def hud_slot(name):
-    """The anchor and position of the HUD button `name` (a key of HUD_SLOTS)."""
-    return (1, 1), HUD_SLOTS[name]
+HUD_ROW_STEP = 140
+
+
+def hud_slot(name, closed_rows=()):
+    """The anchor and position of the HUD button `name` (a key of HUD_SLOTS). `closed_rows` are the rows (0 at
+    the top) a scene has no button in: the rows under them move up, so the column keeps no gap."""
+    x, y = HUD_SLOTS[name]
+    row = round((-60 - y) / HUD_ROW_STEP)
+    if row in closed_rows:
+        raise ValueError("the HUD slot %s is in a closed row" % name)
+    return (1, 1), (x, y + HUD_ROW_STEP * sum(1 for r in closed_rows if r < row))
+
+
+# The health bar and the level clock, placed the same way in every driving scene: the bar at the top left with
+# its caption on it, the clock's box under the banner ad in the middle (as wide as its text needs).
+HUD_HEALTH = ((0, 1), (220, -60), (320, 40))
+HUD_HEALTH_FILL = (0.2, 0.9, 0.2, 1)
+HUD_CLOCK_ANCHOR, HUD_CLOCK_POS, HUD_CLOCK_HEIGHT = (0.5, 1), (0, -160), 80
+
+
+def health_bar(name, oid, bar_name, bar_id, active=None, label=True):
+    """The HUD kit's health bar: a dark base, the fill image (`bar_id`, filled 0..1) and its caption."""
+    anchor, pos, size = HUD_HEALTH
+    children = [obj(bar_name, comps=[ui_rect(stretch=True), ui_image(HUD_HEALTH_FILL, cid=bar_id, imageType=3,
+                                                                       fillMethod=0, fillAmount=1.0)])]
+    if label:
+        children.append(obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 26)]))
+    return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, size),
+                                                ui_image((0, 0, 0, 0.6), raycastTarget=False)], children=children)
+
+
+def clock_rect(width=260):
+    """The RectTransform of the level clock's box."""
+    return ui_rect(HUD_CLOCK_ANCHOR, HUD_CLOCK_POS, (width, HUD_CLOCK_HEIGHT))
 
 
 def styled_image(color=HUD_BUTTON, cid=None):
@@ -215,9 +246,9 @@ def styled_image(color=HUD_BUTTON, cid=None):
     return ui_image(color, "Button", cid=cid)
 
 
-def hud_button(name, oid, slot, label, calls, active=None, extra=(), font=36):
-    """A styled HUD button in its slot of the right-hand column (see HUD_SLOTS)."""
-    anchor, pos = hud_slot(slot)
+def hud_button(name, oid, slot, label, calls, active=None, extra=(), font=36, closed_rows=()):
+    """A styled HUD button in its slot of the right-hand column (see HUD_SLOTS and hud_slot)."""
+    anchor, pos = hud_slot(slot, closed_rows)
     return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, HUD_BUTTON_SIZE), styled_image(),
                                                 {"type": "Button", "onClick": list(calls)}] + list(extra),
                children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, font)])])

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the game itself, off-screen at 1280 x 720: it plays flows of
 # tests/e2e/screens/ (each run by ctest too) and keeps the picture FLOW.png that flow FLOW takes: the
-# home menu, both garages, a city level by day and by night, the result and fail boxes, an off-road mission
-# at its passenger gate, the off-road free drive, a Hunting level of the dinosaur mode and its fail box;
+# home menu, both garages, a city level by day and by night, the result and fail boxes, the off-road mission
+# page, an off-road mission at its passenger gate, its complete and fail boxes, the off-road free drive, the
+# dinosaur level page, a Hunting level of the dinosaur mode and its fail box;
 # then stitches them into one sheet, docs/screenshots/sheet.png (tools/contact_sheet.py).
 # usage: tools/screenshots.sh [GAME] [FLOW...]   (default build/bin/game and the flows of FLOWS below)
 set -euo pipefail
@@ -10,7 +11,8 @@ cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/bin/game}")
 shift || true
 flows=("$@")
-FLOWS=(home garage offroad_garage level city_night result fail offroad offroad_free_drive dino dino_time_up_fail)
+FLOWS=(home garage offroad_garage level city_night result fail mission_page offroad offroad_complete offroad_fail
+       offroad_free_drive dino_level_page dino dino_time_up_fail)
 [ ${#flows[@]} -gt 0 ] || flows=("${FLOWS[@]}")
 out=$PWD/docs/screenshots
 mkdir -p "$out"
@@ -35,7 +37,9 @@ done
 # The sheet: every picture of this run, captioned with what it shows.
 declare -A caption=([home]="Home" [garage]="City garage" [offroad_garage]="Off-road garage"
   [level]="City level, day" [city_night]="City level, night" [result]="City result box" [fail]="City fail box"
-  [offroad]="Off-road mission" [offroad_free_drive]="Off-road free drive" [dino]="Dinosaur level"
+  [mission_page]="Off-road mission page" [offroad]="Off-road mission" [offroad_complete]="Off-road complete box"
+  [offroad_fail]="Off-road fail box" [offroad_free_drive]="Off-road free drive"
+  [dino_level_page]="Dinosaur level page" [dino]="Dinosaur level"
   [dino_time_up_fail]="Dinosaur fail box")
 items=()
 for flow in "${flows[@]}"; do
