@@ -141,7 +141,9 @@ float AICarScript::WheelSpeed(float radius, float rpm) { return std::nearbyint(r
 void AICarScript::Move() {
   if (const engine::WheelCollider* rear = wheelRL.get())
     currentSpeed = WheelSpeed(rear->radius, rear->rpm());
-  if (currentSpeed > topSpeed || inSector || isBreaking) {
+  // Something held in the braking trigger ahead (a car in the lane) takes the motor off too, so a car
+  // behind brakes to keep its distance instead of pushing against it.
+  if (currentSpeed > topSpeed || inSector || isBreaking || isBreakFront) {
     SetRearMotor(currentSpeed < kCreepSpeed && isBreaking ? maxTorque : 0);
     if (isBreakFront) SetRearBrakes(decellarationSpeed);
   } else {
