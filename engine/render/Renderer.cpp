@@ -27,6 +27,10 @@ bool Renderer::Init(std::string& error) {
     error = "the world's shaders: " + error;
     return false;
   }
+  if (!sky_.Init(error)) {
+    error = "the sky's shaders: " + error;
+    return false;
+  }
   if (!ui_.Init(error)) {
     error = "the UI's shaders: " + error;
     return false;
@@ -70,6 +74,7 @@ void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fu
   glScissor(std::max(x, 0), std::max(y, 0), std::min(w, fullWidth - std::max(x, 0)), std::min(h, fullHeight - std::max(y, 0)));
   glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  sky_.Draw(camera, aspect, light.sky, light.daylight);
   scene_.Draw(camera, aspect, light);
   stats_.instances += scene_.lastInstances();
   stats_.drawCalls += scene_.lastDrawCalls();

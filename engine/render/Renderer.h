@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ class Renderer {
   void DrawWorldInto(const Camera& camera, Rect pixels, float aspect, int fullWidth, int fullHeight);
 
   SceneRenderer scene_;
+  SkyGradient sky_;
   UiRenderer ui_;
   RenderStats stats_;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

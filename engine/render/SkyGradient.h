@@ -1,0 +1,33 @@
+// The sky behind the world: one full-viewport triangle shading from the horizon (the sky colour the
+// fog also fades to, so far shapes melt into it) up to a deeper zenith, by the camera's view
+// direction. Drawn before the world, without depth; orthographic cameras (the minimaps) keep the
+// flat clear colour.
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+class Camera;
+
+class SkyGradient {
+ public:
+  SkyGradient() = default;
+  ~SkyGradient();
+  SkyGradient(const SkyGradient&) = delete;
+  SkyGradient& operator=(const SkyGradient&) = delete;
+
+  bool Init(std::string& error);
+  // aspect <= 0 uses the camera's own; daylight 1 day, 0 night.
+  void Draw(const Camera& camera, float aspect, Color horizon, float daylight);
+
+ private:
+  GlProgram program_;
+  GLint uCorners_ = -1, uHorizon_ = -1, uZenith_ = -1;
+  GLuint vao_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace engine
