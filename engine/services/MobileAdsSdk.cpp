@@ -63,7 +63,12 @@ bool MobileAdsSdk::IsInitialized() { return State().initialized; }
 void MobileAdsSdk::Load(AdKind kind, std::string_view unit) {
   State().units[static_cast<int>(kind)] = std::string(unit);
   AdNetwork::CountLoad(kNet, kind);
-  if (AdNetwork::Fills(kNet, kind)) {
+  if (AdNetwork::Get(kNet, kind) == AdScript::Empty) {
+    Later([kind](MobileAdsListener& l) {
+      AdNetwork::SetLoaded(kNet, kind, false);
+      l.OnAdLoadEmpty(kind);
+    });
+  } else if (AdNetwork::Fills(kNet, kind)) {
     std::string info = fmt::format("{{ \"adapter\": \"{}\", \"unit\": \"{}\" }}", kProductName, unit);
     Later([kind, info](MobileAdsListener& l) {
       AdNetwork::SetLoaded(kNet, kind, true);
@@ -133,7 +138,9 @@ void MobileAdsSdk::LoadNativeOverlay(std::string_view unit, const NativeTemplate
   AdNetwork::CountLoad(kNet, AdKind::Native);
   std::shared_ptr<NativeOverlayAd> ad;
   std::optional<AdError> error;
-  if (AdNetwork::Fills(kNet, AdKind::Native)) {
+  if (AdNetwork::Get(kNet, AdKind::Native) == AdScript::Empty) {
+    // neither an ad nor an error
+  } else if (AdNetwork::Fills(kNet, AdKind::Native)) {
     ad = std::make_shared<NativeOverlayAd>();
     ad->responseInfo = fmt::format("{{unit: {}, media: {}, adChoices: {}, adapter: {}}}", unit,
                                    options.landscapeMedia ? "landscape" : "any", options.adChoicesCorner, kProductName);

@@ -32,6 +32,8 @@ class MobileAdsListener {
   virtual void OnAppStateChanged(AppState) {}
   virtual void OnAdLoaded(AdKind, const std::string& /*responseInfo*/) {}
   virtual void OnAdLoadFailed(AdKind, const AdError&) {}
+  // The load's completion came with neither an ad nor an error.
+  virtual void OnAdLoadEmpty(AdKind) {}
   virtual void OnAdPaid(AdKind, int64_t /*micros*/, const std::string& /*currency*/) {}
   virtual void OnAdImpressionRecorded(AdKind) {}
   virtual void OnAdClicked(AdKind) {}

@@ -12,6 +12,7 @@
 #include "game/menus/VehicleCustomization.h"
 #include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
 
 using engine::Prefs;
@@ -243,7 +244,7 @@ void GarageuiController::Reflect(engine::TypeBuilder<GarageuiController>& t) {
 }
 
 void GarageuiController::Update() {
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) BacktoHome();
+  if (BackKey::Pressed()) BacktoHome();
 }
 
 void GarageuiController::BacktoHome() {

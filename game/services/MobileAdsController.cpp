@@ -12,11 +12,13 @@
 #include "engine/device/Device.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AttributionSdk.h"
+#include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 #include "game/services/ConnectInternetManager.h"
 #include "game/services/RemoteConfig.h"
 
 using engine::AdKind;
+using Orbelt::Bridge::AdPlayHold;
 using Orbelt::Bridge::AdsEvent;
 using Orbelt::Bridge::BridgeController;
 
@@ -60,6 +62,15 @@ void MobileAdsController::Reflect(engine::TypeBuilder<MobileAdsController>& t) {
 void MobileAdsController::Awake() {
   instance = this;
   engine::MobileAdsSdk::SetListener(this);
+}
+
+void MobileAdsController::SyncPlayHold() {
+  if (IsFullScreenAdShowing()) AdPlayHold::Begin(AdPlayHold::Reason::MobileAdsFullScreen);
+  else AdPlayHold::End(AdPlayHold::Reason::MobileAdsFullScreen);
+}
+
+void MobileAdsController::OnDisable() {
+  if (AdPlayHold::Held(AdPlayHold::Reason::MobileAdsFullScreen)) AdPlayHold::End(AdPlayHold::Reason::MobileAdsFullScreen);
 }
 
 void MobileAdsController::OnDestroy() {
@@ -110,6 +121,8 @@ bool MobileAdsController::IsAppOpenAdAvailable() const {
 void MobileAdsController::ShowAppOpenAd(std::string_view placement) {
   BridgeController* facade = Facade();
   if (!facade || facade->testGame || !RemoteConfig::instance) return;
+  // Never over an ad that is still on screen (a video the player went out and back during).
+  if (facade->IsFullScreenAdShowing()) return;
   auto* net = Quorvyn::ConnectInternetManager::instance.get();
   if (!facade->isCheckAppServices || !BridgeController::CanShowAOA() || !BridgeController::CanShowAds() || !net ||
       !net->isOnline)
@@ -118,6 +131,7 @@ void MobileAdsController::ShowAppOpenAd(std::string_view placement) {
     placementAOA = std::string(placement);
     engine::Log::Info("Show AOA");
     isShowingAppOpenAd = true;
+    SyncPlayHold();
     engine::MobileAdsSdk::Show(AdKind::AppOpen, placementAOA);
     return;
   }
@@ -195,6 +209,14 @@ void MobileAdsController::OnAdLoadFailed(AdKind kind, const engine::AdError& err
   }
 }
 
+void MobileAdsController::OnAdLoadEmpty(AdKind kind) {
+  // Nothing held, nothing to retry: the answer is only reported.
+  if (kind == AdKind::AppOpen)
+    engine::Log::Error("Unexpected error: App open ad load event fired with  null ad and null error.");
+  else if (kind == AdKind::Interstitial)
+    engine::Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
+}
+
 void MobileAdsController::OnAdPaid(AdKind kind, int64_t micros, const std::string& currency) {
   if (kind == AdKind::AppOpen) {
     engine::Log::Info("App open ad paid {} {}.", micros, currency);
@@ -237,6 +259,7 @@ void MobileAdsController::OnAdFullScreenClosed(AdKind kind) {
   if (kind == AdKind::AppOpen) {
     engine::Log::Info("App open ad full screen content closed.");
     isShowingAppOpenAd = false;
+    SyncPlayHold();
     DestroyAppOpenAd();
     if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
     RequestAndLoadAppOpenAd();
@@ -249,6 +272,7 @@ void MobileAdsController::OnAdFullScreenFailed(AdKind kind, const engine::AdErro
   if (kind == AdKind::AppOpen) {
     engine::Log::Error("App open ad failed to open full screen content with error : {}", error.ToString());
     isShowingAppOpenAd = false;
+    SyncPlayHold();
     DestroyAppOpenAd();
     BridgeController* facade = Facade();
     if (facade) facade->ShouldSkipAppOpenAd = false;
@@ -310,6 +334,8 @@ void MobileAdsController::ShowInterAds(std::string_view placement, engine::Callb
   if (IsInterAdsReady()) {
     engine::Log::Info("Showing interstitial ad.");
     if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = true;
+    isShowingInterAd_ = true;
+    SyncPlayHold();
     PresentInterstitial();
     return;
   }
@@ -319,6 +345,8 @@ void MobileAdsController::ShowInterAds(std::string_view placement, engine::Callb
 
 void MobileAdsController::OnInterstitialClosed() {
   engine::Log::Info("Interstitial ad full screen content closed.");
+  isShowingInterAd_ = false;
+  SyncPlayHold();
   if (BridgeController* facade = Facade()) facade->lastTimeShowAd = facade->lastTimeShowAdIngame = engine::Time::time();
   StartCoroutine(InvokeAction());
   if (callbackInterOnDone) std::exchange(callbackInterOnDone, nullptr)->Invoke();
@@ -330,6 +358,8 @@ void MobileAdsController::OnInterstitialClosed() {
 
 void MobileAdsController::OnInterstitialFailedToShow(std::string_view errorMessage) {
   engine::Log::Error("Interstitial ad failed to open full screen content with error : {}", errorMessage);
+  isShowingInterAd_ = false;
+  SyncPlayHold();
   if (BridgeController* facade = Facade())
     facade->LogAdsEvent(AdsEvent::InterDirectFail, placementInter, fmt::format("error_code_{}", errorMessage));
   StartCoroutine(InvokeAction());

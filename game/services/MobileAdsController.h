@@ -53,7 +53,11 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   static void Reflect(engine::TypeBuilder<MobileAdsController>& t);
   void Awake() override;
   void OnDestroy() override;
+  void OnDisable() override;
   void Update() override;
+
+  // The app-open ad or the fallback interstitial is on screen.
+  bool IsFullScreenAdShowing() const { return isShowingAppOpenAd || isShowingInterAd_; }
 
   void InitializeAds();
   bool isDoneRequest() const { return isDoneRequest_; }
@@ -82,6 +86,7 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   void OnAppStateChanged(engine::AppState state) override;
   void OnAdLoaded(engine::AdKind kind, const std::string& responseInfo) override;
   void OnAdLoadFailed(engine::AdKind kind, const engine::AdError& error) override;
+  void OnAdLoadEmpty(engine::AdKind kind) override;
   void OnAdPaid(engine::AdKind kind, int64_t micros, const std::string& currency) override;
   void OnAdImpressionRecorded(engine::AdKind kind) override;
   void OnAdClicked(engine::AdKind kind) override;
@@ -98,7 +103,10 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
 
  private:
   engine::Routine InvokeAction();
+  // The game stands still while one of this network's full-screen ads is on screen.
+  void SyncPlayHold();
   bool isDoneRequest_ = false;
+  bool isShowingInterAd_ = false;
   // ShouldSkipAppOpenAd as it was when the app went to the background.
   bool skipWhenLeft_ = false;
 };

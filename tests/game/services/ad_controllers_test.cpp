@@ -267,6 +267,124 @@ TEST_F(AdControllers, ARewardedVideoClosedByThePlayerEarnsOnlyAfterItsLength) {
   }
 }
 
+TEST_F(AdControllers, AFullScreenAdKeepsTheSkipFlagAndTheAppOpenAdAwayThroughTripsOutOfTheApp) {
+  struct Case {
+    const char* name;
+    void (*show)(AdRig&, int& earned);
+  };
+  const Case cases[] = {
+      {"rewarded video",
+       [](AdRig& f, int& earned) {
+         f.facade->ShowRewarded("reward", engine::MakeCallback([&earned] { ++earned; }), nullptr);
+       }},
+      {"mediation interstitial", [](AdRig& f, int&) { f.facade->ShowInterstitial("win", nullptr, nullptr); }},
+      {"fallback interstitial",
+       [](AdRig& f, int&) {
+         AdNetwork::Set(AdNetworkId::Mediation, AdKind::Interstitial, AdScript::None);
+         AdNetwork::SetLoaded(AdNetworkId::Mediation, AdKind::Interstitial, false);
+         f.facade->ShowInterstitial("win", nullptr, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdRig f;
+    f.StartBoth();
+    f.facade->isLoadGameSuccess = true;
+    f.network->isOnline = true;
+    AdNetwork::SetAutoClose(false);
+    int earned = 0;
+    c.show(f, earned);
+    f.Frames(2);
+    ASSERT_TRUE(f.facade->IsFullScreenAdShowing());
+    int shows = AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen);
+    for (int trip = 0; trip < 2; ++trip) {
+      f.t.engine.SetPaused(true);
+      f.Frames(1);
+      f.t.engine.SetPaused(false);
+      f.Frames(3);
+      EXPECT_TRUE(f.facade->ShouldSkipAppOpenAd) << "trip " << trip;
+    }
+    EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen), shows);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    f.Seconds(6);
+    engine::AdScreen::CloseFullScreen();
+    f.Frames(4);
+    EXPECT_FALSE(f.facade->IsFullScreenAdShowing());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    if (std::string(c.name) == "rewarded video") EXPECT_EQ(earned, 1);
+    EXPECT_FALSE(f.facade->ShouldSkipAppOpenAd);
+    // Now the next return may bring it.
+    f.t.engine.SetPaused(true);
+    f.Frames(1);
+    f.t.engine.SetPaused(false);
+    f.Frames(3);
+    EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen), shows + 1);
+    engine::AdScreen::CloseFullScreen();
+    f.Frames(2);
+  }
+}
+
+TEST_F(AdControllers, MediationAppOpenPartStartsOnlyWithAUnit) {
+  StartBoth();
+  mediation->InitializeAOAAds();  // no unit: never starts
+  Frames(2);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+
+  mediation->AoaAdUnitId = "00aa11bb22cc33dd";
+  int answered = 0;
+  mediation->InitializeAOAAds();
+  mediation->DoneFirstRequest(engine::MakeCallback([&] { ++answered; }));
+  EXPECT_EQ(answered, 0);
+  Frames(2);
+  EXPECT_EQ(answered, 1);
+  ASSERT_TRUE(mediation->IsAOAAvailable());
+  // Not while the skip flag is set; then shown, holding the flag and the game until it closes.
+  facade->ShouldSkipAppOpenAd = true;
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+  facade->ShouldSkipAppOpenAd = false;
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 1);
+  EXPECT_TRUE(facade->ShouldSkipAppOpenAd);
+  EXPECT_TRUE(facade->IsFullScreenAdShowing());
+  Frames(4);  // auto close
+  EXPECT_FALSE(facade->ShouldSkipAppOpenAd);
+  EXPECT_FALSE(facade->IsFullScreenAdShowing());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::Mediation, AdKind::AppOpen), 2) << "reloaded after the close";
+
+  // Failed loads retry after 2, 4, 8 s, counted from each failure's answer a frame after its request.
+  AdNetwork::Set(AdNetworkId::Mediation, AdKind::AppOpen, AdScript::None);
+  AdNetwork::SetLoaded(AdNetworkId::Mediation, AdKind::AppOpen, false);
+  mediation->LoadAOA();
+  std::vector<float> at = LoadTimes(AdNetworkId::Mediation, AdKind::AppOpen, 15);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_EQ(Gaps(at), (std::vector<float>{4 + kStep, 8 + kStep}));
+}
+
+bool LoggedError(const std::string& text) {
+  for (const auto& line : engine::Log::Captured())
+    if (line.level == engine::LogLevel::Error && line.text == text) return true;
+  return false;
+}
+
+TEST_F(AdControllers, LoadsAnsweredWithNeitherAnAdNorAnErrorAreReportedOnly) {
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::AppOpen, AdScript::Empty);
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Interstitial, AdScript::Empty);
+  StartBoth();
+  EXPECT_TRUE(LoggedError("Unexpected error: App open ad load event fired with  null ad and null error."));
+  EXPECT_TRUE(LoggedError("Unexpected error: Interstitial load event fired with null ad and null error."));
+  EXPECT_FALSE(mobile->IsAppOpenAdAvailable());
+  EXPECT_FALSE(mobile->IsInterAdsReady());
+  EXPECT_FALSE(mobile->failedToLoadAOA) << "no retry: it was no failure";
+  int loads = AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Interstitial);
+  Seconds(70);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Interstitial), loads);
+  EXPECT_EQ(Sent("ad_inter_admob_fail"), 0u);
+}
+
 // ---- The app-open ad on return to the foreground ----
 
 TEST_F(AdControllers, AppOpenAdOnReturn) {
