@@ -62,6 +62,10 @@ Color Renderer::SkyColor() {
   return c;
 }
 
+Color Renderer::SkyColorToward(Vec3 direction) {
+  return SkyGradient::Toward(SkyColor(), Daylight(), direction.Normalized().y);
+}
+
 float Renderer::Daylight() { return 1 - Clamp01(RenderSettings::ambientBlend()); }
 
 void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fullWidth, int fullHeight) {

@@ -46,6 +46,9 @@ class Renderer {
   static Camera* MainCamera();
   // The sky of the current skybox: day to night by "_Blend", times its "_Tint" when it has one.
   static Color SkyColor();
+  // What a perspective camera shows of the sky looking along `direction`: SkyColor() at and below
+  // the horizon, deeper overhead (SkyGradient).
+  static Color SkyColorToward(Vec3 direction);
   // 1 by day, 0 by night, from the environment lighting last recomputed (DynamicGI).
   static float Daylight();
 

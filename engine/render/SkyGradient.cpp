@@ -32,7 +32,19 @@ void main() {
 }
 )";
 
+// A deeper blue overhead by day; by night the zenith goes nearly black over a faintly lit horizon.
+Color Zenith(Color horizon, float daylight) {
+  float d = daylight < 0 ? 0 : (daylight > 1 ? 1 : daylight);
+  return {horizon.r * (0.12f + 0.33f * d), horizon.g * (0.16f + 0.42f * d), horizon.b * (0.3f + 0.58f * d), 1};
+}
+
 }  // namespace
+
+Color SkyGradient::Toward(Color horizon, float daylight, float up) {
+  float k = std::sqrt(up > 0 ? (up < 1 ? up : 1) : 0);
+  Color z = Zenith(horizon, daylight);
+  return {horizon.r + (z.r - horizon.r) * k, horizon.g + (z.g - horizon.g) * k, horizon.b + (z.b - horizon.b) * k, 1};
+}
 
 SkyGradient::~SkyGradient() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -63,13 +75,11 @@ void SkyGradient::Draw(const Camera& camera, float aspect, Color horizon, float 
     corners[3 * i + 1] = c[i].y;
     corners[3 * i + 2] = c[i].z;
   }
-  // A deeper blue overhead by day; by night the zenith goes nearly black over a faintly lit horizon.
-  float d = daylight < 0 ? 0 : (daylight > 1 ? 1 : daylight);
-  float k[3] = {0.12f + 0.33f * d, 0.16f + 0.42f * d, 0.3f + 0.58f * d};
+  Color zenith = Zenith(horizon, daylight);
   program_.Use();
   glUniform3fv(uCorners_, 3, corners);
   glUniform3f(uHorizon_, horizon.r, horizon.g, horizon.b);
-  glUniform3f(uZenith_, horizon.r * k[0], horizon.g * k[1], horizon.b * k[2]);
+  glUniform3f(uZenith_, zenith.r, zenith.g, zenith.b);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

@@ -19,6 +19,10 @@ class SkyGradient {
   SkyGradient(const SkyGradient&) = delete;
   SkyGradient& operator=(const SkyGradient&) = delete;
 
+  // The sky's colour looking along a direction whose (unit) height is `up`: the horizon's at and
+  // below it, deepening towards the zenith. What Draw shades each pixel with.
+  static Color Toward(Color horizon, float daylight, float up);
+
   bool Init(std::string& error);
   // aspect <= 0 uses the camera's own; daylight 1 day, 0 night.
   void Draw(const Camera& camera, float aspect, Color horizon, float daylight);
