@@ -1,5 +1,6 @@
 #include "engine/render/SkyGradient.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -9,27 +10,26 @@ namespace engine {
 
 namespace {
 
-// The triangle covers the viewport; each corner carries its view direction, interpolated unnormalised
-// (exact for a pinhole camera) and normalised per pixel.
+// Only the part of the view above the horizon is drawn (below it the clear colour is the horizon's
+// already), as bands across the screen whose corners carry the colour: a full-screen pass shaded per
+// pixel costs a software renderer several milliseconds a frame.
+constexpr int kBands = 12;
+
 const char* kVertex = R"(#version 330 core
-uniform vec3 uCorners[3];
-out vec3 vDir;
+uniform float uRowY[13];
+uniform vec3 uRowColor[13];
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vDir = uCorners[gl_VertexID];
-  gl_Position = vec4(p, 0.0, 1.0);
+  int row = gl_VertexID / 2;
+  vColor = uRowColor[row];
+  gl_Position = vec4(gl_VertexID % 2 == 0 ? -1.0 : 1.0, uRowY[row], 0.0, 1.0);
 }
 )";
 
 const char* kFragment = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float up = max(normalize(vDir).y, 0.0);
-  fragColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // A deeper blue overhead by day; by night the zenith goes nearly black over a faintly lit horizon.
@@ -52,9 +52,8 @@ SkyGradient::~SkyGradient() {
 
 bool SkyGradient::Init(std::string& error) {
   if (!program_.Build(kVertex, kFragment, error)) return false;
-  uCorners_ = program_.Uniform("uCorners");
-  uHorizon_ = program_.Uniform("uHorizon");
-  uZenith_ = program_.Uniform("uZenith");
+  uRowY_ = program_.Uniform("uRowY");
+  uRowColor_ = program_.Uniform("uRowColor");
   glGenVertexArrays(1, &vao_);
   ready_ = true;
   return true;
@@ -62,30 +61,35 @@ bool SkyGradient::Init(std::string& error) {
 
 void SkyGradient::Draw(const Camera& camera, float aspect, Color horizon, float daylight) {
   if (!ready_ || camera.orthographic) return;
-  if (aspect <= 0) aspect = camera.Aspect();
+  (void)aspect;  // the bands run across the whole width; the gradient depends on height alone
   float fov = camera.fieldOfView > 0.1f && camera.fieldOfView < 179 ? camera.fieldOfView : 60;
-  float ty = std::tan(fov * 0.5f * 3.14159265f / 180.0f), tx = ty * aspect;
+  float ty = std::tan(fov * 0.5f * 3.14159265f / 180.0f);
   const Transform& t = camera.transform();
-  Vec3 f = t.forward(), r = t.right(), u = t.up();
-  auto dir = [&](float x, float y) { return f + r * (x * tx) + u * (y * ty); };
-  Vec3 c[3] = {dir(-1, -1), dir(3, -1), dir(-1, 3)};
-  float corners[9];
-  for (int i = 0; i < 3; ++i) {
-    corners[3 * i] = c[i].x;
-    corners[3 * i + 1] = c[i].y;
-    corners[3 * i + 2] = c[i].z;
+  Vec3 f = t.forward(), u = t.up();
+  // Where the view's centre column crosses the horizon, in clip-space height.
+  float bottom = -1;
+  if (u.y > 1e-4f) bottom = std::max(-1.0f, -f.y / (ty * u.y));
+  else if (f.y < 0) return;  // looking down past the vertical: no sky in view
+  if (bottom >= 1) return;
+  float ys[kBands + 1], colours[3 * (kBands + 1)];
+  for (int i = 0; i <= kBands; ++i) {
+    float k = static_cast<float>(i) / kBands;
+    float y = bottom + (1 - bottom) * k * k;  // finer near the horizon, where the colour turns fastest
+    ys[i] = y;
+    Color c = Toward(horizon, daylight, (f + u * (y * ty)).Normalized().y);
+    colours[3 * i] = c.r;
+    colours[3 * i + 1] = c.g;
+    colours[3 * i + 2] = c.b;
   }
-  Color zenith = Zenith(horizon, daylight);
   program_.Use();
-  glUniform3fv(uCorners_, 3, corners);
-  glUniform3f(uHorizon_, horizon.r, horizon.g, horizon.b);
-  glUniform3f(uZenith_, zenith.r, zenith.g, zenith.b);
+  glUniform1fv(uRowY_, kBands + 1, ys);
+  glUniform3fv(uRowColor_, kBands + 1, colours);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBands + 1));
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

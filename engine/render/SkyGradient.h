@@ -1,7 +1,7 @@
-// The sky behind the world: one full-viewport triangle shading from the horizon (the sky colour the
-// fog also fades to, so far shapes melt into it) up to a deeper zenith, by the camera's view
-// direction. Drawn before the world, without depth; orthographic cameras (the minimaps) keep the
-// flat clear colour.
+// The sky behind the world: from the horizon (the sky colour the fog also fades to, so far shapes
+// melt into it) up to a deeper zenith, by the height of the camera's view direction. Drawn before
+// the world, without depth, over the part of the view above the horizon; orthographic cameras (the
+// minimaps) keep the flat clear colour.
 #pragma once
 #include <string>
 
@@ -29,7 +29,7 @@ class SkyGradient {
 
  private:
   GlProgram program_;
-  GLint uCorners_ = -1, uHorizon_ = -1, uZenith_ = -1;
+  GLint uRowY_ = -1, uRowColor_ = -1;
   GLuint vao_ = 0;
   bool ready_ = false;
 };
