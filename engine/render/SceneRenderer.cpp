@@ -30,16 +30,18 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in float iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
+uniform float uNight;
 out vec3 vNormal;
 out vec4 vColor;
 out float vDist;
-out float vEmission;
+flat out float vGlow;
 void main() {
   vec4 world = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
   vColor = iColor;
-  vEmission = iEmission;
+  // Lamps glow a little by day and fully at night.
+  vGlow = clamp(iEmission * mix(0.35, 1.0, uNight), 0.0, 1.0);
   vDist = distance(world.xyz, uCamPos);
 }
 )";
@@ -48,24 +50,20 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in float vDist;
-in float vEmission;
+flat in float vGlow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform float uNight;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float sun = max(dot(n, uSunDir), 0.0);
   vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * sun;
-  // Lamps glow a little by day and fully at night; lamp light fades slower in the fog than the rest.
-  float glow = clamp(vEmission * mix(0.35, 1.0, uNight), 0.0, 1.0);
-  vec3 rgb = mix(vColor.rgb * light, vColor.rgb, glow);
-  float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * (1.0 - 0.6 * glow);
-  fragColor = vec4(mix(rgb, uFogColor, fog * fog), vColor.a);
+  float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb * mix(light, vec3(1.0), vGlow), uFogColor, fog * fog), vColor.a);
 }
 )";
 
