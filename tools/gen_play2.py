@@ -226,9 +226,7 @@ def road_markings(seg, along_x):
         size = (seg - 2, 0.02, width) if along_x else (width, 0.02, seg - 2)
         centre = (0, SLAB / 2 + 0.005, across) if along_x else (across, SLAB / 2 + 0.005, 0)
         return obj(name, comps=[mesh(size, colour, center=centre, emission=0.15)])
-    edge = ROAD_W / 2 - 0.45
-    return [stripe("CentreLine", 0, 0.22, (0.92, 0.78, 0.2, 1)),
-            stripe("EdgeLineA", -edge, 0.16, (0.9, 0.9, 0.88, 1)), stripe("EdgeLineB", edge, 0.16, (0.9, 0.9, 0.88, 1))]
+    return [stripe("CentreLine", 0, 0.22, (0.92, 0.78, 0.2, 1))]
 
 
 def build_city(sc, rng):
@@ -271,13 +269,13 @@ def build_city(sc, rng):
                     buildings.append(obj("Building_%d_%d_%d" % (ix, iz, bx * 2 + bz), pos=(px, hgt / 2, pz),
                                          comps=[box((w, hgt, d)), mesh((w, hgt, d), shade(k, (0.62, 0.58, 0.52)))]))
             # A street lamp at each corner of the block, on the kerb.
-            # Round each crossing two lamps reach over one road and two over the other.
+            # Two of the four lamps round each crossing are lit, one reaching over each road.
             off = inner / 2 - 2.0
             for k, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
-                toward = (sx, 0) if k in (0, 3) else (0, sz)
+                lit = street_lamp_head(4.0, 2.5, (sx, 0) if k == 0 else (0, sz), -2.5) if k in (0, 3) else None
                 props.append(obj("Lamp_%d_%d_%d" % (ix, iz, k), pos=(cx + sx * off, 2.5, cz + sz * off),
                                  comps=[box((0.3, 5.0, 0.3)), mesh((0.3, 5.0, 0.3), (0.3, 0.3, 0.32, 1))],
-                                 children=street_lamp_head(4.0, 2.5, toward, -2.5)))
+                                 children=lit))
             # A bench in the middle of one side.
             props.append(obj("Bench_%d_%d" % (ix, iz), pos=(cx, 0.4, cz - off),
                              comps=[box((2.0, 0.8, 0.6)), mesh((2.0, 0.8, 0.6), (0.45, 0.3, 0.15, 1))]))

@@ -144,17 +144,15 @@ def wheel_hub(radius, width):
 
 
 def street_lamp_head(arm, height, toward, road_y):
-    """The arm, glowing head and night-time pool of light of a street lamp whose pole top is `height`
-    above the object's origin and whose arm reaches `arm` metres along `toward` (a unit x, z), with the
-    road `road_y` below the origin. Drawn only: the pole's collider stays what it is."""
+    """The glowing arm of a street lamp whose pole top is `height` above the object's origin, reaching
+    `arm` metres along `toward` (a unit x, z), and the pool of light it throws at night on the road
+    `road_y` below the origin. Drawn only: the pole's collider stays what it is."""
     dx, dz = toward
-    end = (dx * arm, height, dz * arm)
-    along = (arm, 0.14, 0.14) if dx else (0.14, 0.14, arm)
-    head = (0.9, 0.12, 0.4) if dx else (0.4, 0.12, 0.9)
+    end = (dx * arm, dz * arm)
+    along = (arm, 0.14, 0.3) if dx else (0.3, 0.14, arm)
     return [
-        obj("LampArm", comps=[mesh(along, (0.3, 0.3, 0.32, 1), center=(dx * arm / 2, height - 0.05, dz * arm / 2))]),
-        obj("LampHead", comps=[mesh(head, LAMPLIGHT, center=(end[0], height - 0.16, end[2]), emission=1.0)]),
-        obj("LampPool", comps=[mesh((11, 0.02, 11), (0.62, 0.55, 0.4, 1), center=(end[0], road_y + 0.03, end[2]),
+        obj("LampHead", comps=[mesh(along, LAMPLIGHT, center=(dx * arm / 2, height - 0.07, dz * arm / 2), emission=1.0)]),
+        obj("LampPool", comps=[mesh((11, 0.02, 11), (0.62, 0.55, 0.4, 1), center=(end[0], road_y + 0.03, end[1]),
                                     shape="cylinder", emission=0.55, night_only=True)]),
     ]
 
