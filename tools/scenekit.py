@@ -132,8 +132,13 @@ def car_trim(w, l, y, paint, cabin=None, beam_y=None, material=None):
                 m["material"] = material
             parts.append(obj(name, comps=[m]))
     if beam_y is not None:
+        # A wide spill round the front, which shows beside the car from the chase camera behind it,
+        # and the beam reaching down the road.
         parts.append(obj("HeadlightBeam", comps=[
-            mesh((w * 1.8, 0.02, 22), (0.8, 0.76, 0.6, 1), center=(0, beam_y + 0.06, l / 2 + 12), emission=0.5,
+            mesh((w * 3.6, 0.02, 12), (0.72, 0.68, 0.54, 1), center=(0, beam_y + 0.2, l / 2 + 4), emission=0.45,
+                 night_only=True)]))
+        parts.append(obj("HeadlightBeamFar", comps=[
+            mesh((w * 2.6, 0.02, 30), (0.78, 0.74, 0.6, 1), center=(0, beam_y + 0.19, l / 2 + 22), emission=0.5,
                  night_only=True)]))
     return parts
 

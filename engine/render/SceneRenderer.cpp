@@ -203,9 +203,10 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
   glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
   glUniform3f(uSunDir_, kSunDir.x, kSunDir.y, kSunDir.z);
   float day = Clamp01(light.daylight);
-  float sun = 0.15f + 0.45f * day;
-  glUniform3f(uSunColor_, sun, sun * (0.9f + 0.1f * day), sun * (0.85f + 0.15f * day));
-  glUniform3f(uAmbient_, 0.22f + 0.33f * day, 0.24f + 0.31f * day, 0.32f + 0.23f * day);
+  // By night a bluish moon and sky light leave the streets' shapes readable beside the lamps.
+  float sun = 0.2f + 0.4f * day;
+  glUniform3f(uSunColor_, sun * (0.8f + 0.2f * day), sun * (0.85f + 0.05f * day), sun * (1.0f - 0.15f * day));
+  glUniform3f(uAmbient_, 0.27f + 0.28f * day, 0.3f + 0.25f * day, 0.4f + 0.15f * day);
   glUniform3f(uFogColor_, light.sky.r, light.sky.g, light.sky.b);
   float far = camera.farClipPlane > 0 ? camera.farClipPlane : 1000;
   glUniform2f(uFog_, far * 0.55f, far);
