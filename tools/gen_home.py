@@ -118,9 +118,10 @@ class HomeUi(Ui):
             children=[obj("Label", comps=[ui_rect((0.5, 0.5), (0, 55), (520, 50)), ui_text(label, 30)])])
 
 
-def ladder_slots(ui, target, component, button_color):
+def ladder_slots(ui, target, component, button_color, pictures=None):
     """The upgrade ladder of each of the six garage slots: a row per stat with its bar, its upgrade button (calling
-    the step handler on `target`'s `component`) and the next step's price, as GarageTools names them."""
+    the step handler on `target`'s `component`) and the next step's price, as GarageTools names them; under the
+    rows, the side view of the slot's vehicle (`pictures`, a sprite a slot)."""
     def row(slot, k, y):
         bar_key, price_key = ladder_names(slot)[k]
         handler = STEP_HANDLERS[slot - 1][k]
@@ -137,7 +138,14 @@ def ladder_slots(ui, target, component, button_color):
             ui.text("Next", "Next step", (0.5, 0.5), (580, 0), (300, 70), 32, key=price_key + "_nextupdate"),
         ])
 
-    return [ui.group("Slot%d" % s, [row(s, k, 150 - 150 * k) for k in range(3)], key="slot%d" % s, active=False)
+    def picture_of(slot):
+        if not pictures:
+            return []
+        return [obj("Picture", comps=[ui_rect((0.5, 0.5), (0, -350), (440, 220)),
+                                      ui_image((1, 1, 1, 1), pictures[slot - 1], raycastTarget=False)])]
+
+    return [ui.group("Slot%d" % s, [row(s, k, 150 - 150 * k) for k in range(3)] + picture_of(s), key="slot%d" % s,
+                     active=False)
             for s in range(1, 7)]
 
 
@@ -213,6 +221,20 @@ def dino_level_page(ui, menu):
         return obj(name, active=active, comps=[ui_rect((0.5, 0.5), pos, size),
                                                 ui_image(color, sprite, raycastTarget=False)])
 
+    # Each level's tile shows one of the species of its mode (the biters for Hunting), in turn.
+    import gen_dino
+    species = {"Friendly": [sp[0] for sp in gen_dino.SPECIES if not sp[1]],
+               "Hunting": [sp[0] for sp in gen_dino.SPECIES if sp[1]]}
+
+    def label(mode, i):
+        """The level's caption, with its species' picture under it (a child, so the page's child order stays)."""
+        text = ui.text("Label", "Level %d" % (i + 1), (0.5, 0.5), (-8, 68), (200, 60), 36)
+        names = species[mode]
+        text["children"] = [obj("Species", comps=[
+            ui_rect((0.5, 0.5), (8, -92), (192, 120)),
+            ui_image((1, 1, 1, 1), "species_" + names[i % len(names)], raycastTarget=False)])]
+        return text
+
     def buttons(mode):
         out = []
         for i in range(10):
@@ -220,10 +242,10 @@ def dino_level_page(ui, menu):
             out.append(obj("DinoLevel%d" % i, ui.id("Dino%sLevel%d" % (mode, i)), comps=[
                 ui_rect((0.5, 0.5), (-640 + 320 * col, 60 - 260 * row), (260, 220)), ui_image(TILE, "LevelButton"),
                 {"type": "Button", "onClick": [call(page, "LoadLevel", i, "LevelDinoSelect")]}], children=[
-                ui.text("Label", "Level %d" % (i + 1), (0.5, 0.5), (0, 20), (240, 80), 44),
-                deco("Lock", (0, -50), (60, 70), (0.75, 0.75, 0.78, 1), "Lock"),
+                label(mode, i),
+                deco("Lock", (0, -30), (60, 70), (0.75, 0.75, 0.78, 1), "Lock"),
                 obj("Shade", active=False, comps=[ui_rect(stretch=True), ui_image((0, 0, 0, 0.55), raycastTarget=False)]),
-                deco("Passed", (95, 70), (50, 50), (0.2, 0.9, 0.3, 1), "Tick"),
+                deco("Passed", (102, 82), (44, 44), (0.2, 0.9, 0.3, 1), "Tick"),
                 frame("Current", GOLD, "LevelFrameNew", active=False, width=10)]))
         return out
 
@@ -315,7 +337,7 @@ def build_scene(assets=ASSETS):
     # -------- city garage
     cs = garage
 
-    slots = ladder_slots(ui, cs, "CarSelect", BUTTON)
+    slots = ladder_slots(ui, cs, "CarSelect", BUTTON, pictures=["side_CityCar%d" % k for k in range(6)])
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("CoinValueupgrade"),
         button("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90), target=cs,

@@ -60,15 +60,19 @@ ROAD = (0.55, 0.48, 0.36, 1)
 ROCK = (0.45, 0.43, 0.42, 1)
 GRASS = (0.33, 0.5, 0.25, 1)
 PANEL = (0.05, 0.07, 0.1, 0.85)
-BUTTON = (0.85, 0.45, 0.1, 1)
+BUTTON = kit.HUD_BUTTON
+WHITE = (1, 1, 1, 1)  # pictures drawn in their own colours
 GOLD = (1, 0.8, 0.2, 1)
 SEAT_COLOR = (0.25, 0.17, 0.12, 1)
 VERGE = (0.4, 0.34, 0.24, 1)
 # The tag of everything solid the vehicle can run into (rocks, gate posts, the toll booth, the end flag):
 # a hit costs health. Only the ground ("Road") and "ROck1C" are harmless to drive against.
 OBSTACLE = "Obstacle"
-# The fail boxes' picture of the vehicle (tools/gen_assets.py draws it, 2:1), painted in a vehicle's colour.
-SIDE_VIEW = "OffroadVehicleSide"
+
+
+def side_view(k):
+    """The fail boxes' picture of vehicle k (0-based): its own side view, drawn by tools/side_views.py (2:1)."""
+    return "side_" + VEHICLE_MODELS[k][0]
 
 
 class Mission:
@@ -390,6 +394,12 @@ def mission_objects(m, ids):
 # ---------------------------------------------------------------- HUD helpers
 
 
+# The off-road HUD has no Reset and no gear button: their row of the kit's column is closed, so View, Door,
+# Music and Horn sit right under Pause.
+HUD_CLOSED_ROWS = (1,)
+CLOCK_W = 340  # "00 : 00 : 00"
+
+
 class OffUi(home.HomeUi):
     def panel_box(self, name, key, children, active=False, size=(1100, 800)):
         """A dimmed full-screen layer with a panel in the middle."""
@@ -402,12 +412,18 @@ class OffUi(home.HomeUi):
             anchor=(0.5, 0.5), color=BUTTON):
         oid = self.id(key) if key else None
         calls = [call(target, handler, arg, component)] if handler else []
-        return obj(name, oid, comps=[ui_rect(anchor, pos, size), ui_image(color), {"type": "Button", "onClick": calls}],
+        return obj(name, oid, comps=[ui_rect(anchor, pos, size), kit.styled_image(color),
+                                     {"type": "Button", "onClick": calls}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
+
+    def hud(self, name, handler, slot, label, target, key=None, component=None):
+        """A HUD button of the kit, in its slot of the right-hand column as in the city."""
+        return kit.hud_button(name, self.id(key) if key else None, slot, label,
+                              [call(target, handler, None, component)], closed_rows=HUD_CLOSED_ROWS)
 
 
 def touch_controls(sc, ui, seated=True):
-    """The kit's touch controls (arrow buttons or wheel, gas, brake); returns (object, its id). Not
+    """The HUD kit's drive controls (arrows or wheel, pedals); returns (object, its id). Not
     seated: the gas, brake and arrow buttons wait for the door to show them."""
     ids = sc.ids
     tc = ids()
@@ -415,11 +431,8 @@ def touch_controls(sc, ui, seated=True):
     ui.ref["acc"], ui.ref["brk"], ui.ref["left"], ui.ref["right"] = gas, brake, left, right
     ui.ref["wheelset"] = wheelset
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, active=None if seated or name == "Handbrake" else False, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)), {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    o = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    o = kit.drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset),
+                           active=lambda name: None if seated or name == "Handbrake" else False)
     return o, tc
 
 
@@ -513,30 +526,22 @@ def build_missions():
                                              {"type": "DriverWalk", "view": ref(cam)}], children=[
             obj("Knob", knob, comps=[ui_rect((0.5, 0.5), (0, 0), (120, 120)), ui_image((1, 1, 1, 0.7), raycastTarget=False)]),
             obj("Hint", comps=[ui_rect((0, 1), (560, 40), (900, 60)), ui_text("Walk to your vehicle, then press Door", 34)])]),
-        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -150), (420, 90), [
-            ui.text("Clock", "00 : 00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
+        obj("TimeBase", ui.id("timeBase"), comps=[kit.clock_rect(CLOCK_W), ui_image((0, 0, 0, 0.5), raycastTarget=False)],
+            children=[ui.text("Clock", "00 : 00 : 00", (0.5, 0.5), (0, 0), (CLOCK_W - 20, 70), 40, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
-        hud_box("Comfort", "Comfertbar", (0, 1), (330, -60), (360, 50), active=False, children=[
-            obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
-            obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
-                                                              fillMethod=0, fillAmount=1.0)])]),
-        ui.btn("Horn", "Play", (-120, -200), "Horn", horn, key="horn", component="AudioSource", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Pause", "Pause", (-120, -60), "Pause", pause_sr, key="pause", component="PauseScript",
-               anchor=(1, 1), size=(200, 90)),
-        ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Music", "musicWork", (-560, -60), "Music", lm, anchor=(1, 1), size=(200, 90)),
+        kit.health_bar("Comfort", ui.id("Comfertbar"), "Bar", ui.id("helthbar"), active=False),
+        ui.hud("Horn", "Play", "Horn", "Horn", horn, key="horn", component="AudioSource"),
+        ui.hud("Pause", "Pause", "Pause", "Pause", pause_sr, key="pause", component="PauseScript"),
+        ui.hud("Camera", "ChangeCamera", "View", "View", cam, component="VehicleCamera"),
+        ui.hud("Music", "musicWork", "Music", "Music", lm),
         ui.btn("PlayPause", "playpauseSelection", (0, 120), "Song", lm, key="playpause", anchor=(0.5, 0)),
     ]
     hud[-1]["active"] = False
     door = ids()
-    hud.append(obj("DoorButton", door, comps=[ui_rect((0.5, 0), (0, 300), (240, 90)), ui_image((0.3, 0.6, 0.9, 1)),
-                                             {"type": "Button", "onClick": [call(door, "door")]},
-                                             {"type": "doorAction", "vehiclecamera": ref(cam), "joystickControl": ref(joystick),
-                                              "openSound": "door_open", "closeSound": "door_close"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Door", 36)])]))
+    hud.append(kit.hud_button("DoorButton", door, "Door", "Door", [call(door, "door")], closed_rows=HUD_CLOSED_ROWS, extra=[
+        {"type": "doorAction", "vehiclecamera": ref(cam), "joystickControl": ref(joystick),
+         "openSound": "door_open", "closeSound": "door_close"}]))
 
     stars = [obj("Star%d" % k, ui.id("star%d" % k), comps=[ui_rect((0.5, 0.8), (-160 + 160 * k, 0), (120, 120)),
                                                            ui_image(GOLD, "star_dark", raycastTarget=False)])
@@ -554,7 +559,7 @@ def build_missions():
         ui.btn("Level", "Level", (0, 70), "Missions", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Next", "next", (340, 70), "Next", complete_sr, key="nextButton", anchor=(0.5, 0),
                component="completeScript"),
-        obj("Claim", claim, comps=[ui_rect((0.5, 0), (0, 190), (360, 90)), ui_image((0.2, 0.7, 0.3, 1)),
+        obj("Claim", claim, comps=[ui_rect((0.5, 0), (0, 190), (360, 90)), kit.styled_image((0.2, 0.7, 0.3, 1)),
                                    {"type": "Button", "onClick": [call(claim, "buttonIndexShow", 13, "RewardedAdController")]},
                                    {"type": "RewardedAdController"}],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("x2 Reward", 36)])]),
@@ -565,12 +570,12 @@ def build_missions():
         ui.text("Title", "Failed", (0.5, 1), (0, -70), (900, 100), 64, "LevelFailText"),
         ui.text("Reason", "", (0.5, 0.65), (0, 0), (1000, 70), 40, "ReasonFail"),
         ui.text("Suggestion", "", (0.5, 0.55), (0, 0), (1000, 70), 34, "SuggestionFail"),
-        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0],
-               sprite=SIDE_VIEW, blocks=False),
-        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2],
-               sprite=SIDE_VIEW, blocks=False),
-        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4],
-               sprite=SIDE_VIEW, blocks=False),
+        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
+               sprite=side_view(0), blocks=False),
+        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=WHITE,
+               sprite=side_view(2), blocks=False),
+        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=WHITE,
+               sprite=side_view(4), blocks=False),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -608,7 +613,9 @@ def build_missions():
         ui.text("Number", "01", (0.5, 0.45), (0, 0), (300, 100), 72, "levelnoShow")])
     music, music_roots, music_fields = play2_music.music_objects(ui, lm)
     sc.objects += music_roots
-    sc.objects.append(kit.canvas("HUD", hud + [complete, fail] + continues + [pause, loading] + music))
+    # The dialogs that need an answer are drawn over every panel, the music player's among them: a crash or a
+    # fall can end the mission while the music panel shows.
+    sc.objects.append(kit.canvas("HUD", hud + music + [complete, fail] + continues + [pause, loading]))
     sc.objects.append(obj("PauseScript", pause_sr, comps=[{
         "type": "PauseScript", "box": ref(R["pauseBox"]), "Steer": ref(R["Steer"]), "arrowButton": ref(R["arrowButton"]),
         "PausedText": ref(R["PausedText"]), "Soundon_off": ref(R["Soundon_off"]), "controlObjs": ref(R["Controls"])}]))
@@ -679,20 +686,15 @@ def build_free():
 
     hud = [
         obj("Controls", ui.id("Controls"), comps=[ui_rect(stretch=True)], children=[touch]),
-        hud_box("TimeBase", "timeBase", (0.5, 1), (0, -150), (420, 90), [
-            ui.text("Clock", "00 : 00", (0.5, 0.5), (0, 0), (400, 80), 44, "TimeValueShow1")]),
+        obj("TimeBase", ui.id("timeBase"), comps=[kit.clock_rect(), ui_image((0, 0, 0, 0.5), raycastTarget=False)],
+            children=[ui.text("Clock", "00 : 00", (0.5, 0.5), (0, 0), (240, 70), 40, "TimeValueShow1")]),
         hud_box("SpeedText", "speedtext", (1, 0), (-200, 330), (220, 90), [
             ui.text("Speed", "0", (0.5, 0.5), (0, 0), (200, 80), 44, "SpeedvalueTxt")]),
-        hud_box("HealthBase", "HealthBAse", (0, 1), (330, -60), (360, 50), [
-            obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
-            obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
-                                                              fillMethod=0, fillAmount=1.0)])]),
-        ui.btn("Horn", "Play", (-120, -200), "Horn", horn, key="horn", component="AudioSource", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Pause", "mypause", (-120, -60), "Pause", fm, key="pause", anchor=(1, 1), size=(200, 90)),
-        ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Music", "musicWork", (-560, -60), "Music", fm, anchor=(1, 1), size=(200, 90)),
+        kit.health_bar("HealthBase", ui.id("HealthBAse"), "Bar", ui.id("helthbar")),
+        ui.hud("Horn", "Play", "Horn", "Horn", horn, key="horn", component="AudioSource"),
+        ui.hud("Pause", "mypause", "Pause", "Pause", fm, key="pause"),
+        ui.hud("Camera", "ChangeCamera", "View", "View", cam, component="VehicleCamera"),
+        ui.hud("Music", "musicWork", "Music", "Music", fm),
         ui.btn("PlayPause", "playpauseSelection", (0, 120), "Song", fm, key="playpause", anchor=(0.5, 0)),
         obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 250), (160, 160)), ui_image(GOLD, "Coin", raycastTarget=False)]),
     ]
@@ -714,8 +716,8 @@ def build_free():
         ui.text("Distance", "0km", (0.5, 0.7), (200, 0), (380, 60), 40, "DistanceValue"),
         ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
         ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
-        ui.box("Car1", (0.5, 0.42), (0, 0), (240, 120), key="Car1", active=False, color=VEHICLE_COLORS[1],
-               sprite=SIDE_VIEW, blocks=False),
+        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
+               sprite=side_view(1), blocks=False),
         ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
                component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -752,7 +754,8 @@ def build_free():
                   children=[ui.text("Text", "Loading...", (0.5, 0.5), (0, 0), (800, 100), 56)])
     music, music_roots, music_fields = play2_music.music_objects(ui, fm)
     sc.objects += music_roots
-    sc.objects.append(kit.canvas("HUD", hud + continues + [fail, pause, prompt, loading] + music))
+    # The dialogs that need an answer are drawn over every panel, the music player's among them.
+    sc.objects.append(kit.canvas("HUD", hud + music + continues + [fail, pause, prompt, loading]))
     sc.objects.append(obj("FailScript", fail_sr, comps=[{"type": "FailScript"}]))
     keys = ["helthbar", "TimeValueShow1", "DistanceValue", "CashValue", "SpeedvalueTxt", "horn", "pause", "speedtext",
             "timeBase", "HealthBAse", "Controls", "FailBox2", "ClaimButton", "_loadingScreen", "LastPosition",

@@ -25,8 +25,8 @@ import play2_traffic
 import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
 from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, car_trim, check_file, dump, mesh, music_object, obj,
-                      patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects, street_lamp_head, wheel_hub,
-                      touch_controls, ui_image, ui_rect, ui_text, write)
+                      patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects, street_lamp_head,
+                      wheel_hub, clock_rect, drive_controls, health_bar, ui_image, ui_rect, ui_text, write)
 
 # ---------------------------------------------------------------- city layout
 
@@ -474,14 +474,7 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
-                                     {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    touch_obj = touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch,
-                               arrows=(("", "ArrowLeft"), ("", "ArrowRight")),
-                               wheel_image=ui_image((1, 1, 1, 0.7), "SteeringWheel"))
+    touch_obj = drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset))
 
 
     minimap_ui = ids()
@@ -492,17 +485,14 @@ def build_scene(levels):
             children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedtxt")]),
         obj("FreeSpeedBox", active=False, comps=[ui_rect((1, 0), (-200, 330), (220, 90)), ui_image((0, 0, 0, 0.5))],
             children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedtxt2")]),
-        obj("BestTimeUI", ui.id("besttimeUI"), comps=[ui_rect((0.5, 1), (0, -160), (260, 80)), ui_image((0, 0, 0, 0.5))],
+        obj("BestTimeUI", ui.id("besttimeUI"), comps=[clock_rect(), ui_image((0, 0, 0, 0.5))],
             children=[ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "besttimeTXT", (180, 70)),
                       ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "milliTXT", (60, 50), 28)]),
         obj("FreemodeTimer", ui.id("FreemodeTimer"), active=False,
-            comps=[ui_rect((0.5, 1), (0, -160), (260, 80)), ui_image((0, 0, 0, 0.5))],
+            comps=[clock_rect(), ui_image((0, 0, 0, 0.5))],
             children=[ui.label("Time", "00:00", (0.5, 0.5), (-20, 0), "freeTimeTXT", (180, 70)),
                       ui.label("Milli", ":00", (0.5, 0.5), (90, 0), "freeMilliTXT", (60, 50), 28)]),
-        obj("HealthBase", ui.id("HealthBase"), active=False, comps=[ui_rect((0, 1), (220, -60), (320, 40)),
-                                                                     ui_image((0, 0, 0, 0.6))],
-            children=[obj("HealthBar", comps=[ui_rect(stretch=True), ui_image(
-                (0.2, 0.9, 0.2, 1), cid=ui.id("HeathBar"), imageType=3, fillMethod=0, fillAmount=1.0)])]),
+        health_bar("HealthBase", ui.id("HealthBase"), "HealthBar", ui.id("HeathBar"), active=False),
         ui.button("ResetButton", "RePositionPlayer", (1, 1), (-120, -200), "Reset", "ResetButton", active=False),
         ui.button("PauseButton", "PauseMenu1", (1, 1), (-120, -60), "Pause", "levelPauseButton", active=False),
         obj("LevelButton", ui.id("LevelButton"), comps=[

@@ -4,10 +4,10 @@ import json
 import os
 
 import gen_home as home
-from scenekit import Scene, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
+from scenekit import HUD_BUTTON, Scene, styled_image, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
 
 PANEL = (0.05, 0.07, 0.1, 0.85)
-BUTTON = (0.85, 0.45, 0.1, 1)
+BUTTON = HUD_BUTTON
 GOLD = (1, 0.8, 0.2, 1)
 DARK = (0, 0, 0, 0.6)
 LOCKED = (0.25, 0.25, 0.28, 1)
@@ -19,7 +19,7 @@ class PageUi(home.HomeUi):
         oid = self.id(key) if key else None
         calls = [call(target, handler, arg, component)] if handler else []
         return obj(name, oid, active=active,
-                   comps=[ui_rect(anchor, pos, size), ui_image(color), {"type": "Button", "onClick": calls}] + list(extra),
+                   comps=[ui_rect(anchor, pos, size), styled_image(color), {"type": "Button", "onClick": calls}] + list(extra),
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
 
 
@@ -230,7 +230,7 @@ def build_garage(assets, models, names, prices):
               G("Next", "RightArrow", (1, 0.5), (-110, 0), ">", key="next", size=(140, 160))]
     R["LeftArrowObject"], R["RightArrowObject"] = R["prev"], R["next"]
 
-    slots = home.ladder_slots(ui, gp, "GaragePage", BUTTON)
+    slots = home.ladder_slots(ui, gp, "GaragePage", BUTTON, pictures=["side_" + m[0] for m in models])
     upgrade = ui.panel("UpgradePanel", "upgradepanel", [
         ui.title("Upgrade"), ui.coins("coinShowupgrade"),
         G("Back", "BackfromupgradetoGarage", (0, 1), (120, -70), "Back", size=(180, 90))] + slots, color=PANEL)

@@ -5,6 +5,8 @@ the scene's JSON writer and the checks a written scene must pass.
     ui_rect, ui_image, ui_text, canvas   the UI's rectangles, pictures, texts and full-screen canvases
     Scene, Ui, touch_controls            a scene's objects and ids, the button/label/panel builder, the drive
                                          controls of the driving scenes
+    drive_controls, hud_button, HUD_*    the one HUD kit: drawn pedals, arrows and wheel, styled buttons in
+                                         the same slots in every driving scene
     music_object, shared_objects         the run's music and the sounds, fade and sky every game scene holds
     dump, write, check_scene, ...        writing a scene, and checking it against the game's own sources
 
@@ -259,6 +261,82 @@ def touch_controls(tc, parts, touch, arrows=(("<",), (">",)), wheel_image=None):
                                                {"type": "SteeringWheel"}])]),
         touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
         touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
+
+
+# The one HUD kit of the driving scenes: the styled button face in the city's blue, the drawn pedals, arrows and
+# steering wheel, and the slots of the right-hand column of buttons, so that a control looks the same and sits in
+# the same place in the city, the off-road drives and the dinosaur levels. Slots are (anchor, position) on the
+# 1920 x 1080 canvas, anchored at the top right.
+HUD_BUTTON = (0.2, 0.45, 0.85, 1)
+HUD_BUTTON_SIZE = (260, 90)
+HUD_SLOTS = {"Pause": (-120, -60), "Reset": (-120, -200), "View": (-120, -340), "Music": (-120, -480),
+             "Settings": (-380, -60), "Gear": (-380, -200), "Door": (-380, -340), "Horn": (-380, -480)}
+
+
+HUD_ROW_STEP = 140
+
+
+def hud_slot(name, closed_rows=()):
+    """The anchor and position of the HUD button `name` (a key of HUD_SLOTS). `closed_rows` are the rows (0 at
+    the top) a scene has no button in: the rows under them move up, so the column keeps no gap."""
+    x, y = HUD_SLOTS[name]
+    row = round((-60 - y) / HUD_ROW_STEP)
+    if row in closed_rows:
+        raise ValueError("the HUD slot %s is in a closed row" % name)
+    return (1, 1), (x, y + HUD_ROW_STEP * sum(1 for r in closed_rows if r < row))
+
+
+# The health bar and the level clock, placed the same way in every driving scene: the bar at the top left with
+# its caption on it, the clock's box under the banner ad in the middle (as wide as its text needs).
+HUD_HEALTH = ((0, 1), (220, -60), (320, 40))
+HUD_HEALTH_FILL = (0.2, 0.9, 0.2, 1)
+HUD_CLOCK_ANCHOR, HUD_CLOCK_POS, HUD_CLOCK_HEIGHT = (0.5, 1), (0, -160), 80
+
+
+def health_bar(name, oid, bar_name, bar_id, active=None, label=True):
+    """The HUD kit's health bar: a dark base, the fill image (`bar_id`, filled 0..1) and its caption."""
+    anchor, pos, size = HUD_HEALTH
+    children = [obj(bar_name, comps=[ui_rect(stretch=True), ui_image(HUD_HEALTH_FILL, cid=bar_id, imageType=3,
+                                                                       fillMethod=0, fillAmount=1.0)])]
+    if label:
+        children.append(obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 26)]))
+    return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, size),
+                                                ui_image((0, 0, 0, 0.6), raycastTarget=False)], children=children)
+
+
+def clock_rect(width=260):
+    """The RectTransform of the level clock's box."""
+    return ui_rect(HUD_CLOCK_ANCHOR, HUD_CLOCK_POS, (width, HUD_CLOCK_HEIGHT))
+
+
+def styled_image(color=HUD_BUTTON, cid=None):
+    """The styled button face tinted `color`: every button of the game wears it."""
+    return ui_image(color, "Button", cid=cid)
+
+
+def hud_button(name, oid, slot, label, calls, active=None, extra=(), font=36, closed_rows=()):
+    """A styled HUD button in its slot of the right-hand column (see HUD_SLOTS and hud_slot)."""
+    anchor, pos = hud_slot(slot, closed_rows)
+    return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, HUD_BUTTON_SIZE), styled_image(),
+                                                {"type": "Button", "onClick": list(calls)}] + list(extra),
+               children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, font)])])
+
+
+def drive_button(name, oid, anchor, pos, label, sprite="Pedal", active=None):
+    """One drawn drive control (a pedal, or an arrow with `sprite` ArrowLeft / ArrowRight and no label)."""
+    return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
+                                                {"type": "TouchButton"}],
+               children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
+
+
+def drive_controls(tc, parts, active=None):
+    """touch_controls in the HUD kit's look: drawn pedals, arrows and steering wheel. `active(name)` gives a
+    control's starting active flag (None: as the prefab has it)."""
+    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
+        return drive_button(name, oid, anchor, pos, label, sprite, active(name) if active else None)
+
+    return touch_controls(tc, parts, touch, arrows=(("", "ArrowLeft"), ("", "ArrowRight")),
+                          wheel_image=ui_image((1, 1, 1, 0.7), "SteeringWheel"))
 
 
 class Scene:

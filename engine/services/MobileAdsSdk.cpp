@@ -182,6 +182,61 @@ void MobileAdsSdk::SetNativeImages(std::vector<NativeTexture> images, std::optio
   State().nativeIcon = icon;
 }
 
+std::shared_ptr<BannerView> MobileAdsSdk::CreateBanner(std::string_view unit) {
+  return std::make_shared<BannerView>(std::string(unit));
+}
+
+BannerView::~BannerView() {
+  if (shown_ && Engine::HasCurrent()) AdScreen::HideBottomBanner();
+}
+
+void BannerView::Load(const std::map<std::string, std::string>& extras) {
+  if (destroyed_) return;
+  AdNetwork::CountLoad(kNet, AdKind::Banner);
+  auto it = extras.find("collapsible");
+  const bool collapsible = it != extras.end() && (it->second == "bottom" || it->second == "top");
+  const bool fills = AdNetwork::Fills(kNet, AdKind::Banner);
+  std::weak_ptr<int> alive = alive_;
+  Engine::Current().Post([this, alive, fills, collapsible] {
+    if (alive.expired() || destroyed_) return;
+    if (!fills) {
+      if (onLoadFailed) onLoadFailed({3, "No fill."});
+      return;
+    }
+    loaded_ = true;
+    collapsible_ = collapsible;
+    responseInfo_ = fmt::format("{{ \"adapter\": \"{}\", \"unit\": \"{}\", \"collapsible\": {} }}", MobileAdsSdk::kProductName,
+                                unit_, collapsible ? "true" : "false");
+    // A loaded banner view shows itself, as the SDK's does.
+    Show();
+    if (onLoaded) onLoaded();
+  });
+}
+
+void BannerView::Show() {
+  if (destroyed_ || !loaded_ || shown_) return;
+  shown_ = true;
+  AdNetwork::CountShow(kNet, AdKind::Banner);
+  AdScreen::ShowBottomBanner(fmt::format("{} banner (stand-in)\n{}", collapsible_ ? "Collapsible" : "Anchored", unit_));
+  std::weak_ptr<int> alive = alive_;
+  Engine::Current().Post([this, alive] {
+    if (alive.expired() || destroyed_) return;
+    if (onImpressionRecorded) onImpressionRecorded();
+    if (onPaid) onPaid(AdNetwork::kImpressionMicros, "USD");
+  });
+}
+
+void BannerView::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  AdScreen::HideBottomBanner();
+}
+
+void BannerView::Destroy() {
+  Hide();
+  destroyed_ = true;
+}
+
 // Raised as the notice comes, like the SDK's own event with main-thread delivery on.
 void MobileAdsSdk::NotifyAppState(AppState state) {
   if (MobileAdsListener* l = State().listener) l->OnAppStateChanged(state);

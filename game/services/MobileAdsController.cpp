@@ -12,9 +12,11 @@
 #include "engine/device/Device.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AttributionSdk.h"
+#include "engine/services/MobileAdsSdk.h"
 #include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 #include "game/services/ConnectInternetManager.h"
+#include "game/services/MediationManager.h"
 #include "game/services/RemoteConfig.h"
 
 using engine::AdKind;
@@ -56,7 +58,9 @@ double MobileAdsController::DeviceNow() {
 }
 
 void MobileAdsController::Reflect(engine::TypeBuilder<MobileAdsController>& t) {
-  t.Field("_testAds", &MobileAdsController::_testAds).Handler("InitializeAds", &MobileAdsController::InitializeAds);
+  t.Field("_testAds", &MobileAdsController::_testAds)
+      .Handler("InitializeAds", &MobileAdsController::InitializeAds)
+      .Handler("LoadBanner", &MobileAdsController::LoadBanner);
 }
 
 void MobileAdsController::Awake() {
@@ -75,6 +79,7 @@ void MobileAdsController::OnDisable() {
 
 void MobileAdsController::OnDestroy() {
   if (engine::MobileAdsSdk::Listener() == this) engine::MobileAdsSdk::SetListener(nullptr);
+  DestroyBannerView();
 }
 
 // ---- Start ----
@@ -374,10 +379,81 @@ engine::Routine MobileAdsController::InvokeAction() {
   if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
 }
 
+void MobileAdsController::LoadBanner() {
+  CancelInvoke("LoadBanner");
+  DestroyBannerView();
+  BridgeController* facade = Facade();
+  if (facade && facade->AdsManager) {
+    facade->AdsManager->ShowBanner();
+    facade->AdsManager->ShowMRECsAds();
+  }
+  bannerAd = engine::MobileAdsSdk::CreateBanner(_testAds ? bannerAdsIdtest : std::string(bannerAdsId));
+  engine::BannerView* view = bannerAd.get();
+  engine::Ref<MobileAdsController> self(this);
+  view->onLoaded = [self, view] {
+    MobileAdsController* c = self.get();
+    if (!c || c->bannerAd.get() != view) return;
+    engine::Log::Info("Banner view loaded an ad with response : {}", view->responseInfo());
+    const bool collapsible = view->IsCollapsible();
+    engine::Log::Error("Is Banner Collap : {}", collapsible ? "True" : "False");
+    c->isLoading = false;
+    c->isBannerAdsReady = true;
+    c->isShowing = true;
+    BridgeController* facade = Facade();
+    if (facade) facade->lastTimeShowBannerCollap = engine::Time::time();
+    if (collapsible) {
+      if (facade && facade->AdsManager) {
+        facade->AdsManager->HideBanner();
+        facade->AdsManager->HideMRECsAds();
+      }
+    } else {
+      c->HideBanner();
+    }
+  };
+  view->onLoadFailed = [self, view](const engine::AdError& error) {
+    MobileAdsController* c = self.get();
+    if (!c || c->bannerAd.get() != view) return;
+    engine::Log::Info("Banner view failed to load an ad with error : {}", error.ToString());
+    c->isLoading = false;
+    c->DestroyBannerView();
+  };
+  view->onPaid = [self](int64_t micros, const std::string& currency) {
+    MobileAdsController* c = self.get();
+    if (!c) return;
+    engine::Log::Info("Banner view paid {} {}.", micros, currency);
+    c->ImpressionSuccessEvent(micros, "Banner", "");
+  };
+  view->onImpressionRecorded = [] { engine::Log::Info("Banner view recorded an impression."); };
+  view->onClicked = [] { engine::Log::Info("Banner view was clicked."); };
+  view->onOpened = [] { engine::Log::Info("Banner view full screen content opened."); };
+  view->onClosed = [] { engine::Log::Info("Banner view full screen content closed."); };
+  isLoading = true;
+  view->Load({{"collapsible", "bottom"}});
+  engine::Log::Info("Loading banner ad.");
+}
+
+void MobileAdsController::ShowBanner() {
+  engine::Log::Info("Showing banner view.");
+  if (bannerAd && BridgeController::CanShowAds()) bannerAd->Show();
+}
+
 void MobileAdsController::HideBanner() {
   engine::Log::Info("Hiding banner view.");
   DestroyBannerView();
   isShowing = false;
+}
+
+void MobileAdsController::destroyBanner() {
+  engine::Log::Info("Destroying banner view.");
+  DestroyBannerView();
+  isLoading = isShowing = isBannerAdsReady = false;
+  CancelInvoke("LoadBanner");
+}
+
+void MobileAdsController::DestroyBannerView() {
+  if (!bannerAd) return;
+  bannerAd->Destroy();
+  bannerAd.reset();
 }
 
 }  // namespace NuskMobileAds

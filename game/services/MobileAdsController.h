@@ -75,8 +75,17 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   bool IsAppOpenAdAvailable() const;
 
   void ImpressionSuccessEvent(long long micros, std::string_view adType, std::string_view adUnit);
+  // The collapsible banner, which no game flow requests: a full-width view at the bottom that, when
+  // served collapsible, takes the place of the mediation banner and MREC.
+  void LoadBanner();
+  void ShowBanner();
   // Takes the collapsible banner off screen.
   void HideBanner();
+  void destroyBanner();
+  bool IsBannerCollapsibleReady() const { return bannerAd && isBannerAdsReady && bannerAd->IsCollapsible(); }
+  bool IsBannerAdsReady() const { return isBannerAdsReady; }
+  // The held banner view, or none.
+  std::shared_ptr<engine::BannerView> bannerAd;
 
   // SDK events of the interstitial.
   void OnInterstitialClosed();
@@ -99,7 +108,7 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
 
  protected:
   virtual void PresentInterstitial();
-  virtual void DestroyBannerView() {}
+  void DestroyBannerView();
 
  private:
   engine::Routine InvokeAction();

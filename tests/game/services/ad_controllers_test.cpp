@@ -765,4 +765,64 @@ TEST_F(TemplateOverlay, AFailedLoadIsRetriedAfterTheRefreshTime) {
   EXPECT_TRUE(overlay->_nativeOverlayAd);
 }
 
+bool Logged(const std::string& text) {
+  for (const auto& line : engine::Log::Captured())
+    if (line.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(AdControllers, TheCollapsibleBannerTakesThePlaceOfTheMediationBannerUntilHidden) {
+  StartBoth();
+  facade->ShowBanner();
+  Frames(1);
+  ASSERT_TRUE(engine::AdScreen::ViewShown(AdKind::Banner)) << "the mediation banner is up before";
+  mobile->LoadBanner();
+  EXPECT_TRUE(mobile->isLoading);
+  EXPECT_TRUE(Logged("Loading banner ad."));
+  Frames(2);
+  EXPECT_FALSE(mobile->isLoading);
+  EXPECT_TRUE(mobile->IsBannerAdsReady());
+  EXPECT_TRUE(mobile->IsBannerCollapsibleReady());
+  EXPECT_TRUE(mobile->isShowing);
+  EXPECT_TRUE(LoggedError("Is Banner Collap : True"));
+  EXPECT_TRUE(engine::AdScreen::BottomBannerShown());
+  EXPECT_FALSE(engine::AdScreen::ViewShown(AdKind::Banner)) << "the collapsible banner stands in for it";
+  EXPECT_FALSE(engine::AdScreen::ViewShown(AdKind::MREC));
+  EXPECT_FLOAT_EQ(facade->lastTimeShowBannerCollap, Now() - kStep);
+  EXPECT_TRUE(Logged("Banner view paid 1500 USD.")) << "its paid impression is reported";
+  mediation->ShowBanner();
+  EXPECT_FALSE(engine::AdScreen::ViewShown(AdKind::Banner)) << "not while the collapsible one shows";
+
+  facade->HideBannerCollapsible();
+  EXPECT_FALSE(engine::AdScreen::BottomBannerShown());
+  EXPECT_FALSE(mobile->isShowing);
+  EXPECT_EQ(mobile->bannerAd, nullptr);
+  EXPECT_TRUE(engine::AdScreen::ViewShown(AdKind::Banner)) << "the mediation banner is back";
+}
+
+TEST_F(AdControllers, ACollapsibleBannerWithNoFillIsDestroyedAndLeavesTheMediationBanner) {
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Banner, AdScript::None);
+  StartBoth();
+  mobile->LoadBanner();
+  Frames(2);
+  EXPECT_TRUE(Logged("Banner view failed to load an ad with error : Code: 3, Message: No fill."));
+  EXPECT_EQ(mobile->bannerAd, nullptr);
+  EXPECT_FALSE(mobile->IsBannerAdsReady());
+  EXPECT_FALSE(mobile->isShowing);
+  EXPECT_FALSE(mobile->isLoading);
+  EXPECT_FALSE(engine::AdScreen::BottomBannerShown());
+
+  // A second load replaces the first view, and destroying it clears the state.
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Banner, AdScript::Ready);
+  mobile->LoadBanner();
+  mobile->LoadBanner();
+  Frames(2);
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::Banner), 1) << "only the latest view answers";
+  EXPECT_TRUE(mobile->isShowing);
+  mobile->destroyBanner();
+  EXPECT_TRUE(Logged("Destroying banner view."));
+  EXPECT_FALSE(mobile->isShowing || mobile->isLoading || mobile->IsBannerAdsReady());
+  EXPECT_FALSE(engine::AdScreen::BottomBannerShown());
+}
+
 }  // namespace
