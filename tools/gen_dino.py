@@ -116,8 +116,7 @@ def creature_prefab(sp):
     def leg(k, x, z, swing, length):
         return obj("Leg%d" % k, pos=(x, length, z), rot=(swing, 0, 0), children=[
             part("Thigh", (w * 0.22, length * 0.6, w * 0.3), center=(0, -length * 0.28, 0), colour=col),
-            part("Shin", (w * 0.15, length * 0.5, w * 0.17), center=(0, -length * 0.72, w * 0.04), colour=dark),
-            part("Foot", (w * 0.22, length * 0.08, w * 0.32), center=(0, -length * 0.96, w * 0.1), colour=dark)])
+            part("Shin", (w * 0.17, length * 0.52, w * 0.24), center=(0, -length * 0.74, w * 0.06), colour=dark)])
 
     def pose(state, neck_up, head_dip, stride, crouch, jaw, tail_lift):
         body_y = leg_len + body_h * 0.25 - h * crouch

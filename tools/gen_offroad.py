@@ -227,7 +227,7 @@ def world(sc, missions_drawn=True):
         s = rng.range(2, 6)
         rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
             box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
-    # The far hills: a green foot, a rock shoulder and a pale top each; drawn only, nothing to hit.
+    # The far hills: a green foot and a pale top each; drawn only, nothing to hit.
     peaks = []
     for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
                                    (-1100, 0, 260), (1100, 100, 300)]):
@@ -235,8 +235,6 @@ def world(sc, missions_drawn=True):
             mesh((s, s * 0.9, s), kit.shade(k, (0.5, 0.47, 0.45), 0.1), shape="sphere")], children=[
             obj("Foot", comps=[mesh((s * 1.7, s * 0.5, s * 1.4), kit.shade(k, (0.36, 0.45, 0.26), 0.08),
                                     center=(s * 0.1, -s * 0.12, -s * 0.05), shape="sphere")]),
-            obj("Shoulder", comps=[mesh((s * 0.6, s * 0.55, s * 0.7), kit.shade(k + 3, (0.47, 0.44, 0.41), 0.1),
-                                        center=(-s * 0.32, s * 0.1, s * 0.08), shape="sphere")]),
             obj("Top", comps=[mesh((s * 0.42, s * 0.2, s * 0.42), (0.86, 0.86, 0.84, 1),
                                    center=(0, s * 0.36, 0), shape="sphere")])]))
     roads = []
