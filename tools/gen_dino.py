@@ -378,7 +378,7 @@ def build_scene(levels):
             children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedText")])])
 
     stars = [obj("Star%d" % k, ui.id("star%d" % k), active=False,
-                 comps=[ui_rect((0.5, 0.78), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
+                 comps=[ui_rect((0.5, 0.70), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
              for k in range(3)]
     figures = [ui.label(n, "0", (0.5, 0.58), (180, -60 * k), "finishText%d" % k)
                for k, n in enumerate(("PlayTime", "TimeLimit", "Reward", "Bonus", "Total"))]
@@ -426,7 +426,7 @@ def build_scene(levels):
             b("Retry", "OnClickButtonRetryCarCrash", (150, -140), "Retry"),
             b("Home", "OnClickButtonHomePause", (-150, -140), "Home")]),
         ui.panel("LevelFinishPanel", "levelFinishPanel", stars + figures + [
-            ui.label("Title", "Level complete", (0.5, 0.9), (0, 0), "finishTitle", (800, 100), 64),
+            ui.label("Title", "Level complete", (0.5, 0.795), (0, 0), "finishTitle", (800, 100), 64),
             b("Home", "OnClickButtonHomeFinish", (-300, -380), "Home"),
             b("Next", "OnClickButtonNextFinish", (300, -380), "Next"),
             b("DoubleReward", "OnClickButtonDoubleRewardFinish", (0, -380), "x2 Reward", "doubleRewardBtn")]),

@@ -84,7 +84,9 @@ def traffic_car(ids, name, color, pos, yaw, group_id, next_index, horn_delay):
     body_c = bottom + h / 2
     front = l / 2
     children = [
-        obj("Body", comps=[mesh((w, h * 0.6, l), color, center=(0, bottom + h * 0.3, 0))], children=[
+        # The body's box: what the braking trigger of a car behind (and the roof trigger of a car below) sees.
+        obj("Body", tag="Car Collider", comps=[box((w, h, l), center=(0, body_c, 0)),
+                                               mesh((w, h * 0.6, l), color, center=(0, bottom + h * 0.3, 0))], children=[
             obj("Cabin", comps=[mesh((w * 0.9, h * 0.4, l * 0.5), (0.55, 0.7, 0.8, 1),
                                      center=(0, bottom + h * 0.8, -l * 0.05))])] +
             car_trim(w, l, bottom + h * 0.42, color, cabin=(w * 0.9, h * 0.4, l * 0.5, (0, bottom + h * 0.8, -l * 0.05)))),
@@ -103,7 +105,6 @@ def traffic_car(ids, name, color, pos, yaw, group_id, next_index, horn_delay):
     ] + wheels + models
     car = obj(name, ids_root, pos=(pos[0], ROAD_TOP + ROOT_Y, pos[1]), rot=(0, yaw, 0), tag="AI", comps=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5},
-        box((w, h, l), center=(0, body_c, 0)),
         {"type": "AICarScript", "centerOfMass": [0, -0.3, 0], "pathGroup": ref(group_id),
          "wheelFL": ref(wheel_ids["FL"]), "wheelFR": ref(wheel_ids["FR"]),
          "wheelRL": ref(wheel_ids["RL"]), "wheelRR": ref(wheel_ids["RR"]),
@@ -121,7 +122,8 @@ def braking_zones(ix, iz):
     reach = ROAD_W / 2 + 6  # zone centre before the crossing's edge
     zones = [((x0 + LANE, z1 - reach), 0.0), ((x1 - reach, z1 - LANE), 90.0),
              ((x1 - LANE, z0 + reach), 180.0), ((x0 + reach, z0 + LANE), 270.0)]
-    return [obj("BrakingSector%d" % k, pos=(x, ROAD_TOP + 1.0, z), rot=(0, yaw, 0), comps=[
+    # Tagged as a sensor so that a car's own braking trigger never takes the zone for something in its way.
+    return [obj("BrakingSector%d" % k, pos=(x, ROAD_TOP + 1.0, z), rot=(0, yaw, 0), tag="sensor", comps=[
         box((5.0, 2.0, 10.0), trigger=True),
         {"type": "BrakingSectorScript", "maxBreakTorque": 1200, "minCarSpeed": 15}])
         for k, ((x, z), yaw) in enumerate(zones)]

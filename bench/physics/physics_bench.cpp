@@ -63,6 +63,7 @@ struct CarSpec {
     float rest, radius, stiffness, damping, frictionSlip;
   };
   std::vector<Wheel> wheels;
+  std::vector<Part> triggers;  // boxes riding on the body, relative to its frame
 };
 
 class BareWorld {
@@ -160,11 +161,35 @@ class BareWorld {
     }
     world_.addAction(vehicle.get());
     vehicles_.push_back(std::move(vehicle));
+    if (ridingTriggers) AddRidingTriggers(spec, body);
     return vehicles_.size() - 1;
+  }
+
+  // The body's trigger boxes as kinematic objects without contact response, set on the body after each
+  // step, as a Bullet program has sensors follow a car.
+  void AddRidingTriggers(const CarSpec& spec, btRigidBody* body) {
+    for (const CarSpec::Part& p : spec.triggers) {
+      auto shape = std::make_unique<btBoxShape>(Bt(p.half));
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(shape.get());
+      o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      o->setActivationState(DISABLE_DEACTIVATION);
+      o->setIgnoreCollisionCheck(body, true);
+      body->setIgnoreCollisionCheck(o.get(), true);
+      btTransform local(Bt(p.rot), Bt(p.center - spec.comOffset));
+      o->setWorldTransform(body->getWorldTransform() * local);
+      triggers_.insert(o.get());
+      world_.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      riders_.push_back({o.get(), body, local});
+      shapes_.push_back(std::move(shape));
+      objects_.push_back(std::move(o));
+    }
   }
 
   btRaycastVehicle& vehicle(size_t i) { return *vehicles_[i]; }
   bool plainStatics = false;
+  bool ridingTriggers = false;
+  size_t ridingTriggerCount() const { return riders_.size(); }
   // Mean speed of the cars, km/h.
   float CarSpeed() const {
     double sum = 0;
@@ -174,6 +199,7 @@ class BareWorld {
 
   void Step() {
     world_.stepSimulation(kStep, 1, kStep);
+    for (const Rider& r : riders_) r.object->setWorldTransform(r.body->getWorldTransform() * r.local);
     for (auto& v : vehicles_)
       for (int i = 0; i < v->getNumWheels(); ++i) v->updateWheelTransform(i, false);  // to draw the wheels
     // Trigger enter and exit: the overlapping pairs that touch a trigger, against the last step's.
@@ -203,6 +229,12 @@ class BareWorld {
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
   std::set<const btCollisionObject*> triggers_;
+  struct Rider {
+    btCollisionObject* object;
+    btRigidBody* body;
+    btTransform local;
+  };
+  std::vector<Rider> riders_;
   std::set<std::pair<const void*, const void*>> triggerPairs_;
   long entered_ = 0;
 };
@@ -252,6 +284,13 @@ CarSpec SpecOf(const Rigidbody& rb) {
       s.parts.push_back({center, Vec3::Scale(Abs(b->size), scale) * 0.5f, rot});
     else if (auto* sp = dynamic_cast<SphereCollider*>(c))
       s.parts.push_back({center, {}, rot, std::fabs(sp->radius) * std::max({scale.x, scale.y, scale.z})});
+  }
+  for (Collider* c : rb.GetComponentsInChildren<Collider>()) {
+    auto* b = dynamic_cast<BoxCollider*>(c);
+    if (!b || !c->isTrigger || c->attachedRigidbody() != &rb || !c->enabled()) continue;
+    const Transform& t = c->transform();
+    s.triggers.push_back({bt.InverseTransformPoint(t.TransformPoint(c->center)),
+                          Vec3::Scale(Abs(b->size), Abs(t.lossyScale())) * 0.5f, bt.rotation().Inverse() * t.rotation()});
   }
   for (WheelCollider* w : rb.GetComponentsInChildren<WheelCollider>()) {
     if (w->attachedRigidbody() != &rb || !w->enabled()) continue;
@@ -423,6 +462,7 @@ void BM_FreeDrive(benchmark::State& state) {
     return;
   }
   BareWorld bare;
+  bare.ridingTriggers = true;
   int statics = 0, triggers = 0, skipped = 0, bodies = 0;
   for (Collider* c : FindObjectsOfType<Collider>()) {
     if (!c->enabled() || c->attachedRigidbody()) continue;
@@ -439,10 +479,23 @@ void BM_FreeDrive(benchmark::State& state) {
     }
     ++(c->isTrigger ? triggers : statics);
   }
+  // Every other car that is driving (the traffic) is a raycast vehicle with its riding sensors there too,
+  // and gets the wheel torques, brakes and steering its driver gives the engine's car at each step.
+  std::vector<std::vector<WheelCollider*>> trafficWheels;
+  std::vector<size_t> trafficCars;
+  size_t others = 0;
   for (Rigidbody* r : FindObjectsOfType<Rigidbody>()) {
     if (!r->enabled()) continue;
     ++bodies;
-    if (r != rb) bare.AddBody(SpecOf(*r), r->transform().position(), r->transform().rotation());
+    if (r == rb) continue;
+    std::vector<WheelCollider*> w = WheelsOf(*r);
+    if (w.empty() || r->isKinematic) {
+      bare.AddBody(SpecOf(*r), r->transform().position(), r->transform().rotation());
+      ++others;
+      continue;
+    }
+    trafficCars.push_back(bare.AddCar(SpecOf(*r), r->transform().position(), r->transform().rotation()));
+    trafficWheels.push_back(std::move(w));
   }
   Transform& ct = rb->transform();
   size_t bareCar = bare.AddCar(SpecOf(*rb), ct.position(), ct.rotation());
@@ -484,10 +537,14 @@ void BM_FreeDrive(benchmark::State& state) {
       info.m_brake = s.brake * car->brakeTorque / info.m_wheelsRadius * 0.02f;
       info.m_steering = i < 2 ? s.steer * steerDeg * kDeg2Rad : 0;
     }
+    for (size_t i = 0; i < trafficCars.size(); ++i) CopyDrive(trafficWheels[i], bare.vehicle(trafficCars[i]));
     bare.Step();
   };
   std::string note = std::to_string(statics) + " static colliders, " + std::to_string(triggers) + " triggers, " +
-                     std::to_string(bodies) + (bodies == 1 ? " body" : " bodies");
+                     std::to_string(bodies) + (bodies == 1 ? " body" : " bodies") + " (" +
+                     std::to_string(trafficCars.size() + 1) + " cars driving, " +
+                     std::to_string(bare.ridingTriggerCount()) + " triggers riding on them, " +
+                     std::to_string(others) + " other bodies)";
   if (skipped) note += ", " + std::to_string(skipped) + " other static shapes left out of the bare world";
   Measure(state, {"Play2 free drive", 0, 0, 1.5, note}, 250, e, engineStep, bareStep);
   char speeds[120];

@@ -10,15 +10,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "bench/common/CityDrive.h"
 #include "bench/common/ShippedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/vehicle/CarController.h"
 #include "engine/vehicle/PlayerVehicle.h"
 #include "engine/vehicle/VehicleControl.h"
 #include "game/traffic/AICarScript.h"
@@ -30,6 +37,12 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 1500;  // 30 simulated seconds
 double g_on = 0, g_off = 0, g_cars = 0, g_moved = 0, g_bare = 0;
+struct Digest {
+  const char* drive;
+  uint64_t hash;
+  int bodies, agents;
+};
+std::vector<Digest> g_digests;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -37,6 +50,90 @@ double Median(std::vector<double> v) {
   size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+// Where everything that moves stands after 100 simulated seconds: the Arrival level with all its
+// traffic driving (one physics step a frame), and the free drive driven round the city at 60 frames a
+// second with the level's own switching of the traffic by distance. A hash of the exact bits of every
+// body's and walker's position and rotation: a change that keeps every path prints the same hashes as the
+// build before it. It runs first: a level run before it in the same process would leave scene-wide
+// traffic state behind.
+void BM_PositionsAfter100s(benchmark::State& state) {
+  const bool freeDrive = state.range(0) == 1;
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::Prefs::DeleteAll();
+    if (freeDrive) {
+      engine::Prefs::SetInt("FirstRun", 3);
+      engine::Prefs::SetInt("CityMode", 4);
+      engine::Prefs::SetInt("CityFreePrompt", 1);
+    } else {
+      engine::Prefs::SetInt("CityMode", 1);
+      engine::Prefs::SetInt("ArrivalLevelID", 1);
+      engine::Prefs::SetInt("ArrivalHelp", 1);
+    }
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(freeDrive ? 1.0f / 60.0f : kStep);
+    LevelManager* level = LevelManager::StaticInstance.get();
+    if (!level) {
+      state.SkipWithError("Play2 has no level controller");
+      return;
+    }
+    auto start = Clock::now();
+    if (freeDrive) {
+      engine::CarController* car = engine::PlayerVehicle::Get();
+      if (!car) {
+        state.SkipWithError("no player car in the free drive");
+        return;
+      }
+      bench::CityRoute route(car->transform().position(), car->transform().forward().z >= 0);
+      for (int i = 0; i < 100 * 60; ++i) {
+        if ((car = engine::PlayerVehicle::Get())) {
+          engine::Vec3 p = car->transform().position(), target = route.Target(p);
+          bench::Steering st = bench::SteerTowards(car->transform().InverseTransformPoint(target),
+                                                   std::hypot(p.x - target.x, p.z - target.z), car->speed);
+          car->control = engine::VehicleControl{};
+          car->control.steer = st.steer;
+          car->control.throttle = st.throttle;
+          car->control.brake = st.brake;
+        }
+        e.Tick(1.0f / 60.0f);
+      }
+    } else {
+      for (auto& ref : level->carAIZone1)
+        if (ref) ref->SetActive(true);
+      level->carAIZone1.clear();
+      for (int i = 0; i < 5000; ++i) {
+        if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+        e.Tick(kStep);
+      }
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const engine::Transform& t) {
+      const engine::Vec3 p = t.position();
+      const engine::Quat q = t.rotation();
+      const float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+      unsigned char bytes[sizeof v];
+      std::memcpy(bytes, v, sizeof v);
+      for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    };
+    Digest d{freeDrive ? "free drive" : "Arrival level", 0, 0, 0};
+    for (engine::Rigidbody* rb : engine::FindObjectsOfType<engine::Rigidbody>()) {
+      mix(rb->transform());
+      ++d.bodies;
+    }
+    for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
+      mix(a->transform());
+      ++d.agents;
+    }
+    d.hash = h;
+    g_digests.push_back(d);
+  }
+}
+BENCHMARK(BM_PositionsAfter100s)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Microseconds a frame of one physics step, with the traffic driving or all of it switched off.
 void Run(benchmark::State& state, bool traffic, double& out) {
@@ -87,6 +184,84 @@ void Run(benchmark::State& state, bool traffic, double& out) {
   out = Median(runs);
   state.counters["us_per_step"] = out;
 }
+
+// The city with more traffic: the Arrival level's own cars, all driving, and copies of them made at
+// run time (the shipped scene stays as it is), each copy set on its source's waypoint loop at an even
+// spacing ahead of it. Whole frames at 60 a second, 20 simulated seconds; times faster than real time for
+// each count, and what each added car costs.
+struct CountResult {
+  int cars = 0;
+  double speedup = 0, msPerSecond = 0;
+};
+std::vector<CountResult> g_counts;
+
+void BM_TrafficCount(benchmark::State& state) {
+  const int wanted = static_cast<int>(state.range(0));
+  constexpr int kFrames = 20 * 60;
+  std::vector<double> runs;
+  int cars = 0;
+  for (auto _ : state) {
+    engine::Engine e;
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt("CityMode", 1);
+    engine::Prefs::SetInt("ArrivalLevelID", 1);
+    engine::Prefs::SetInt("ArrivalHelp", 1);
+    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+      state.SkipWithError("Play2 did not load");
+      return;
+    }
+    e.Tick(1.0f / 60.0f);
+    LevelManager* level = LevelManager::StaticInstance.get();
+    if (!level) {
+      state.SkipWithError("Play2 has no level controller");
+      return;
+    }
+    std::vector<engine::GameObject*> own;
+    for (auto& ref : level->carAIZone1)
+      if (ref) own.push_back(ref.get());
+    level->carAIZone1.clear();
+    for (auto* car : own) car->SetActive(true);
+    e.Tick(1.0f / 60.0f);
+    const int base = static_cast<int>(own.size());
+    if (base == 0 || wanted < base) {
+      state.SkipWithError("the level has fewer traffic cars than asked for");
+      return;
+    }
+    const int copiesEach = (wanted - base + base - 1) / base;
+    int made = 0;
+    for (int j = 0; j < copiesEach && base + made < wanted; ++j)
+      for (engine::GameObject* car : own) {
+        if (base + made >= wanted) break;
+        auto* ai = car->GetComponent<AICarScript>();
+        if (!ai || ai->path.empty()) continue;
+        const int n = static_cast<int>(ai->path.size());
+        const int at = (ai->currentPathObj + n * (j + 1) / (copiesEach + 1)) % n;
+        engine::Transform* waypoint = ai->path[at].get();
+        if (!waypoint) continue;
+        engine::GameObject* copy =
+            engine::Instantiate(*car, waypoint->position(), engine::Quat::Euler(0, waypoint->localEulerAngles().y, 0),
+                                car->transform().parent());
+        if (auto* cai = copy->GetComponent<AICarScript>()) cai->currentPathObj = (at + 1) % n;
+        ++made;
+      }
+    cars = base + made;
+    for (int i = 0; i < 60; ++i) e.Tick(1.0f / 60.0f);
+    auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      if (auto* c = engine::PlayerVehicle::Control()) c->throttle = 1;
+      e.Tick(1.0f / 60.0f);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    runs.push_back(seconds);
+  }
+  double median = Median(runs);
+  CountResult r{cars, (kFrames / 60.0) / median, median * 1e3 / (kFrames / 60.0)};
+  state.counters["cars"] = cars;
+  state.counters["times_real_time"] = r.speedup;
+  g_counts.push_back(r);
+}
+BENCHMARK(BM_TrafficCount)->Arg(9)->Arg(18)->Arg(36)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StepWithTraffic(benchmark::State& state) { Run(state, true, g_on); }
 void BM_StepWithoutTraffic(benchmark::State& state) { Run(state, false, g_off); }
@@ -163,5 +338,23 @@ int main(int argc, char** argv) {
               g_cars > 0 ? (g_on - g_off) / g_cars : 0, g_bare, g_moved);
   std::printf("Arrival level with all traffic driving: %.0f times faster than real time\n",
               g_on > 0 ? kStep * 1e6 / g_on : 0);
+  for (size_t i = 0; i < g_counts.size(); ++i) {
+    const CountResult& c = g_counts[i];
+    std::printf("City with %d traffic cars: %.0f times faster than real time (%.2f ms a simulated second)", c.cars,
+                c.speedup, c.msPerSecond);
+    if (i > 0 && c.cars > g_counts[i - 1].cars)
+      std::printf("; each car from %d to %d costs %.3f ms a simulated second", g_counts[i - 1].cars, c.cars,
+                  (c.msPerSecond - g_counts[i - 1].msPerSecond) / (c.cars - g_counts[i - 1].cars));
+    std::printf("\n");
+  }
+  if (g_counts.size() > 1 && g_counts.back().cars > g_counts.front().cars)
+    std::printf("One more traffic car: %.3f ms a simulated second (target at most 0.15); with %d cars: %.0f times"
+                " faster than real time (target at least 150)\n",
+                (g_counts.back().msPerSecond - g_counts.front().msPerSecond) /
+                    (g_counts.back().cars - g_counts.front().cars),
+                g_counts.back().cars, g_counts.back().speedup);
+  for (const Digest& d : g_digests)
+    std::printf("Positions after 100 s of the %s (%d bodies, %d walkers): %016llx\n", d.drive, d.bodies, d.agents,
+                static_cast<unsigned long long>(d.hash));
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -25,6 +28,31 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                             bool hitTriggers) {
   return World::Get().Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
+}
+
+Physics::RayGate::RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut)
+    : min_{std::min(boxMin.x, boxMax.x), std::min(boxMin.y, boxMax.y), std::min(boxMin.z, boxMax.z)},
+      max_{std::max(boxMin.x, boxMax.x), std::max(boxMin.y, boxMax.y), std::max(boxMin.z, boxMax.z)} {
+  objects_ = World::Get().ObjectsIn(min_, max_, leaveOut, generation_);
+  leaveOut_ = leaveOut;
+}
+
+std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                                     bool hitTriggers) const {
+  World& w = World::Get();
+  float len = direction.Magnitude();
+  auto inside = [this](Vec3 p) {
+    return p.x >= min_.x && p.y >= min_.y && p.z >= min_.z && p.x <= max_.x && p.y <= max_.y && p.z <= max_.z;
+  };
+  // The same end point the full cast uses; a segment with both ends in the box stays in it.
+  bool within = len > 1e-9f && std::isfinite(len) && maxDistance > 0 && inside(origin) &&
+                inside(origin + direction / len * std::min(maxDistance, 1e6f));
+  if (!within || w.generation() != generation_) {
+    auto hits = w.Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
+    if (leaveOut_) std::erase_if(hits, [this](const RaycastHit& h) { return h.rigidbody == leaveOut_; });
+    return hits;
+  }
+  return w.RaycastAmong(objects_, origin, direction, maxDistance, layerMask, hitTriggers);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

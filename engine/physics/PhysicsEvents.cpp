@@ -7,6 +7,7 @@ namespace engine::physics_detail {
 ColliderEntry* World::Impl::PartOf(const btCollisionObject* o, int index) const {
   const Tag* t = TagOf(o);
   if (!t) return nullptr;
+  if (t->kind == Kind::Riders) return RiderOf(t, index);
   if (t->kind != Kind::Body) return t->col;
   const auto& parts = t->body->shapeParts;
   if (t->body->noParts || parts.empty()) return nullptr;
@@ -22,7 +23,7 @@ void World::Impl::Report() {
     const Tag* t0 = TagOf(m->getBody0());
     const Tag* t1 = TagOf(m->getBody1());
     if (!t0 || !t1) continue;
-    bool trig = t0->kind == Kind::Trigger || t1->kind == Kind::Trigger;
+    bool trig = IsTrigger(t0) || IsTrigger(t1);
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > (trig ? 0.0f : 0.01f)) continue;

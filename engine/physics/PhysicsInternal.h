@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -67,7 +68,8 @@ inline uint64_t PoseKey(const Transform& t) {
 bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, const btVector3& to, double& fraction,
             btVector3& normal);
 
-enum class Kind : int { Body = 1, Static = 2, Trigger = 3 };
+// Riders: the triggers of one layer that ride on a body, as the children of one compound object.
+enum class Kind : int { Body = 1, Static = 2, Trigger = 3, Riders = 4 };
 
 struct ShapeKey {
   int kind = 0;
@@ -108,6 +110,26 @@ struct ColliderEntry {
 
 class WheelRaycaster;
 
+// The triggers of one layer on a body: one simulation object that moves with it, a child shape each, so
+// that the broadphase moves one object for all of them.
+struct RiderGroup {
+  int layer = 0;
+  std::vector<ColliderEntry*> members;  // in child order
+  std::vector<ShapeKey> keys;
+  std::vector<Pose> poses;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionObject> obj;
+  bool inWorld = false;
+  Vec3 com;  // the body's centre-of-mass offset the children were placed by
+  std::vector<ColliderEntry*> inputs;  // every trigger of the layer, built or not, to notice changes
+  // Scratch of the sync.
+  int seen = 0;
+  std::vector<ColliderEntry*> nextInputs;
+  std::vector<ShapeKey> nextKeys;
+  std::vector<Pose> nextPoses;
+};
+
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   uint64_t serial = 0;
@@ -140,17 +162,30 @@ struct BodyEntry {
   std::vector<ColliderEntry*> vehicleWheels;
   Vec3 preVelocity;
   bool kinematicTarget = false;
+  std::vector<std::unique_ptr<RiderGroup>> riders;
 };
 
 struct Tag {
   Kind kind;
   BodyEntry* body;      // the body (Body), or the body a trigger follows (may be null)
   ColliderEntry* col;   // Static and Trigger
+  RiderGroup* riders = nullptr;  // Riders
 };
+
+inline bool IsTrigger(const Tag* t) { return t->kind == Kind::Trigger || t->kind == Kind::Riders; }
+
+// The trigger behind child `index` of a Riders object.
+inline ColliderEntry* RiderOf(const Tag* t, int index) {
+  const auto& m = t->riders->members;
+  if (m.empty()) return nullptr;
+  return m[index >= 0 && index < static_cast<int>(m.size()) ? index : 0];
+}
 
 inline Tag* TagOf(const btCollisionObject* o) { return o ? static_cast<Tag*>(o->getUserPointer()) : nullptr; }
 
-inline int LayerOf(const Tag* t) { return t->kind == Kind::Body ? t->body->layer : t->col->layer; }
+inline int LayerOf(const Tag* t) {
+  return t->kind == Kind::Body ? t->body->layer : t->kind == Kind::Riders ? t->riders->layer : t->col->layer;
+}
 
 // Casts the wheel rays past the car itself, triggers and ignored layers; remembers what each hit.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -158,12 +193,19 @@ class WheelRaycaster : public btVehicleRaycaster {
   WheelRaycaster(btCollisionWorld& world, const uint32_t* ignore, BodyEntry& self)
       : world_(world), ignore_(ignore), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+  // Looks up once what lies in the box round the car's wheel rays of this step; each ray inside it
+  // then tests only that. Cleared by Ungate, after the vehicle's update.
+  void Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax);
+  void Ungate() { gated_ = false; }
   std::vector<ColliderEntry*> hits;
 
  private:
   btCollisionWorld& world_;
   const uint32_t* ignore_;
   BodyEntry& self_;
+  bool gated_ = false;
+  btVector3 boxMin_, boxMax_;
+  std::vector<btCollisionObject*> near_;
 };
 
 struct PairKey {
@@ -195,6 +237,7 @@ struct World::Impl {
   Vec3 gravity{0, -9.81f, 0};
   uint32_t ignore[32] = {};
   bool readdAll = false;
+  uint64_t generation = 1;  // moves on with each step and each collider or body coming or going
   bool structureDirty = true;  // colliders or bodies came or went since the last sync
   uint64_t nextSerial = 1;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
@@ -204,6 +247,10 @@ struct World::Impl {
   // free triggers to bring up to date, and the colliders of each object for the transform walk.
   std::vector<ColliderEntry*> attachQueue, staticQueue;
   std::unordered_map<const Transform*, ColliderEntry*> onTransform;
+  // The objects of colliders without a body and all their ancestors (stale entries only cost a walk);
+  // made again after colliders come, fall off a body or objects change parent.
+  std::unordered_set<const Transform*> staticAbove;
+  bool staticAboveDirty = true;
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
   std::map<PairKey, PairInfo> triggerPairs, contactPairs;
@@ -244,11 +291,15 @@ struct World::Impl {
   void StiffenShortWheel(Vec3& connection, float& rest, float& stiffness, float& damping, size_t wheelCount) const;
 
   void ReadVehicle(BodyEntry& b, float dt);
+  void GateWheelRays(BodyEntry& b);
 
   void QueueAttach(ColliderEntry& e);
   void QueueStatic(ColliderEntry& e);
   // The colliders under a transform that moved (or changed parent) since the last sync.
   void MarkSubtree(const Transform& t, bool reparented);
+  // A move alone: the static colliders under it, walking only where there are some.
+  void MarkMoved(const Transform& t);
+  void RebuildStaticAbove();
   void Attach(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
   void SyncQueuedStatic(ColliderEntry& e);
@@ -258,9 +309,12 @@ struct World::Impl {
 
   void EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyEntry* body);
 
-  void SyncTrigger(ColliderEntry& e, BodyEntry& b);
+  // The body's riding triggers grouped by layer, each group rebuilt when its members or their shapes or
+  // poses change, and placed on the body.
+  void SyncRiders(BodyEntry& b);
+  void PlaceRiders(BodyEntry& b);
+  void DropRiders(BodyEntry& b);
 
-  void PlaceOnBody(ColliderEntry& e, BodyEntry& b);
 
   void SyncStatic(ColliderEntry& e);
 

@@ -122,6 +122,22 @@ void World::Impl::ReadVehicle(BodyEntry& b, float dt) {
   }
 }
 
+void WheelRaycaster::Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax) {
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  } gather;
+  near_.clear();
+  gather.out = &near_;
+  broadphase.aabbTest(boxMin, boxMax, gather);
+  boxMin_ = boxMin;
+  boxMax_ = boxMax;
+  gated_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   struct Closest : btCollisionWorld::RayResultCallback {
     const uint32_t* ignore;
@@ -136,7 +152,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const Tag* t = TagOf(o);
-      if (!t || t->kind == Kind::Trigger) return false;
+      if (!t || IsTrigger(t)) return false;
       if (t->kind == Kind::Body && (t->body == self || t->body->noParts)) return false;
       int l0 = self->layer & 31, l1 = LayerOf(t) & 31;
       if (ignore[l0] & (1u << l1)) return false;
@@ -167,7 +183,26 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   cb.self = &self_;
   cb.from = from;
   cb.to = to;
-  world_.rayTest(from, to, cb);
+  auto inside = [this](const btVector3& p) {
+    return p.x() >= boxMin_.x() && p.y() >= boxMin_.y() && p.z() >= boxMin_.z() && p.x() <= boxMax_.x() &&
+           p.y() <= boxMax_.y() && p.z() <= boxMax_.z();
+  };
+  if (gated_ && inside(from) && inside(to)) {
+    // What the world's ray test does with each object its broadphase walk meets; one the ray passes
+    // by gives no hit, so testing everything in the box gives the same nearest hit.
+    btTransform fromX, toX;
+    fromX.setIdentity();
+    fromX.setOrigin(from);
+    toX.setIdentity();
+    toX.setOrigin(to);
+    for (btCollisionObject* o : near_) {
+      if (cb.m_closestHitFraction == btScalar(0)) break;
+      if (cb.needsCollision(o->getBroadphaseHandle()))
+        btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+  } else {
+    world_.rayTest(from, to, cb);
+  }
   if (cb.boxObject && (!cb.hitObject || cb.boxFraction <= cb.m_closestHitFraction)) {
     cb.hitObject = cb.boxObject;
     cb.m_closestHitFraction = static_cast<btScalar>(cb.boxFraction);

@@ -16,7 +16,10 @@ World::Impl::Impl() {
 }
 
 World::Impl::~Impl() {
-  for (auto& b : bodies) RemoveBody(*b);
+  for (auto& b : bodies) {
+    DropRiders(*b);
+    RemoveBody(*b);
+  }
   for (auto& c : colliders) RemoveObject(*c);
 }
 
@@ -34,7 +37,7 @@ bool World::Impl::Collides(const btCollisionObject* o0, const btCollisionObject*
   if (t0->body && t0->body == t1->body) return false;
   int l0 = LayerOf(t0) & 31, l1 = LayerOf(t1) & 31;
   if (ignore[l0] & (1u << l1)) return false;
-  bool trig = t0->kind == Kind::Trigger || t1->kind == Kind::Trigger;
+  bool trig = IsTrigger(t0) || IsTrigger(t1);
   bool rb0 = t0->body != nullptr, rb1 = t1->body != nullptr;
   if (trig) return rb0 || rb1;
   auto dynamic = [](const Tag* t) {
@@ -191,6 +194,24 @@ void World::Impl::QueueStatic(ColliderEntry& e) {
   staticQueue.push_back(&e);
 }
 
+void World::Impl::MarkMoved(const Transform& t) {
+  if (!staticAbove.count(&t)) return;  // no collider of its own below: nothing to bring up to date
+  auto it = onTransform.find(&t);
+  if (it != onTransform.end())
+    for (ColliderEntry* e = it->second; e; e = e->nextOnTransform)
+      if (!e->body) QueueStatic(*e);
+  for (const Transform* c : t.children()) MarkMoved(*c);
+}
+
+void World::Impl::RebuildStaticAbove() {
+  staticAbove.clear();
+  for (auto& c : colliders)
+    if (!c->dead && !c->body)
+      for (const Transform* t = c->tr; t && staticAbove.insert(t).second; t = t->parent()) {
+      }
+  staticAboveDirty = false;
+}
+
 void World::Impl::MarkSubtree(const Transform& t, bool reparented) {
   auto it = onTransform.find(&t);
   if (it != onTransform.end())
@@ -210,6 +231,7 @@ void World::Impl::Attach(ColliderEntry& e) {
   auto it = found ? bodyOf.find(found) : bodyOf.end();
   BodyEntry* body = it == bodyOf.end() ? nullptr : it->second;
   if (body != e.body) {
+    if (!body) staticAboveDirty = true;
     DropObject(e);
     if (BodyEntry* old = e.body) std::erase(old->members, &e);
     e.body = body;
@@ -288,7 +310,103 @@ void World::Impl::SyncBody(BodyEntry& b) {
     world->updateSingleAabb(b.body.get());
   }
   SyncVehicle(b);
-  for (ColliderEntry* t : b.triggers) SyncTrigger(*t, b);
+  SyncRiders(b);
+}
+
+void World::Impl::DropRiders(BodyEntry& b) {
+  for (auto& g : b.riders) {
+    if (g->inWorld) world->removeCollisionObject(g->obj.get());
+    if (g->obj) tags.erase(g->obj.get());
+  }
+  b.riders.clear();
+}
+
+void World::Impl::SyncRiders(BodyEntry& b) {
+  for (auto& g : b.riders) g->seen = 0;
+  // Which triggers each group holds now, by layer in registration order.
+  for (ColliderEntry* e : b.triggers) {
+    if (e->obj) DropObject(*e);  // one of its own from before it rode on this body
+    RiderGroup* group = nullptr;
+    for (auto& g : b.riders)
+      if (g->layer == e->layer) group = g.get();
+    if (!group) {
+      b.riders.push_back(std::make_unique<RiderGroup>());
+      group = b.riders.back().get();
+      group->layer = e->layer;
+    }
+    if (group->seen == 0) {
+      group->nextInputs.clear();
+      group->nextKeys.clear();
+      group->nextPoses.clear();
+    }
+    ++group->seen;
+    group->nextInputs.push_back(e);
+    group->nextKeys.push_back(KeyOf(*e, e->rel.scale));
+    group->nextPoses.push_back(e->rel);
+  }
+  for (size_t i = 0; i < b.riders.size();) {
+    RiderGroup& g = *b.riders[i];
+    if (g.seen == 0) {
+      if (g.inWorld) world->removeCollisionObject(g.obj.get());
+      if (g.obj) tags.erase(g.obj.get());
+      b.riders.erase(b.riders.begin() + static_cast<long>(i));
+      continue;
+    }
+    ++i;
+    bool same = g.obj && g.com == b.comOffset && g.inputs == g.nextInputs && g.keys == g.nextKeys &&
+                g.poses == g.nextPoses;
+    if (same) continue;
+    // Rebuild: one child per trigger, placed in the body's frame as its own object would be.
+    if (g.inWorld) world->removeCollisionObject(g.obj.get());
+    g.inWorld = false;
+    if (g.obj) tags.erase(g.obj.get());
+    g.obj.reset();
+    g.inputs.swap(g.nextInputs);
+    g.keys.swap(g.nextKeys);
+    g.poses.swap(g.nextPoses);
+    g.com = b.comOffset;
+    g.members.clear();
+    g.shapes.clear();
+    g.compound = std::make_unique<btCompoundShape>();
+    for (ColliderEntry* e : g.inputs) {
+      e->key = KeyOf(*e, e->rel.scale);
+      if (e->kind == 4) {
+        if (!e->reportedBad) Log::Error("HeightFieldCollider on {} cannot be a trigger", e->c->gameObject().name);
+        e->reportedBad = true;
+        continue;
+      }
+      std::unique_ptr<btCollisionShape> shape;
+      btTransform offset;
+      if (!BuildShape(*e, e->rel.scale, shape, offset)) continue;
+      e->reportedBad = false;
+      btTransform part;
+      part.setOrigin(Bt(e->rel.pos - b.comOffset));
+      part.setRotation(Bt(e->rel.rot));
+      g.compound->addChildShape(part * offset, shape.get());
+      g.shapes.push_back(std::move(shape));
+      g.members.push_back(e);
+    }
+    if (g.members.empty()) continue;
+    g.obj = std::make_unique<btCollisionObject>();
+    g.obj->setCollisionShape(g.compound.get());
+    g.obj->setActivationState(DISABLE_DEACTIVATION);
+    g.obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    SetTag(g.obj.get(), Kind::Riders, &b, nullptr)->riders = &g;
+  }
+  PlaceRiders(b);
+}
+
+void World::Impl::PlaceRiders(BodyEntry& b) {
+  for (auto& g : b.riders) {
+    if (!g->obj) continue;
+    g->obj->setWorldTransform(b.body->getWorldTransform());
+    if (g->inWorld) {
+      world->updateSingleAabb(g->obj.get());
+    } else {
+      world->addCollisionObject(g->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      g->inWorld = true;
+    }
+  }
 }
 
 void World::Impl::SyncQueuedStatic(ColliderEntry& e) {
@@ -314,7 +432,14 @@ void World::Impl::Compact() {
 void World::Impl::SyncAll() {
   if (readdAll) {
     readdAll = false;
-    for (auto& b : bodies) b->dirty = true;
+    for (auto& b : bodies) {
+      b->dirty = true;
+      for (auto& g : b->riders)
+        if (g->inWorld) {
+          world->removeCollisionObject(g->obj.get());
+          g->inWorld = false;
+        }
+    }
     for (auto& c : colliders) {
       if (c->dead) continue;
       RemoveObject(*c);
@@ -325,7 +450,14 @@ void World::Impl::SyncAll() {
   // Moves and re-parentings since the last sync; the simulation's own write-back is not among them.
   if (Engine::HasCurrent())
     Engine::Current().TakeChangedTransforms([this](Transform& t, uint8_t changes) {
-      if (!onTransform.empty()) MarkSubtree(t, (changes & Transform::kParentChanged) != 0);
+      if (onTransform.empty()) return;
+      if (changes & Transform::kParentChanged) {
+        staticAboveDirty = true;
+        MarkSubtree(t, true);
+        return;
+      }
+      if (staticAboveDirty) RebuildStaticAbove();
+      MarkMoved(t);
     });
   if (!attachQueue.empty()) {
     std::sort(attachQueue.begin(), attachQueue.end(), BySerial);
@@ -371,25 +503,11 @@ void World::Impl::EnsureOwnObject(ColliderEntry& e, Vec3 scale, Kind kind, BodyE
   e.obj->setFriction(0.6f);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (kind == Kind::Trigger) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  // Riding triggers move every step; everything else waits for active bodies to come by.
+  // Static colliders and free triggers wait for active bodies to come by (riding triggers are a body's
+  // Riders object, not their own).
   e.obj->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   e.obj->setCollisionFlags(flags);
   SetTag(e.obj.get(), kind, body, &e);
-}
-
-void World::Impl::SyncTrigger(ColliderEntry& e, BodyEntry& b) {
-  EnsureOwnObject(e, e.rel.scale, Kind::Trigger, &b);
-  if (!e.obj) return;
-  PlaceOnBody(e, b);
-  AddObject(e);
-}
-
-void World::Impl::PlaceOnBody(ColliderEntry& e, BodyEntry& b) {
-  btTransform part;
-  part.setOrigin(Bt(e.rel.pos - b.comOffset));
-  part.setRotation(Bt(e.rel.rot));
-  e.obj->setWorldTransform(b.body->getWorldTransform() * part * e.offset);
-  if (e.inWorld) world->updateSingleAabb(e.obj.get());
 }
 
 void World::Impl::SyncStatic(ColliderEntry& e) {
@@ -484,7 +602,27 @@ void World::Impl::WriteBack(BodyEntry& b) {
   if (b.settings.isKinematic && !b.kinematicTarget) rb->velocity_ = rb->angularVelocity_ = Vec3{};
 }
 
+void World::Impl::GateWheelRays(BodyEntry& b) {
+  // The box round every wheel's ray, from the chassis frame the vehicle places them by, with room
+  // to spare: a ray that still leaves it is cast against the whole world.
+  const btTransform& chassis = b.body->getCenterOfMassTransform();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < b.vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& w = b.vehicle->getWheelInfo(i);
+    btVector3 from = chassis(w.m_chassisConnectionPointCS);
+    btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+  }
+  if (!(lo.x() <= hi.x() && lo.y() <= hi.y() && lo.z() <= hi.z())) return;
+  const btVector3 pad(0.25f, 0.25f, 0.25f);
+  b.raycaster->Gate(broadphase, lo - pad, hi + pad);
+}
+
 void World::Impl::Step(float dt) {
+  ++generation;
   SyncAll();
   for (auto& b : bodies) ApplyPending(*b, dt);
   // Wheels push before the step (not as a world action after it) so the velocities read after
@@ -492,13 +630,14 @@ void World::Impl::Step(float dt) {
   for (auto& b : bodies)
     if (b->vehicle) {
       b->raycaster->hits.clear();
+      GateWheelRays(*b);
       b->vehicle->updateVehicle(dt);
+      b->raycaster->Ungate();
     }
   world->stepSimulation(dt, 1, dt);
   for (auto& b : bodies) WriteBack(*b);
   for (auto& b : bodies) {
-    for (ColliderEntry* t : b->triggers)
-      if (t->obj) PlaceOnBody(*t, *b);
+    PlaceRiders(*b);
     ReadVehicle(*b, dt);
   }
   Report();
@@ -539,6 +678,7 @@ void World::Remove(Rigidbody* rb) {
   auto it = impl_->bodyOf.find(rb);
   if (it == impl_->bodyOf.end()) return;
   BodyEntry* b = it->second;
+  impl_->DropRiders(*b);
   impl_->RemoveBody(*b);
   for (ColliderEntry* c : b->members) {
     impl_->DropObject(*c);
@@ -550,6 +690,7 @@ void World::Remove(Rigidbody* rb) {
   impl_->bodyOf.erase(it);
   std::erase_if(impl_->bodies, [b](auto& p) { return p.get() == b; });
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 void World::Add(Collider* c) {
@@ -566,9 +707,11 @@ void World::Add(Collider* c) {
   e->nextOnTransform = first;
   first = e.get();
   impl_->colliderOf[c] = e.get();
+  impl_->staticAboveDirty = true;
   impl_->QueueAttach(*e);
   impl_->colliders.push_back(std::move(e));
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 void World::Remove(Collider* c) {
@@ -582,7 +725,10 @@ void World::Remove(Collider* c) {
     std::erase(b->members, e);
     std::erase(b->parts, e);
     std::erase(b->shapeParts, e);
-    std::erase(b->triggers, e);
+    if (std::find(b->triggers.begin(), b->triggers.end(), e) != b->triggers.end()) {
+      std::erase(b->triggers, e);
+      impl_->DropRiders(*b);  // made again without it at the next sync
+    }
     if (std::find(b->wheels.begin(), b->wheels.end(), e) != b->wheels.end()) {
       std::erase(b->wheels, e);
       impl_->RemoveVehicle(*b);
@@ -600,6 +746,7 @@ void World::Remove(Collider* c) {
   e->body = nullptr;
   ++impl_->deadColliders;
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 Vec3 World::gravity() const { return impl_->gravity; }
@@ -630,6 +777,7 @@ void World::IgnoreLayerCollision(int a, int b, bool ignore) {
   // The broadphase filters pairs when they form: re-enter everything so the new rule applies.
   impl_->readdAll = true;
   impl_->structureDirty = true;
+  ++impl_->generation;
 }
 
 bool World::IsIgnored(int a, int b) const {
@@ -647,6 +795,94 @@ void World::Sync() {
 
 void World::Step(float dt) { impl_->Step(dt); }
 
+namespace {
+
+// Every hit along a ray, as the world's Raycast gathers them.
+struct AllHits : btCollisionWorld::RayResultCallback {
+  int mask;
+  bool triggers;
+  btVector3 from, to;
+  float dist;
+  std::vector<RaycastHit>* out;
+  mutable ColliderEntry* rider = nullptr;  // the riding trigger being cast against
+  // Boxes of their own (static or trigger) are solved here, not by Bullet: precise at any size.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Tag* t = TagOf(o);
+    if (!t) return false;
+    if (IsTrigger(t) && !triggers) return false;
+    if (t->kind == Kind::Body && t->body->noParts) return false;
+    if (t->kind == Kind::Riders) {
+      // Each riding trigger as if it were an object of its own.
+      auto* shape = static_cast<const btCompoundShape*>(o->getCollisionShape());
+      btTransform fromX, toX;
+      fromX.setIdentity();
+      fromX.setOrigin(from);
+      toX.setIdentity();
+      toX.setOrigin(to);
+      for (int i = 0; i < shape->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = shape->getChildShape(i);
+        btTransform x = o->getWorldTransform() * shape->getChildTransform(i);
+        if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          double f;
+          btVector3 n;
+          if (RayBox(*static_cast<const btBoxShape*>(child), x, from, to, f, n)) Add(RiderOf(t, i), f, n);
+          continue;
+        }
+        rider = RiderOf(t, i);
+        btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(o), child, x,
+                                        *const_cast<AllHits*>(this));
+        rider = nullptr;
+      }
+      return false;
+    }
+    if (t->kind != Kind::Body && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      double f;
+      btVector3 n;
+      if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n))
+        Add(t->col, f, n);
+      return false;
+    }
+    return true;
+  }
+  void Add(ColliderEntry* e, double fraction, const btVector3& n) const {
+    if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return;
+    RaycastHit h;
+    h.collider = e->c;
+    h.rigidbody = e->body ? e->body->rb : nullptr;
+    h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
+    h.point = ToVec(from.lerp(to, static_cast<btScalar>(fraction)));
+    h.normal = ToVec(n.normalized());
+    h.distance = static_cast<float>(fraction * dist);
+    out->push_back(h);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const Tag* t = TagOf(r.m_collisionObject);
+    ColliderEntry* e = t->kind == Kind::Riders ? rider : t->col;
+    if (t->kind == Kind::Body) {
+      int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+      const auto& parts = t->body->shapeParts;
+      if (parts.empty()) return m_closestHitFraction;
+      if (idx < 0 || idx >= static_cast<int>(parts.size())) idx = 0;
+      e = parts[idx];
+    }
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Add(e, r.m_hitFraction, n);
+    return m_closestHitFraction;
+  }
+};
+
+}  // namespace
+
+void World::SortHits(std::vector<RaycastHit>& out, bool nearestOnly) {
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->serial_ < b.collider->serial_;
+  });
+  if (nearestOnly && out.size() > 1) out.resize(1);
+}
+
 std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                        bool hitTriggers, bool nearestOnly) {
   std::vector<RaycastHit> out;
@@ -656,56 +892,7 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
   float dist = std::min(maxDistance, 1e6f);
   if (impl_->structureDirty) impl_->SyncAll();
   btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
-
-  struct All : btCollisionWorld::RayResultCallback {
-    int mask;
-    bool triggers;
-    btVector3 from, to;
-    float dist;
-    std::vector<RaycastHit>* out;
-    // Boxes of their own (static or trigger) are solved here, not by Bullet: precise at any size.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Tag* t = TagOf(o);
-      if (!t) return false;
-      if (t->kind == Kind::Trigger && !triggers) return false;
-      if (t->kind == Kind::Body && t->body->noParts) return false;
-      if (t->kind != Kind::Body && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        double f;
-        btVector3 n;
-        if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n))
-          Add(t->col, f, n);
-        return false;
-      }
-      return true;
-    }
-    void Add(ColliderEntry* e, double fraction, const btVector3& n) const {
-      if (!e || !(mask & (1 << (e->c->gameObject().layer & 31)))) return;
-      RaycastHit h;
-      h.collider = e->c;
-      h.rigidbody = e->body ? e->body->rb : nullptr;
-      h.transform = h.rigidbody ? &h.rigidbody->transform() : &e->c->transform();
-      h.point = ToVec(from.lerp(to, static_cast<btScalar>(fraction)));
-      h.normal = ToVec(n.normalized());
-      h.distance = static_cast<float>(fraction * dist);
-      out->push_back(h);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      const Tag* t = TagOf(r.m_collisionObject);
-      ColliderEntry* e = t->col;
-      if (t->kind == Kind::Body) {
-        int idx = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        const auto& parts = t->body->shapeParts;
-        if (parts.empty()) return m_closestHitFraction;
-        if (idx < 0 || idx >= static_cast<int>(parts.size())) idx = 0;
-        e = parts[idx];
-      }
-      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      Add(e, r.m_hitFraction, n);
-      return m_closestHitFraction;
-    }
-  } cb;
+  AllHits cb;
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
@@ -714,11 +901,59 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
   cb.dist = dist;
   cb.out = &out;
   impl_->world->rayTest(from, to, cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return a.collider->serial_ < b.collider->serial_;
-  });
-  if (nearestOnly && out.size() > 1) out.resize(1);
+  SortHits(out, nearestOnly);
+  return out;
+}
+
+uint64_t World::generation() const { return impl_->generation; }
+
+std::vector<const void*> World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut,
+                                         uint64_t& generation) {
+  if (impl_->structureDirty) impl_->SyncAll();
+  struct Gather : btBroadphaseAabbCallback {
+    std::vector<const void*> objects;
+    const Rigidbody* leaveOut;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const Tag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (!(leaveOut && t && t->kind == Kind::Body && t->body->rb == leaveOut)) objects.push_back(proxy->m_clientObject);
+      return true;
+    }
+  } gather;
+  gather.leaveOut = leaveOut;
+  impl_->broadphase.aabbTest(Bt(boxMin), Bt(boxMax), gather);
+  generation = impl_->generation;
+  return std::move(gather.objects);
+}
+
+std::vector<RaycastHit> World::RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,
+                                            float maxDistance, int layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> out;
+  float len = direction.Magnitude();
+  if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0)) return out;
+  Vec3 dir = direction / len;
+  float dist = std::min(maxDistance, 1e6f);
+  btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
+  AllHits cb;
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  cb.mask = layerMask;
+  cb.triggers = hitTriggers;
+  cb.from = from;
+  cb.to = to;
+  cb.dist = dist;
+  cb.out = &out;
+  // What the world's own ray test does with each object its broadphase walk meets; an object the
+  // ray passes by gives no hit, so testing all the box holds gives the same hits.
+  btTransform fromX, toX;
+  fromX.setIdentity();
+  fromX.setOrigin(from);
+  toX.setIdentity();
+  toX.setOrigin(to);
+  for (const void* p : objects) {
+    auto* o = static_cast<btCollisionObject*>(const_cast<void*>(p));
+    if (cb.needsCollision(o->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  }
+  SortHits(out, false);
   return out;
 }
 

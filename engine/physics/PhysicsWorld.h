@@ -2,6 +2,7 @@
 // enabled, mirrors them into the simulation, steps it inside each fixed step and delivers trigger
 // and contact callbacks. Internal to the physics module; game code uses Physics and the components.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,9 +39,18 @@ class World {
   void Sync();
   std::vector<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                   bool hitTriggers, bool nearestOnly);
+  // The simulation objects whose bounds touch the box, for casts that stay inside it; `generation`
+  // tells when the list goes stale (a step, colliders coming or going).
+  std::vector<const void*> ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, uint64_t& generation);
+  uint64_t generation() const;
+  // Raycast against `objects` only (from ObjectsIn, still current).
+  std::vector<RaycastHit> RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,
+                                       float maxDistance, int layerMask, bool hitTriggers);
   void Step(float dt);
 
  private:
+  // Nearest first; hits at one distance in registration order, so the order of the search does not show.
+  static void SortHits(std::vector<RaycastHit>& out, bool nearestOnly);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

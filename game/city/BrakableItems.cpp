@@ -10,10 +10,20 @@ void BrakableItems::Start() {
   carPosition = transform().position();
 }
 
+namespace {
+// The car a collider belongs to: the object of its rigid body (the cars of a scene share a container, so
+// the scene root is not the car), or the collider's root when no body carries it.
+const engine::GameObject& CarOf(engine::Transform& part) {
+  if (const engine::Rigidbody* body = part.gameObject().GetComponentInParent<engine::Rigidbody>())
+    return body->gameObject();
+  return part.root().gameObject();
+}
+}  // namespace
+
 void BrakableItems::OnCollisionEnter(engine::Collision& collision) {
   engine::Transform* other = collision.transform;
   if (!other && collision.gameObject) other = &collision.gameObject->transform();
-  if (!other || iscolling || !other->root().gameObject().CompareTag("Player")) return;
+  if (!other || iscolling || !CarOf(*other).CompareTag("Player")) return;
   iscolling = true;
   // Delayed calls, unlike routines, still fire while the prop is hidden.
   Invoke([this] { HideForAWhile(); }, kHideDelay);

@@ -150,8 +150,9 @@ void AICarScript::Move() {
   }
 }
 
-bool AICarScript::Cast(Vec3 origin, Vec3 direction, float length, engine::RaycastHit& hit) const {
-  for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, direction, length, layerMask)) {
+bool AICarScript::Cast(const engine::Physics::RayGate& gate, Vec3 origin, Vec3 direction, float length,
+                       engine::RaycastHit& hit) const {
+  for (const engine::RaycastHit& h : gate.RaycastAll(origin, direction, length, layerMask)) {
     if (h.collider && Of(*h.collider) == this) continue;
     hit = h;
     return true;
@@ -166,8 +167,29 @@ void AICarScript::Sensors() {
   float avoid = 0;
   flag = 0;
   engine::RaycastHit hit;
+  const Vec3 rightOrigin = p0 + right * frontSensorSideDist, leftOrigin = p0 - right * frontSensorSideDist;
+  const Vec3 angledRight = Quat::AngleAxis(frontSensorsAngle, up) * forward;
+  const Vec3 angledLeft = Quat::AngleAxis(-frontSensorsAngle, up) * forward;
+  // One look-up of the box round every ray of this pass; each ray then tests only what it holds.
+  Vec3 lo = t.position(), hi = lo;
+  auto cover = [&](Vec3 origin, Vec3 direction, float length) {
+    const float len = direction.Magnitude();
+    for (Vec3 p : {origin, len > 0 ? origin + direction / len * length : origin}) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  };
+  cover(p0 + Vec3::up() * 0.1f, forward, sensorLength);
+  cover(rightOrigin, forward, sensorLength);
+  cover(rightOrigin, angledRight, sensorLength);
+  cover(leftOrigin, forward, sensorLength);
+  cover(leftOrigin, angledLeft, sensorLength);
+  cover(t.position(), right, sidewaySensorLength);
+  cover(t.position(), -right, sidewaySensorLength);
+  const Vec3 margin{0.5f, 0.5f, 0.5f};
+  const engine::Physics::RayGate gate(lo - margin, hi + margin, rigid.get());
   auto obstacle = [&](Vec3 origin, Vec3 direction, float length, bool& mark) -> int {
-    if (!Cast(origin, direction, length, hit)) return 0;  // nothing: the mark stays
+    if (!Cast(gate, origin, direction, length, hit)) return 0;  // nothing: the mark stays
     if (hit.collider->CompareTag("road")) {
       mark = false;
       return 0;
@@ -177,7 +199,7 @@ void AICarScript::Sensors() {
   };
 
   // Braking ray: counts only while the braking trigger ahead already holds something.
-  if (Cast(p0 + Vec3::up() * 0.1f, forward, sensorLength, hit)) {
+  if (Cast(gate, p0 + Vec3::up() * 0.1f, forward, sensorLength, hit)) {
     if (!hit.collider->CompareTag("road")) {
       if (isBreakFront) {
         ++flag;
@@ -191,9 +213,6 @@ void AICarScript::Sensors() {
     isBreakFront = false;
   }
 
-  const Vec3 rightOrigin = p0 + right * frontSensorSideDist, leftOrigin = p0 - right * frontSensorSideDist;
-  const Vec3 angledRight = Quat::AngleAxis(frontSensorsAngle, up) * forward;
-  const Vec3 angledLeft = Quat::AngleAxis(-frontSensorsAngle, up) * forward;
   struct Ray {
     Vec3 origin, direction;
     float length, weight;
@@ -214,7 +233,7 @@ void AICarScript::Sensors() {
     }
   }
   // Blocked evenly on both sides (or only braking): the face of what is ahead picks the side.
-  if (avoid == 0 && Cast(p0, forward, sensorLength, hit) && !hit.collider->CompareTag("road"))
+  if (avoid == 0 && Cast(gate, p0, forward, sensorLength, hit) && !hit.collider->CompareTag("road"))
     avoid = hit.normal.x < 0 ? -1 : 1;
   lastAvoid_ = avoid;
 

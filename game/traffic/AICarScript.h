@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class MeshRenderer;
@@ -82,8 +83,10 @@ class AICarScript : public engine::Component {
   float lastAvoid() const { return lastAvoid_; }
 
  private:
-  // The nearest hit along the ray on the layers of layerMask, leaving out this car's own colliders.
-  bool Cast(engine::Vec3 origin, engine::Vec3 direction, float length, engine::RaycastHit& hit) const;
+  // The nearest hit along the ray on the layers of layerMask, leaving out this car's own colliders; the
+  // gate holds what lies round all of this step's rays.
+  bool Cast(const engine::Physics::RayGate& gate, engine::Vec3 origin, engine::Vec3 direction, float length,
+            engine::RaycastHit& hit) const;
   void SetRearBrakes(float torque);
   void SetRearMotor(float torque);
   void SetSteer(float degrees);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PhysicsTestKit.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
 
 namespace physics_test {
@@ -134,6 +135,112 @@ TEST_F(TerrainTest, BodyRestsOnTerrain) {
   rb->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
   Steps(100);
   EXPECT_NEAR(ball->transform().position().y, 2.5f + 0.5f / std::cos(std::atan(0.5f)), 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+
+// A street in a box: a wall, a car-like body of two boxes, a walker's capsule, a trigger, a sphere on
+// another layer and a ground slab under it all.
+class RayGateTest : public PhysicsTest {
+ protected:
+  void Street() {
+    Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    Box("Wall", {6, 1, 0}, {1, 2, 20});
+    GameObject* car = &Box("Car", {0, 0.8f, 8}, {1.8f, 1, 4})->gameObject();
+    Box("Roof", {0, 1.6f, 8}, {1.4f, 0.6f, 2}, car);
+    Body(car, false, 1000);
+    GameObject* walker = Object("Walker", {-3, 0.9f, 4});
+    walker->AddComponent<CapsuleCollider>();
+    Body(walker)->isKinematic = true;
+    Box("Zone", {0, 1, 4}, {6, 2, 1})->isTrigger = true;
+    Sphere("Ball", {3, 0.5f, 4}, 0.5f)->gameObject().layer = 9;
+  }
+  static void ExpectSame(const std::vector<RaycastHit>& a, const std::vector<RaycastHit>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].collider, b[i].collider) << i;
+      EXPECT_EQ(a[i].rigidbody, b[i].rigidbody) << i;
+      EXPECT_EQ(a[i].distance, b[i].distance) << i;
+      EXPECT_EQ(a[i].point, b[i].point) << i;
+      EXPECT_EQ(a[i].normal, b[i].normal) << i;
+    }
+  }
+};
+
+TEST_F(RayGateTest, CastsInsideTheBoxGiveWhatTheFullCastGives) {
+  Street();
+  Steps(1);
+  const Physics::RayGate gate({-10, -1, -10}, {10, 4, 20});
+  struct Case {
+    Vec3 origin, direction;
+    float length;
+    int mask;
+    bool triggers;
+    const char* first;  // what the full cast meets first, null for nothing
+  } cases[] = {
+      {{0, 1, 0}, {1, 0, 0}, 9, -1, false, "Wall"},
+      {{0, 1, 0}, {0, 0, 1}, 15, -1, false, "Car"},
+      {{0, 1.7f, 0}, {0, 0, 1}, 15, -1, false, "Roof"},
+      {{0, 1, 4}, {-1, 0, 0}, 9, -1, false, "Walker"},
+      {{0, 1, 0}, {0, 0, 1}, 15, -1, true, "Zone"},
+      {{0, 0.5f, 4}, {1, 0, 0}, 9, -1, false, "Ball"},
+      {{0, 0.5f, 4}, {1, 0, 0}, 9, ~(1 << 9), false, "Wall"},
+      {{0, 1, 0}, {0, -1, 0}, 1.5f, -1, false, "Ground"},
+      {{0, 3, 0}, {0, 0, -1}, 9, -1, false, nullptr},
+      {{-9, 1, -5}, {6, 0.1f, 9}, 20, -1, false, "Walker"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first ? c.first : "nothing") + (c.triggers ? " with triggers" : ""));
+    auto full = Physics::RaycastAll(c.origin, c.direction, c.length, c.mask, c.triggers);
+    ASSERT_EQ(full.empty(), c.first == nullptr);
+    if (c.first) EXPECT_EQ(full[0].collider->gameObject().name, c.first);
+    ExpectSame(gate.RaycastAll(c.origin, c.direction, c.length, c.mask, c.triggers), full);
+  }
+}
+
+TEST_F(RayGateTest, TheLeftOutBodyIsPassedByInsideAndOutsideTheBox) {
+  Street();
+  Steps(1);
+  const Rigidbody* car = GameObject::Find("Car")->GetComponent<Rigidbody>();
+  const Physics::RayGate gate({-10, -1, -10}, {10, 4, 20}, car);
+  const Physics::RayGate small({-1, 0, -1}, {1, 2, 1}, car);
+  for (const Physics::RayGate* g : {&gate, &small}) {
+    auto full = Physics::RaycastAll({0, 1.7f, 0}, {0, 0, 1}, 15);
+    ASSERT_FALSE(full.empty());  // the roof
+    std::erase_if(full, [car](const RaycastHit& h) { return h.rigidbody == car; });
+    EXPECT_TRUE(full.empty());
+    EXPECT_TRUE(g->RaycastAll({0, 1.7f, 0}, {0, 0, 1}, 15).empty());
+    ExpectSame(g->RaycastAll({0, 1, 0}, {1, 0, 0}, 9), Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, 9));  // the wall
+    EXPECT_EQ(g->RaycastAll({0, 1, 4}, {-1, 0, 0}, 9).size(), 1u);  // the walker's body is still there
+  }
+}
+
+TEST_F(RayGateTest, ACastLeavingTheBoxOrAfterAStepIsCastInFull) {
+  Street();
+  Steps(1);
+  // The box holds none of the wall: a ray leaving it still meets it.
+  Physics::RayGate small({-1, 0, -1}, {1, 2, 1});
+  auto full = Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, 9);
+  ASSERT_FALSE(full.empty());
+  ExpectSame(small.RaycastAll({0, 1, 0}, {1, 0, 0}, 9), full);
+  EXPECT_TRUE(small.RaycastAll({0, 1, 0}, {1, 0, 0}, 0.9f).empty());
+  // A wall that comes after the box was looked up is met all the same.
+  Physics::RayGate gate({-10, -1, -10}, {10, 4, 20});
+  Box("Late", {0, 1, -5}, {4, 2, 1});
+  auto late = gate.RaycastAll({0, 1, 0}, {0, 0, -1}, 9);
+  ASSERT_FALSE(late.empty());
+  EXPECT_EQ(late[0].collider->gameObject().name, "Late");
+  // The car moved by a step: the gate sees where it is now.
+  Physics::RayGate before({-10, -1, -10}, {10, 4, 20});
+  GameObject::Find("Car")->GetComponent<Rigidbody>()->SetVelocity({0, 0, -50});
+  Steps(5);
+  ExpectSame(before.RaycastAll({0, 1, 0}, {0, 0, 1}, 15), Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 15));
 }
 
 }  // namespace

@@ -113,5 +113,52 @@ TEST_F(TriggerTest, SensorOnAMovingBodyTouchesStaticColliders) {
   EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);  // a trigger never pushes
 }
 
+
+// A body's riding triggers move as the children of one object per layer: each still reports under its
+// own name, one switched off goes quiet without the others, and rays that take triggers see each one.
+TEST_F(TriggerTest, RidingTriggersReportEachUnderItsOwnName) {
+  Box("Post", {-5, 0, 0}, {1, 4, 1});
+  GameObject* car = Object("Car", {-10, 0, 0});
+  Rigidbody* rb = Body(car);
+  Box("Hull", {-10, 3, 0}, {2, 1, 1}, car);  // above the post
+  Box("Front", {-8, 0, 0}, {1, 1, 1}, car)->isTrigger = true;
+  Box("Left", {-10, 0, 1.5f}, {1, 1, 1}, car)->isTrigger = true;  // beside the post's line
+  auto* high = Sphere("High", {-10.5f, 1.5f, 0}, 0.4f, car);
+  high->isTrigger = true;
+  high->gameObject().layer = 7;
+  auto* rear = Box("Rear", {-12, 0, 0}, {1, 1, 1}, car);
+  rear->isTrigger = true;
+  Recorder* post = Record(GameObject::Find("Post"));
+  Steps(1);
+  struct Ray {
+    Vec3 from, direction;
+    const char* first;
+  } rays[] = {
+      {{-8, 5, 0}, Vec3::down(), "Front"},
+      {{-10, 5, 1.5f}, Vec3::down(), "Left"},
+      {{-10.5f, -5, 0}, Vec3::up(), "High"},
+      {{-12, 5, 0}, Vec3::down(), "Rear"},
+      {{-10, 3, -5}, {0, 0, 1}, "Hull"},
+  };
+  for (const Ray& r : rays) {
+    SCOPED_TRACE(r.first);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(r.from, r.direction, hit, 20, Physics::kAllLayers, true));
+    EXPECT_EQ(hit.collider->gameObject().name, r.first);
+    EXPECT_EQ(hit.rigidbody, rb);
+  }
+  EXPECT_FALSE(Physics::Raycast({-8, 5, 0}, Vec3::down(), 20));  // without triggers
+  rb->SetVelocity({5, 0, 0});
+  Steps(30);  // 3 m: the front sensor is over the post
+  EXPECT_EQ(post->events, (Events{"Enter:Front"}));
+  rear->SetEnabled(false);
+  Steps(80);  // 8 m more: the front and the high sensors pass the post, the rear one is off
+  EXPECT_EQ(post->events, (Events{"Enter:Front", "Exit:Front", "Enter:High", "Exit:High"}));
+  rear->SetEnabled(true);
+  rb->SetVelocity({-5, 0, 0});
+  Steps(40);  // back 4 m: the rear sensor alone is over the post
+  EXPECT_EQ(post->events, (Events{"Enter:Front", "Exit:Front", "Enter:High", "Exit:High", "Enter:Rear"}));
+}
+
 }  // namespace
 }  // namespace physics_test

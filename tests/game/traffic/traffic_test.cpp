@@ -227,6 +227,51 @@ TEST_F(Traffic, SensorPassSumsTheAvoidanceRays) {
   }
 }
 
+// The rays of a pass are cast through one look-up of the box round them all: what stands at the far
+// ends of the rays, where the box ends, is still seen, and a walker (a trigger box, as the city's are) is
+// still passed through, as by the full cast.
+TEST_F(Traffic, SensorRaysSeeACarAndAWallAtTheirFarEndsAndPassWalkers) {
+  enum Kind { kCar, kWall, kWalker };
+  struct Case {
+    const char* name;
+    Kind kind;
+    Vec3 at, size;
+    bool AICarScript::*mark;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"a car ahead right, at the end of the ray", kCar, {5, 1, 11.6f}, {1.8f, 1.2f, 4.2f}, &AICarScript::isfrontSTRTsensor,
+       true},
+      {"a wall at the tip of the angled left ray", kWall, {-7.4f, 1, 9.25f}, {0.4f, 2, 0.4f},
+       &AICarScript::isfrontstLFANsensor, true},
+      {"a wall at the end of the side ray", kWall, {4.8f, 1, 0}, {0.2f, 2, 2}, &AICarScript::isLestside, true},
+      {"a car beside on the other side", kCar, {-4.5f, 1, 0}, {1.8f, 1.2f, 4.2f}, &AICarScript::isrightside, true},
+      {"a walker ahead left", kWalker, {-5, 0.9f, 8}, {0.7f, 1.8f, 0.7f}, &AICarScript::isfrontSTLtsensor, false},
+      {"a wall just past the end of the ray", kWall, {5, 1, 10.3f}, {2, 2, 0.4f}, &AICarScript::isfrontSTRTsensor,
+       false},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 1000;
+    const Vec3 at = c.at + Vec3{x, 0, 0};
+    if (c.kind == kCar) {
+      AICarScript* other = Car(at, nullptr, "OtherCar");
+      other->SetEnabled(false);
+    } else {
+      engine::BoxCollider* b = Box(c.kind == kWall ? "Wall" : "Walker", at, c.size);
+      b->isTrigger = c.kind == kWalker;
+    }
+    AICarScript* car = Car({x, 1, 0});
+    car->SetEnabled(false);
+    car->Start();
+    engine::Physics::SyncTransforms();
+    car->Sensors();
+    EXPECT_EQ(car->*c.mark, c.marked);
+    EXPECT_EQ(car->flag, c.marked ? 1 : 0);
+  }
+}
+
 TEST_F(Traffic, SensorTriggersMarkByNameAndIgnoreTrafficRoadAndSelf) {
   AICarScript* car = Car({0, 1, 0});
   struct Named {
