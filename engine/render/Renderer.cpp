@@ -27,6 +27,10 @@ bool Renderer::Init(std::string& error) {
     error = "the world's shaders: " + error;
     return false;
   }
+  if (!sky_.Init(error)) {
+    error = "the sky's shaders: " + error;
+    return false;
+  }
   if (!ui_.Init(error)) {
     error = "the UI's shaders: " + error;
     return false;
@@ -58,6 +62,10 @@ Color Renderer::SkyColor() {
   return c;
 }
 
+Color Renderer::SkyColorToward(Vec3 direction) {
+  return SkyGradient::Toward(SkyColor(), Daylight(), direction.Normalized().y);
+}
+
 float Renderer::Daylight() { return 1 - Clamp01(RenderSettings::ambientBlend()); }
 
 void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fullWidth, int fullHeight) {
@@ -70,6 +78,7 @@ void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fu
   glScissor(std::max(x, 0), std::max(y, 0), std::min(w, fullWidth - std::max(x, 0)), std::min(h, fullHeight - std::max(y, 0)));
   glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  sky_.Draw(camera, aspect, light.sky, light.daylight);
   scene_.Draw(camera, aspect, light);
   stats_.instances += scene_.lastInstances();
   stats_.drawCalls += scene_.lastDrawCalls();

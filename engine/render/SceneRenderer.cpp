@@ -27,16 +27,21 @@ layout(location = 6) in vec3 iN0;
 layout(location = 7) in vec3 iN1;
 layout(location = 8) in vec3 iN2;
 layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
+uniform float uNight;
 out vec3 vNormal;
 out vec4 vColor;
 out float vDist;
+flat out float vGlow;
 void main() {
   vec4 world = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
   vColor = iColor;
+  // Lamps glow a little by day and fully at night.
+  vGlow = clamp(iEmission * mix(0.35, 1.0, uNight), 0.0, 1.0);
   vDist = distance(world.xyz, uCamPos);
 }
 )";
@@ -45,6 +50,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in float vDist;
+flat in float vGlow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -57,11 +63,11 @@ void main() {
   float sun = max(dot(n, uSunDir), 0.0);
   vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * sun;
   float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb * light, uFogColor, fog * fog), vColor.a);
+  fragColor = vec4(mix(vColor.rgb * mix(light, vec3(1.0), vGlow), uFogColor, fog * fog), vColor.a);
 }
 )";
 
-constexpr int kInstanceFloats = 29;
+constexpr int kInstanceFloats = 30;
 // Towards the sun: high, behind the usual camera's right shoulder, so faces turned to the camera are lit.
 const Vec3 kSunDir = Vec3{0.4f, 0.8f, -0.45f}.Normalized();
 
@@ -80,9 +86,12 @@ void SetInstanceAttributes() {
   glEnableVertexAttribArray(9);
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 25));
   glVertexAttribDivisor(9, 1);
+  glEnableVertexAttribArray(10);
+  glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 29));
+  glVertexAttribDivisor(10, 1);
 }
 
-void FillInstance(float* out, const Mat4& model, Color c) {
+void FillInstance(float* out, const Mat4& model, Color c, float emission) {
   std::memcpy(out, model.m.data(), 16 * sizeof(float));
   auto n = NormalMatrix(model);
   std::memcpy(out + 16, n.data(), 9 * sizeof(float));
@@ -90,6 +99,7 @@ void FillInstance(float* out, const Mat4& model, Color c) {
   out[26] = c.g;
   out[27] = c.b;
   out[28] = c.a;
+  out[29] = emission;
 }
 
 float ColumnLength(const Mat4& m, int c) { return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c)); }
@@ -128,6 +138,7 @@ bool SceneRenderer::Init(std::string& error) {
   uAmbient_ = program_.Uniform("uAmbient");
   uFogColor_ = program_.Uniform("uFogColor");
   uFog_ = program_.Uniform("uFog");
+  uNight_ = program_.Uniform("uNight");
   glGenBuffers(1, &instanceVbo_);
   for (int s = 0; s < 5; ++s) shapes_[s] = Upload(BuildPrimitive(static_cast<PrimitiveShape>(s)), true);
   ready_ = true;
@@ -192,12 +203,14 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
   glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
   glUniform3f(uSunDir_, kSunDir.x, kSunDir.y, kSunDir.z);
   float day = Clamp01(light.daylight);
-  float sun = 0.15f + 0.45f * day;
-  glUniform3f(uSunColor_, sun, sun * (0.9f + 0.1f * day), sun * (0.85f + 0.15f * day));
-  glUniform3f(uAmbient_, 0.22f + 0.33f * day, 0.24f + 0.31f * day, 0.32f + 0.23f * day);
+  // By night a bluish moon and sky light leave the streets' shapes readable beside the lamps.
+  float sun = 0.2f + 0.4f * day;
+  glUniform3f(uSunColor_, sun * (0.8f + 0.2f * day), sun * (0.85f + 0.05f * day), sun * (1.0f - 0.15f * day));
+  glUniform3f(uAmbient_, 0.27f + 0.28f * day, 0.3f + 0.25f * day, 0.4f + 0.15f * day);
   glUniform3f(uFogColor_, light.sky.r, light.sky.g, light.sky.b);
   float far = camera.farClipPlane > 0 ? camera.farClipPlane : 1000;
   glUniform2f(uFog_, far * 0.55f, far);
+  glUniform1f(uNight_, 1 - day);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -225,7 +238,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
     bool mirrored = model.Determinant3() < 0;
     bool twoSided = r->shape == PrimitiveShape::Plane;
     Instance inst;
-    FillInstance(inst.data, model, c);
+    FillInstance(inst.data, model, c, r->emission);
     inst.distance = Vec3::Distance(centre, camPos);
     if (c.a < 1) {
       Batch b{mesh, mirrored, twoSided, {inst}};
@@ -291,13 +304,14 @@ void SceneRenderer::DrawTerrains(const Frustum& frustum, long frame) {
                    std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
     if (!frustum.SphereVisible(mid, radius)) continue;
     float inst[kInstanceFloats];
-    FillInstance(inst, model, kTerrainColor);
+    FillInstance(inst, model, kTerrainColor, 0);
     glFrontFace(model.Determinant3() < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(t.mesh.vao);
     // The terrain's VAO has no instance arrays: these become the constant per-draw values.
     for (int i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, inst + 4 * i);
     for (int i = 0; i < 3; ++i) glVertexAttrib3fv(6 + i, inst + 16 + 3 * i);
     glVertexAttrib4fv(9, inst + 25);
+    glVertexAttrib1f(10, inst[29]);
     glDrawElements(GL_TRIANGLES, t.mesh.count, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     ++instances_;

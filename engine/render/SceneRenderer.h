@@ -47,7 +47,7 @@ class SceneRenderer {
     GLsizei count = 0;
   };
   struct Instance {
-    float data[29];  // model (16), normal matrix (9), colour (4)
+    float data[30];  // model (16), normal matrix (9), colour (4), emission (1)
     float distance;
   };
   struct Batch {
@@ -68,7 +68,7 @@ class SceneRenderer {
   void DrawTerrains(const Frustum& frustum, long frame);
 
   GlProgram program_;
-  GLint uViewProj_ = -1, uCamPos_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
+  GLint uViewProj_ = -1, uCamPos_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uNight_ = -1;
   GLuint instanceVbo_ = 0;
   GpuMesh shapes_[5];
   std::map<int, GpuMesh> capsules_;  // by height-to-width ratio in tenths
