@@ -4,8 +4,9 @@
 // mission 1, each with the throttle held. A frame is the whole of one: the game's tick, the world,
 // the minimap and the HUD, and the wait for the picture (a swap in the window, glFinish off-screen).
 //
-// Run it pinned to one core. Unless LP_NUM_THREADS is set, the software renderer rasterises on the
-// drawing thread itself (LP_NUM_THREADS=0), which is what one core can do; set it to compare others.
+// Run it pinned to one core. Unless LP_NUM_THREADS is set, the game's window gives the software
+// renderer as many rasteriser threads as the CPUs the process may use, none (LP_NUM_THREADS=0: the
+// drawing thread rasterises) on one core; set it to compare others.
 //
 //     xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 3 build/bin/frames_bench
 //
@@ -144,11 +145,11 @@ BENCHMARK(BM_OffroadMission)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("LP_NUM_THREADS", "0", 0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("Software renderer threads (LP_NUM_THREADS): %s\n", std::getenv("LP_NUM_THREADS"));
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("Software renderer threads (LP_NUM_THREADS): %s\n", threads ? threads : "one a CPU of the machine");
   for (const std::string& label : g_order)
     std::printf("%s at 1280 x 720: %.1f frames a second (target at least 60)\n", label.c_str(), g_fps[label]);
   return 0;
