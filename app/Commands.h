@@ -13,6 +13,7 @@ void RegisterDinoCommands();
 void RegisterServiceCommands();
 void RegisterPlatformCommands();
 void RegisterSoundCommands();
+void RegisterTrafficCommands();
 std::string FormatPref(const engine::PrefsValue& v);
 
 }  // namespace app

@@ -45,6 +45,7 @@ void RegisterAll() {
   RegisterServiceCommands();
   RegisterPlatformCommands();
   RegisterSoundCommands();
+  RegisterTrafficCommands();
 }
 
 }  // namespace app

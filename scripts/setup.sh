@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev nlohmann-json3-dev
           libfmt-dev libspdlog-dev libcli11-dev libbullet-dev librecast-dev libcurl4-openssl-dev python3
-          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libgl1-mesa-dri libegl-mesa0
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev libpng-dev libgl1-mesa-dri libegl-mesa0
           fonts-dejavu-core xvfb xauth
           vorbis-tools lame
           clang libclang-rt-14-dev libfuzzer-14-dev)

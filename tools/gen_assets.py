@@ -762,6 +762,35 @@ def car_side(p, x, y, s, body):
         p.fill(circle(x + s * wx, y - s * 0.08, s * 0.05), (0.7, 0.7, 0.72, 1))
 
 
+def offroad_side():
+    """The off-road vehicle from the side, facing right: body with wheel arches, a cabin with two windows,
+    the door, lamps, a roof rack and two large wheels. Greys, so the scene's colour paints the body; the glass and
+    the tyres stay dark."""
+    p = Picture(256, 128)
+    glass = (0.22, 0.27, 0.33, 1)
+    wheels = (62, 194)
+    body = rrect(12, 52, 244, 98, 12)
+    for cx in wheels:
+        body = minus(body, circle(cx, 98, 31))
+    cabin = polygon([(50, 58), (72, 14), (184, 14), (208, 58)])
+    p.fill(rrect(78, 4, 178, 9, 2), SHADE)
+    for rx in (86, 130, 170):
+        p.fill(segment(rx, 8, rx, 15, 4), SHADE)
+    shaded(p, cabin, SHADE, LIGHT, 4)
+    shaded(p, body, SHADE, WHITE, 4)
+    p.fill(polygon([(76, 54), (89, 24), (124, 24), (124, 54)]), glass)
+    p.fill(polygon([(132, 54), (132, 24), (178, 24), (196, 54)]), glass)
+    p.fill(segment(128, 60, 128, 90, 3), SHADE)
+    p.fill(rrect(136, 64, 152, 70, 3), SHADE)
+    p.fill(rrect(234, 62, 250, 74, 4), (1, 0.95, 0.7, 1))
+    p.fill(rrect(6, 62, 16, 74, 3), (0.9, 0.25, 0.2, 1))
+    for cx in wheels:
+        p.fill(circle(cx, 98, 26), INK)
+        p.fill(circle(cx, 98, 12), MID)
+        p.fill(circle(cx, 98, 4), SHADE)
+    return p
+
+
 def mode_career():
     p = Picture(320, 320)
     tile_base(p, (0.2, 0.45, 0.9), (0.08, 0.18, 0.45))
@@ -901,6 +930,7 @@ SPRITES = {
     "JobDone0": lambda: job_done(0),
     "JobDone1": lambda: job_done(1),
     "JobDone2": lambda: job_done(2),
+    "OffroadVehicleSide": offroad_side,
 }
 # The off-road scenes' names for the same pictures, and the pause box's switch looks.
 SPRITES.update({
@@ -915,6 +945,9 @@ for _k in range(5):
 # The classic menu's exit dialog draws its picture by number: "1e" to "5e".
 for _k in range(5):
     SPRITES["%de" % (_k + 1)] = (lambda k: lambda: exit_picture(k))(_k)
+# The side view of every vehicle and the picture and minimap mark of every dinosaur species (tools/side_views.py).
+import side_views  # noqa: E402
+SPRITES.update(side_views.sprites(sys.modules[__name__]))
 
 
 # ---------------------------------------------------------------- names the scenes use

@@ -119,7 +119,7 @@ def creature_prefab(sp):
     comps = [{"type": "NavMeshAgent", "speed": dspeed, "angularSpeed": 240, "acceleration": 12, "radius": w / 2,
               "height": h, "stoppingDistance": 0.5},
              controller, {"type": "EnemyStateMachine"},
-             {"type": "MiniMapItem", "Icon": "Dino" if not biting else "DinoHunter", "Size": 14}]
+             {"type": "MiniMapItem", "Icon": "mark_" + name, "Size": 22}]
     children = [
         obj("Model", model, comps=[animator, {"type": "MultiAimConstraint", "constrainedObject": ref(head),
                                                "weight": 0, "maxAngle": 60}],
@@ -182,7 +182,20 @@ def build_world(sc, levels):
                                                                shape="cylinder")]),
                 obj("Crown", pos=(0, t * 0.65, 0), comps=[mesh((t * 0.5, t * 0.5, t * 0.5), kit.shade(k, (0.2, 0.45, 0.2)),
                                                                shape="sphere")])]))
-    sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props)]))
+    sc.objects.append(obj("World", children=[ground] + walls + [obj("Props", children=props), tracks(routes)]))
+
+
+def tracks(routes):
+    """A dirt track along every level's route, from its start to its goal: drawn only (no collider, so the drive
+    and the navigation mesh stay as they are), a little above the ground, so the minimap shows the ways."""
+    out = []
+    for lv in routes:
+        mx, mz = (lv.start[0] + lv.goal[0]) / 2, (lv.start[1] + lv.goal[1]) / 2
+        name = "Tutorial" if lv.index < 0 else "Level%d" % lv.index
+        out.append(obj(name + "Track", pos=(mx, 0, mz), rot=(0, lv.heading, 0), children=[
+            obj("Edge", comps=[mesh((11, 0.04, lv.length + 14), (0.48, 0.4, 0.28, 1), center=(0, 0.02, 0))]),
+            obj("Dirt", comps=[mesh((8, 0.04, lv.length + 12), (0.62, 0.53, 0.38, 1), center=(0, 0.04, 0))])]))
+    return obj("Tracks", children=out)
 
 
 def placed_creatures(sc, levels, hunting):
@@ -287,12 +300,7 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)),
-                                     {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    touch_obj = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    touch_obj = kit.drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset))
 
     icon_root = ids()
     top = obj("Top", ui.id("topElement"), comps=[ui_rect(stretch=True)], children=[
@@ -305,13 +313,13 @@ def build_scene(levels):
             obj("HealthBar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.2, 1), cid=ui.id("healthImage"),
                                                                      imageType=3, fillMethod=0, fillAmount=1.0)]),
             obj("Label", comps=[ui_rect(stretch=True), ui_text("Health", 28)])]),
-        ui.button("PauseButton", "OnClickButtonPause", (1, 1), (-160, -60), "Pause", component="DinoUIController"),
-        ui.button("ViewButton", "ChangeCamera", (1, 1), (-160, -180), "View", target=gm,
+        ui.button("PauseButton", "OnClickButtonPause", *kit.hud_slot("Pause"), "Pause", component="DinoUIController"),
+        ui.button("ViewButton", "ChangeCamera", *kit.hud_slot("View"), "View", target=gm,
                   component="DinoGameManager"),
-        ui.button("ResetButton", "RePositionPlayer", (1, 1), (-160, -300), "Reset", target=gm,
+        ui.button("ResetButton", "RePositionPlayer", *kit.hud_slot("Reset"), "Reset", target=gm,
                   component="DinoGameManager"),
         obj("Minimap", comps=[
-            ui_rect((0, 1), (200, -320), (320, 320)), ui_image((0, 0, 0, 0.4)),
+            ui_rect((0, 1), (200, -400), (320, 320)), ui_image((0, 0, 0, 0.4)),  # where the city's sits
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(map_cam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])])])

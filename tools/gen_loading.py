@@ -108,8 +108,10 @@ def build_scene():
     def overlay_text(name, oid, text, pos, size, font):
         return obj(name, comps=[ui_rect((0.5, 0.5), pos, size), ui_text(text, font, cid=oid)])
 
-    overlay_panel = obj("NativeOverlay", ID["overlay"], active=False, comps=[
-        ui_rect((0.5, 0.5), (0, 0), (900, 700)), ui_image((0.12, 0.14, 0.2, 0.97))], children=[
+    # The overlay covers the whole screen with an opaque backdrop that takes every tap landing on it, so
+    # nothing of the screen below shows through or answers until its close control is pressed.
+    card = obj("Card", comps=[
+        ui_rect((0.5, 0.5), (0, 0), (900, 700)), ui_image((0.12, 0.14, 0.2, 1))], children=[
         overlay_text("Label", None, "Sponsored (stand-in native ad)", (0, 310), (860, 60), 34),
         obj("MainImage", comps=[ui_rect((0.5, 0.5), (0, 110), (200, 200)),
                                 ui_image((1, 1, 1, 0), cid=ID["main"], raycastTarget=False)]),
@@ -122,10 +124,13 @@ def build_scene():
                                                ui_image((0.3, 0.6, 0.9, 1), raycastTarget=False)]),
         obj("CallToAction", comps=[ui_rect((0.5, 0.5), (0, -280), (360, 80)), ui_image((0.2, 0.7, 0.3, 1))],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("", 36, cid=ID["cta"])])]),
-        obj("Close", comps=[ui_rect((1, 1), (-50, -50), (90, 90)), ui_image((0.85, 0.2, 0.2, 1)),
-                            {"type": "Button", "onClick": [call(ID["nativeRoot"], "Close", component="NativeInterAds")]}],
-            children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("X", 48)])]),
     ])
+    # The close control sits in the card's top-right corner.
+    close = obj("Close", comps=[ui_rect((0.5, 0.5), (400, 300), (90, 90)), ui_image((0.85, 0.2, 0.2, 1)),
+                                {"type": "Button", "onClick": [call(ID["nativeRoot"], "Close", component="NativeInterAds")]}],
+                children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("X", 48)])])
+    overlay_panel = obj("NativeOverlay", ID["overlay"], active=False, comps=[
+        ui_rect(stretch=True), ui_image((0.03, 0.04, 0.06, 1))], children=[card, close])
     native = obj("NativeCanvas", layer=5, comps=[
         {"type": "Canvas", "sortingOrder": 100}, {"type": "RectTransform"}, {"type": "NativeDontDestroy"},
         {"type": "CheckSizeCanvas"}], children=[

@@ -60,8 +60,17 @@ ROAD = (0.55, 0.48, 0.36, 1)
 ROCK = (0.45, 0.43, 0.42, 1)
 GRASS = (0.33, 0.5, 0.25, 1)
 PANEL = (0.05, 0.07, 0.1, 0.85)
-BUTTON = (0.85, 0.45, 0.1, 1)
+BUTTON = kit.HUD_BUTTON
+WHITE = (1, 1, 1, 1)  # pictures drawn in their own colours
 GOLD = (1, 0.8, 0.2, 1)
+# The tag of everything solid the vehicle can run into (rocks, gate posts, the toll booth, the end flag):
+# a hit costs health. Only the ground ("Road") and "ROck1C" are harmless to drive against.
+OBSTACLE = "Obstacle"
+
+
+def side_view(k):
+    """The fail boxes' picture of vehicle k (0-based): its own side view, drawn by tools/side_views.py (2:1)."""
+    return "side_" + VEHICLE_MODELS[k][0]
 
 
 class Mission:
@@ -205,7 +214,7 @@ def world(sc, missions_drawn=True):
         if any(abs(z - m.corner[1]) < 10 and m.x - 5 < x < m.end[0] + 10 for m in MISSIONS):
             continue
         s = rng.range(2, 6)
-        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag="ROck1C", comps=[
+        rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
             box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
     peaks = []
     for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
@@ -293,7 +302,7 @@ def mission_objects(m, ids):
     kids = []
     # The gate: two posts and a beam over the road, and the zone the vehicle stops in.
     for side in (-1, 1):
-        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag="ROck1C",
+        kids.append(obj("GatePost%d" % (side + 1), pos=(gx + side * (ROAD_W / 2 + 1), 2.5, gz + 7), tag=OBSTACLE,
                         comps=[box((0.6, 5, 0.6)), mesh((0.6, 5, 0.6), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("GateBeam", pos=(gx, 5.2, gz + 7), comps=[mesh((ROAD_W + 3, 0.5, 0.5), (0.5, 0.3, 0.15, 1))]))
     kids.append(obj("BoardingZone", pos=(gx, 0, gz), comps=[
@@ -327,7 +336,7 @@ def mission_objects(m, ids):
         kids.append(obj("TollZone", pos=(tx, 0, tz - 25), comps=[
             box((ROAD_W + 4, 4, 3), center=(0, 2, 0), trigger=True),
             {"type": "tollOpenTrigger", "tollOpen": ref(bid), "openSound": "toll_gate"}]))
-        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag="ROck1C",
+        kids.append(obj("TollBooth", pos=(tx + ROAD_W / 2 + 2, 1.5, tz), tag=OBSTACLE,
                         comps=[box((2.5, 3, 2.5)), mesh((2.5, 3, 2.5), (0.8, 0.8, 0.75, 1))]))
         # The barrier swings up about its hinge beside the road; it has no collider of its own.
         kids.append(obj("TollBarrier", bid, pos=(tx - ROAD_W / 2, 1.1, tz), comps=[
@@ -343,7 +352,7 @@ def mission_objects(m, ids):
         obj("EndZone", pos=(ex, 0, ez), comps=[
             {"type": "WheelCountZone", "kind": 1, "size": [12, 4, 8]},
             mesh((12, 0.05, 8), (0.2, 0.9, 0.3, 0.9), center=(0, 0.05, 0))]),
-        obj("Flag", pos=(ex + 7, 3, ez), tag="ROck1C", comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
+        obj("Flag", pos=(ex + 7, 3, ez), tag=OBSTACLE, comps=[box((0.3, 6, 0.3)), mesh((0.3, 6, 0.3), (0.9, 0.9, 0.9, 1))],
             children=[obj("Cloth", pos=(0.8, 2.3, 0), comps=[mesh((1.6, 1.0, 0.05), (0.1, 0.8, 0.2, 1))])]),
         # The passengers stand up as they step out of the vehicle.
         obj("StopZone", pos=(ex + 0.5, 0, ez - 7), tag="stop", comps=[box((4, 3, 3), center=(0, 1.5, 0), trigger=True)]),
@@ -368,12 +377,18 @@ class OffUi(home.HomeUi):
             anchor=(0.5, 0.5), color=BUTTON):
         oid = self.id(key) if key else None
         calls = [call(target, handler, arg, component)] if handler else []
-        return obj(name, oid, comps=[ui_rect(anchor, pos, size), ui_image(color), {"type": "Button", "onClick": calls}],
+        return obj(name, oid, comps=[ui_rect(anchor, pos, size), kit.styled_image(color),
+                                     {"type": "Button", "onClick": calls}],
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
+
+    def hud(self, name, handler, slot, label, target, key=None, component=None):
+        """A HUD button of the kit, in its slot of the right-hand column as in the city."""
+        return kit.hud_button(name, self.id(key) if key else None, slot, label,
+                              [call(target, handler, None, component)])
 
 
 def touch_controls(sc, ui, seated=True):
-    """The kit's touch controls (arrow buttons or wheel, gas, brake); returns (object, its id). Not
+    """The HUD kit's drive controls (arrows or wheel, pedals); returns (object, its id). Not
     seated: the gas, brake and arrow buttons wait for the door to show them."""
     ids = sc.ids
     tc = ids()
@@ -381,11 +396,8 @@ def touch_controls(sc, ui, seated=True):
     ui.ref["acc"], ui.ref["brk"], ui.ref["left"], ui.ref["right"] = gas, brake, left, right
     ui.ref["wheelset"] = wheelset
 
-    def touch(name, oid, anchor, pos, label):
-        return obj(name, oid, active=None if seated or name == "Handbrake" else False, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.5)), {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    o = kit.touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch)
+    o = kit.drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset),
+                           active=lambda name: None if seated or name == "Handbrake" else False)
     return o, tc
 
 
@@ -487,22 +499,17 @@ def build_missions():
             obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
             obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
                                                               fillMethod=0, fillAmount=1.0)])]),
-        ui.btn("Horn", "Play", (-120, -200), "Horn", horn, key="horn", component="AudioSource", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Pause", "Pause", (-120, -60), "Pause", pause_sr, key="pause", component="PauseScript",
-               anchor=(1, 1), size=(200, 90)),
-        ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Music", "musicWork", (-560, -60), "Music", lm, anchor=(1, 1), size=(200, 90)),
+        ui.hud("Horn", "Play", "Horn", "Horn", horn, key="horn", component="AudioSource"),
+        ui.hud("Pause", "Pause", "Pause", "Pause", pause_sr, key="pause", component="PauseScript"),
+        ui.hud("Camera", "ChangeCamera", "View", "View", cam, component="VehicleCamera"),
+        ui.hud("Music", "musicWork", "Music", "Music", lm),
         ui.btn("PlayPause", "playpauseSelection", (0, 120), "Song", lm, key="playpause", anchor=(0.5, 0)),
     ]
     hud[-1]["active"] = False
     door = ids()
-    hud.append(obj("DoorButton", door, comps=[ui_rect((0.5, 0), (0, 300), (240, 90)), ui_image((0.3, 0.6, 0.9, 1)),
-                                             {"type": "Button", "onClick": [call(door, "door")]},
-                                             {"type": "doorAction", "vehiclecamera": ref(cam), "joystickControl": ref(joystick),
-                                              "openSound": "door_open", "closeSound": "door_close"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Door", 36)])]))
+    hud.append(kit.hud_button("DoorButton", door, "Door", "Door", [call(door, "door")], extra=[
+        {"type": "doorAction", "vehiclecamera": ref(cam), "joystickControl": ref(joystick),
+         "openSound": "door_open", "closeSound": "door_close"}]))
 
     stars = [obj("Star%d" % k, ui.id("star%d" % k), comps=[ui_rect((0.5, 0.8), (-160 + 160 * k, 0), (120, 120)),
                                                            ui_image(GOLD, "star_dark", raycastTarget=False)])
@@ -531,9 +538,12 @@ def build_missions():
         ui.text("Title", "Failed", (0.5, 1), (0, -70), (900, 100), 64, "LevelFailText"),
         ui.text("Reason", "", (0.5, 0.65), (0, 0), (1000, 70), 40, "ReasonFail"),
         ui.text("Suggestion", "", (0.5, 0.55), (0, 0), (1000, 70), 34, "SuggestionFail"),
-        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=VEHICLE_COLORS[0]),
-        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=VEHICLE_COLORS[2]),
-        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=VEHICLE_COLORS[4]),
+        ui.box("Car1", (0.5, 0.38), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
+               sprite=side_view(0), blocks=False),
+        ui.box("Car2", (0.5, 0.38), (0, 0), (300, 150), key="Car2", active=False, color=WHITE,
+               sprite=side_view(2), blocks=False),
+        ui.box("Car3", (0.5, 0.38), (0, 0), (300, 150), key="Car3", active=False, color=WHITE,
+               sprite=side_view(4), blocks=False),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Home", "Home", (0, 70), "Home", fail_sr, anchor=(0.5, 0), component="FailScript"),
         ui.btn("Level", "Level", (340, 70), "Missions", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -650,12 +660,10 @@ def build_free():
             obj("Label", comps=[ui_rect((0, 0.5), (-70, 0), (120, 40)), ui_text("Health", 28)]),
             obj("Bar", comps=[ui_rect(stretch=True), ui_image((0.2, 0.9, 0.3, 1), cid=ui.id("helthbar"), imageType=3,
                                                               fillMethod=0, fillAmount=1.0)])]),
-        ui.btn("Horn", "Play", (-120, -200), "Horn", horn, key="horn", component="AudioSource", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Pause", "mypause", (-120, -60), "Pause", fm, key="pause", anchor=(1, 1), size=(200, 90)),
-        ui.btn("Camera", "ChangeCamera", (-340, -60), "View", cam, component="VehicleCamera", anchor=(1, 1),
-               size=(200, 90)),
-        ui.btn("Music", "musicWork", (-560, -60), "Music", fm, anchor=(1, 1), size=(200, 90)),
+        ui.hud("Horn", "Play", "Horn", "Horn", horn, key="horn", component="AudioSource"),
+        ui.hud("Pause", "mypause", "Pause", "Pause", fm, key="pause"),
+        ui.hud("Camera", "ChangeCamera", "View", "View", cam, component="VehicleCamera"),
+        ui.hud("Music", "musicWork", "Music", "Music", fm),
         ui.btn("PlayPause", "playpauseSelection", (0, 120), "Song", fm, key="playpause", anchor=(0.5, 0)),
         obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 250), (160, 160)), ui_image(GOLD, "Coin", raycastTarget=False)]),
     ]
@@ -677,7 +685,8 @@ def build_free():
         ui.text("Distance", "0km", (0.5, 0.7), (200, 0), (380, 60), 40, "DistanceValue"),
         ui.text("CashCaption", "Coins", (0.5, 0.6), (-200, 0), (380, 60), 40),
         ui.text("Cash", "0", (0.5, 0.6), (200, 0), (380, 60), 40, "CashValue"),
-        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 120), key="Car1", active=False, color=VEHICLE_COLORS[1]),
+        ui.box("Car1", (0.5, 0.42), (0, 0), (300, 150), key="Car1", active=False, color=WHITE,
+               sprite=side_view(1), blocks=False),
         ui.btn("DoubleReward", "buttonIndexShow", (0, 190), "x2 Coins", rewarded, key="ClaimButton",
                component="RewardedAdController", arg=9, anchor=(0.5, 0), size=(360, 90), color=(0.2, 0.7, 0.3, 1)),
         ui.btn("Retry", "Retry", (-340, 70), "Retry", fail_sr, anchor=(0.5, 0), component="FailScript"),
@@ -796,6 +805,7 @@ def main():
         print(layout_text())
         return 0
     if args.mission_scripts:
+        os.makedirs(args.mission_scripts, exist_ok=True)
         for m in MISSIONS:
             kit.write(os.path.join(args.mission_scripts, "mission_%d.e2e" % m.n), mission_script(m))
         return 0
@@ -816,6 +826,7 @@ def main():
         if not args.check:
             kit.write(path, text)
         problems += kit.check_scene(path, names, text, "gen_offroad.py", facts)
+    problems += pages.mission_page_layout_problems(pages.build_mission_page()[0])
     return kit.report(problems, lambda: "%d off-road scenes and %d vehicle prefabs, checks passed" % (
         len(SCENES), len(VEHICLE_MODELS)))
 

@@ -13,6 +13,7 @@ and the object, UI and checking helpers from scenekit.py. Output is deterministi
 bytes out. Standard library only.
 """
 import argparse
+import json
 import math
 import os
 import sys
@@ -25,7 +26,7 @@ import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
 from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, check_file, dump, mesh, music_object, obj,
                       patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects,
-                      touch_controls, ui_image, ui_rect, ui_text, write)
+                      drive_controls, ui_image, ui_rect, ui_text, write)
 
 # ---------------------------------------------------------------- city layout
 
@@ -458,14 +459,7 @@ def build_scene(levels):
     tc = ids()
     gas, brake, left, right, hb, wheel, arrows, wheelset = (ids() for _ in range(8))
 
-    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
-        return obj(name, oid, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
-                                     {"type": "TouchButton"}],
-                   children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
-
-    touch_obj = touch_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset), touch,
-                               arrows=(("", "ArrowLeft"), ("", "ArrowRight")),
-                               wheel_image=ui_image((1, 1, 1, 0.7), "SteeringWheel"))
+    touch_obj = drive_controls(tc, (gas, brake, left, right, hb, wheel, arrows, wheelset))
 
 
     minimap_ui = ids()
@@ -508,7 +502,8 @@ def build_scene(levels):
                                                                     ui_text("No video available", 40)]),
         obj("GiftCoin", comps=[ui_rect((0.5, 0.5), (0, 200), (200, 200)), ui_image((1, 0.8, 0.2, 1), sprite="Coin")]),
         obj("Minimap", ui.id("MinimapObj"), comps=[
-            ui_rect((0, 1), (200, -400), (320, 320)), ui_image((0, 0, 0, 0.4)),  # clear of the steering wheel
+            # Between the gift strip and the steering wheel (hud_layout_problems keeps them apart).
+            ui_rect((0, 1), (200, -460), (320, 320)), ui_image((0, 0, 0, 0.4)),
             {"type": "MiniMapController", "AllCars": [ref(c) for c in car_ids], "mapCamera": ref(mapcam),
              "iconRoot": ref(icon_root)}],
             children=[obj("Icons", icon_root, comps=[ui_rect(stretch=True)])]),
@@ -694,11 +689,53 @@ def build_scene(levels):
         "rewardedAdsObj": ref(rewarded),
     }
     sc.objects.insert(0, obj("LevelManager", lm, comps=[lmc]))
-    play2_music.add_music_player(sc, ui, lm, lmc, hud_canvas)
+    # The dialogs that need an answer are drawn over every panel, the music player's among them.
+    play2_music.add_music_player(sc, ui, lm, lmc, hud_canvas, above=(
+        "FinishText", "LevelComplete", "TimeUp", "LevelFailed", "FreeFailWithContinue", "FreeFail2", "CrashDialog",
+        "Loading"))
 
     patch_refs(sc.objects, R)  # late references to UI objects made after their users
     play2_native.add_native_panels(sc.objects, ids)
     return {"objects": sc.objects}
+
+
+# The HUD pieces down the left edge, which must keep apart (in canvas units; the canvas scales with the
+# screen's height, so what is apart at one screen size is apart at all): paths under the HUD canvas.
+LEFT_HUD = ("HealthBase", "LevelButton", "GiftIcon", "GiftIcon/GiftHints", "Minimap",
+            "TouchControls/WheelControls/SteeringWheel")  # the wheel stands higher than the arrows it replaces
+HUD_GAP = 10
+
+
+def hud_layout_problems(scene, height=1080, width=1920):
+    """The pairs of LEFT_HUD pieces closer than HUD_GAP to each other (rectangles with fixed anchors)."""
+    hud = next(o for o in scene["objects"] if o.get("name") == "HUD")
+
+    def rect_of(o, parent):
+        r = next(c for c in o["components"] if c["type"] == "RectTransform")
+        if r["anchorMin"] != r["anchorMax"]:  # stretched over its parent
+            return parent
+        (ax, ay), (px, py), (w, h) = r["anchorMin"], r.get("anchoredPosition", (0, 0)), r.get("sizeDelta", (0, 0))
+        x0, y0, pw, ph = parent
+        cx, cy = x0 + ax * pw + px, y0 + ay * ph + py
+        return (cx - w / 2, cy - h / 2, w, h)
+
+    rects = {}
+    for path in LEFT_HUD:
+        node, rect = hud, (0, 0, width, height)
+        for name in path.split("/"):
+            node = next(c for c in node["children"] if c.get("name") == name)
+            rect = rect_of(node, rect)
+        rects[path] = rect
+    problems = []
+    for i, a in enumerate(LEFT_HUD):
+        for b in LEFT_HUD[i + 1:]:
+            if b.startswith(a + "/"):
+                continue
+            (ax, ay, aw, ah), (bx, by, bw, bh) = rects[a], rects[b]
+            gap = max(bx - (ax + aw), ax - (bx + bw), by - (ay + ah), ay - (by + bh))
+            if gap < HUD_GAP:
+                problems.append("Play2: HUD/%s and HUD/%s are %g apart (at least %d)" % (a, b, gap, HUD_GAP))
+    return problems
 
 
 def layout_text(levels):
@@ -798,6 +835,8 @@ def main():
     problems = []
     for p in prefab_paths + [scene_path]:
         problems += check_file(p, names, registered, fields)
+    with open(scene_path) as f:
+        problems += hud_layout_problems(json.load(f))
     return report(problems, lambda: "Play2.json %d bytes, %d car prefabs, checks passed" % (
         os.path.getsize(scene_path), len(prefab_paths)))
 

@@ -4,10 +4,10 @@ import json
 import os
 
 import gen_home as home
-from scenekit import Scene, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
+from scenekit import HUD_BUTTON, Scene, styled_image, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
 
 PANEL = (0.05, 0.07, 0.1, 0.85)
-BUTTON = (0.85, 0.45, 0.1, 1)
+BUTTON = HUD_BUTTON
 GOLD = (1, 0.8, 0.2, 1)
 DARK = (0, 0, 0, 0.6)
 LOCKED = (0.25, 0.25, 0.28, 1)
@@ -19,38 +19,48 @@ class PageUi(home.HomeUi):
         oid = self.id(key) if key else None
         calls = [call(target, handler, arg, component)] if handler else []
         return obj(name, oid, active=active,
-                   comps=[ui_rect(anchor, pos, size), ui_image(color), {"type": "Button", "onClick": calls}] + list(extra),
+                   comps=[ui_rect(anchor, pos, size), styled_image(color), {"type": "Button", "onClick": calls}] + list(extra),
                    children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 36)])])
 
 
 # ---------------------------------------------------------------- "missionScene"
 
 
+# The grid of mission buttons: five columns, four rows, under the page's title (which ends 340 above the
+# middle of the 1080-high layout) with a gap between rows that no mark crosses.
+BUTTON_W, BUTTON_H = 260, 170
+COLUMN_STEP, ROW_STEP = 320, 200
+TOP_ROW_Y = 230
+
+
 def mission_button(ui, page, n):
     """Mission n's button; the page reads its children by index: 0 lock, 1..3 stars, 4 locked-only,
-    5 done mark, 6 number, 7 next-mission mark."""
+    5 done mark, 6 number, 7 next-mission mark. Every mark stays inside the button: the "Locked"
+    caption and the "Next" mark share the top strip (a mission is never both), the lock stands left of
+    the number, the stars along the foot."""
     col, row = (n - 1) % 5, (n - 1) // 5
     bid = ui.id("mission%d" % n)
     children = [
-        obj("Lock", comps=[ui_rect((0.5, 0.5), (0, 10), (70, 70)), dict(ui_image(LOCKED, "lock", raycastTarget=False),
-                                                                       enabled=False)]),
+        obj("Lock", comps=[ui_rect((0.5, 0.5), (-80, -4), (52, 52)), dict(ui_image((0.92, 0.92, 0.95, 1), "lock",
+                                                                                 raycastTarget=False), enabled=False)]),
     ]
     for s in range(3):
         children.append(obj("Star%d" % (s + 1), active=False, comps=[
-            ui_rect((0.5, 0), (-60 + 60 * s, 35), (50, 50)), ui_image(GOLD, "star_dark", raycastTarget=False)]))
+            ui_rect((0.5, 0), (-55 + 55 * s, 30), (46, 46)), ui_image(GOLD, "star_dark", raycastTarget=False)]))
     children += [
-        obj("Locked", comps=[ui_rect((0.5, 1), (0, -30), (200, 40)), ui_text("Locked", 26)]),
-        obj("Done", active=False, comps=[ui_rect((1, 1), (-40, -30), (70, 40)), ui_image((0.2, 0.7, 0.3, 1), "done",
+        obj("Locked", comps=[ui_rect((0.5, 1), (0, -34), (200, 36)), ui_text("Locked", 26)]),
+        obj("Done", active=False, comps=[ui_rect((1, 1), (-52, -34), (68, 34)), ui_image((0.2, 0.7, 0.3, 1), "done",
                                                                                          raycastTarget=False)],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Done", 22)])]),
-        obj("Number", comps=[ui_rect((0.5, 0.5), (0, 10), (160, 80)), ui_text(str(n), 56)]),
-        obj("Next", active=False, comps=[ui_rect((0.5, 1), (0, 20), (140, 44)), ui_image(GOLD, "next", raycastTarget=False)],
+        obj("Number", comps=[ui_rect((0.5, 0.5), (0, -2), (100, 56)), ui_text(str(n), 50)]),
+        obj("Next", active=False, comps=[ui_rect((0.5, 1), (0, -34), (124, 36)), ui_image(GOLD, "next", raycastTarget=False)],
             children=[obj("Label", comps=[ui_rect(stretch=True), ui_text("Next", 26)])]),
     ]
     return obj("Mission%d" % n, bid, comps=[
-        ui_rect((0.5, 0.5), (-640 + 320 * col, 300 - 210 * row), (260, 180)), ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
+        ui_rect((0.5, 0.5), (-2 * COLUMN_STEP + COLUMN_STEP * col, TOP_ROW_Y - ROW_STEP * row), (BUTTON_W, BUTTON_H)),
+        ui_image((0.16, 0.3, 0.5, 1), "LevelFrame"),
         {"type": "Button", "onClick": [call(page, "level%d" % n, component="level")]},
-        box((260, 180, 1))], children=children)
+        box((BUTTON_W, BUTTON_H, 1))], children=children)
 
 
 def build_mission_page():
@@ -99,6 +109,57 @@ def build_mission_page():
     sc.objects.append(obj("MenuCamera", pos=(0, 1, -10), comps=[{"type": "Camera", "fieldOfView": 60},
                                                                 {"type": "AudioListener"}]))
     return sc, R
+
+
+def _rect(node, parent):
+    """(x0, y0, x1, y1) of a fixed-size UI object inside its parent's rectangle (pivot in the middle)."""
+    rt = next(c for c in node["components"] if c["type"] == "RectTransform")
+    (ax, ay), (px, py), (w, h) = rt["anchorMin"], rt["anchoredPosition"], rt["sizeDelta"]
+    cx = parent[0] + (parent[2] - parent[0]) * ax + px
+    cy = parent[1] + (parent[3] - parent[1]) * ay + py
+    return (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+
+
+def _overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def mission_page_layout_problems(sc):
+    """What would hide a part of the mission page in its 1920 x 1080 layout: a button over the title or over
+    another button, a mark outside its own button, marks that show at once lying on each other (the lock
+    under the number)."""
+    screen = (0, 0, 1920, 1080)
+    canvas_node = next(o for o in sc.objects if o["name"] == "Canvas")
+    kids = {c["name"]: c for c in canvas_node["children"]}
+    title = _rect(kids["Title"], screen)
+    buttons = kids["Page"]["children"]
+    problems = []
+    rects = []
+    for b in buttons:
+        r = _rect(b, screen)
+        rects.append(r)
+        where = "missionScene: %s" % b["name"]
+        if _overlap(r, title):
+            problems.append("%s covers the page's title" % where)
+        if r[0] < 0 or r[1] < 0 or r[2] > 1920 or r[3] > 1080:
+            problems.append("%s reaches off the screen" % where)
+        marks = {c["name"]: _rect(c, r) for c in b["children"]}
+        for name, m in marks.items():
+            if m[0] < r[0] or m[1] < r[1] or m[2] > r[2] or m[3] > r[3]:
+                problems.append("%s: its %s reaches outside the button" % (where, name))
+        # What shows at once: a locked button its lock, caption and number; an open one its number, stars
+        # and either mark.
+        together = [("Lock", "Number"), ("Lock", "Locked"), ("Locked", "Number")]
+        together += [(a, c) for a in ("Next", "Done", "Number") for c in ("Star1", "Star2", "Star3")]
+        together += [("Next", "Number"), ("Done", "Number")]
+        for a, c in together:
+            if _overlap(marks[a], marks[c]):
+                problems.append("%s: its %s and %s lie on each other" % (where, a, c))
+    for i, a in enumerate(rects):
+        for j in range(i + 1, len(rects)):
+            if _overlap(a, rects[j]):
+                problems.append("missionScene: %s and %s overlap" % (buttons[i]["name"], buttons[j]["name"]))
+    return problems
 
 
 # ---------------------------------------------------------------- "GarageScene"

@@ -200,13 +200,21 @@ def resolve(node, selection_id):
             resolve(v, selection_id)
 
 
-def add_music_player(sc, ui, owner, owner_fields, canvas):
-    """Puts the music player into a scene whose canvas holds the placeholder panels of PANEL_KEYS."""
+def add_music_player(sc, ui, owner, owner_fields, canvas, above=()):
+    """Puts the music player into a scene whose canvas holds the placeholder panels of PANEL_KEYS.
+
+    The canvas children named in `above` (the dialogs that need an answer, the loading screen) stay drawn
+    over the music player, in their order: the clock runs on under the music panel, so time-up or a crash
+    can open while it shows."""
     reuse = {k: ui.ref[k] for k in PANEL_KEYS + ("playmusicBtn",) if k in ui.ref}
     children, roots, fields = music_objects(ui, owner, reuse)
     placeholders = {"MusicCanvas", "MusicTutorial", "TextCanvas", "LoadingMusic"}
     kept = [c for c in canvas["children"] if c.get("name") not in placeholders]
-    canvas["children"] = kept + children
+    missing = [n for n in above if n not in {c.get("name") for c in kept}]
+    if missing:
+        raise ValueError("the canvas has no %s to keep over the music player" % ", ".join(missing))
+    top = [c for n in above for c in kept if c.get("name") == n]
+    canvas["children"] = [c for c in kept if c.get("name") not in above] + children + top
     sc.objects.extend(roots)
     owner_fields.update(fields)
     finish(sc)

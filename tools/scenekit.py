@@ -5,6 +5,8 @@ the scene's JSON writer and the checks a written scene must pass.
     ui_rect, ui_image, ui_text, canvas   the UI's rectangles, pictures, texts and full-screen canvases
     Scene, Ui, touch_controls            a scene's objects and ids, the button/label/panel builder, the drive
                                          controls of the driving scenes
+    drive_controls, hud_button, HUD_*    the one HUD kit: drawn pedals, arrows and wheel, styled buttons in
+                                         the same slots in every driving scene
     music_object, shared_objects         the run's music and the sounds, fade and sky every game scene holds
     dump, write, check_scene, ...        writing a scene, and checking it against the game's own sources
 
@@ -191,6 +193,51 @@ def touch_controls(tc, parts, touch, arrows=(("<",), (">",)), wheel_image=None):
                                                {"type": "SteeringWheel"}])]),
         touch("Gas", gas, (1, 0), (-140, 160), "Gas"), touch("Brake", brake, (1, 0), (-360, 140), "Brake"),
         touch("Handbrake", hb, (1, 0), (-560, 140), "Hand")])
+
+
+# The one HUD kit of the driving scenes: the styled button face in the city's blue, the drawn pedals, arrows and
+# steering wheel, and the slots of the right-hand column of buttons, so that a control looks the same and sits in
+# the same place in the city, the off-road drives and the dinosaur levels. Slots are (anchor, position) on the
+# 1920 x 1080 canvas, anchored at the top right.
+HUD_BUTTON = (0.2, 0.45, 0.85, 1)
+HUD_BUTTON_SIZE = (260, 90)
+HUD_SLOTS = {"Pause": (-120, -60), "Reset": (-120, -200), "View": (-120, -340), "Music": (-120, -480),
+             "Settings": (-380, -60), "Gear": (-380, -200), "Door": (-380, -340), "Horn": (-380, -480)}
+
+
+def hud_slot(name):
+    """The anchor and position of the HUD button `name` (a key of HUD_SLOTS)."""
+    return (1, 1), HUD_SLOTS[name]
+
+
+def styled_image(color=HUD_BUTTON, cid=None):
+    """The styled button face tinted `color`: every button of the game wears it."""
+    return ui_image(color, "Button", cid=cid)
+
+
+def hud_button(name, oid, slot, label, calls, active=None, extra=(), font=36):
+    """A styled HUD button in its slot of the right-hand column (see HUD_SLOTS)."""
+    anchor, pos = hud_slot(slot)
+    return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, HUD_BUTTON_SIZE), styled_image(),
+                                                {"type": "Button", "onClick": list(calls)}] + list(extra),
+               children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, font)])])
+
+
+def drive_button(name, oid, anchor, pos, label, sprite="Pedal", active=None):
+    """One drawn drive control (a pedal, or an arrow with `sprite` ArrowLeft / ArrowRight and no label)."""
+    return obj(name, oid, active=active, comps=[ui_rect(anchor, pos, (180, 180)), ui_image((1, 1, 1, 0.6), sprite),
+                                                {"type": "TouchButton"}],
+               children=[obj("Label", comps=[ui_rect(stretch=True), ui_text(label, 40)])])
+
+
+def drive_controls(tc, parts, active=None):
+    """touch_controls in the HUD kit's look: drawn pedals, arrows and steering wheel. `active(name)` gives a
+    control's starting active flag (None: as the prefab has it)."""
+    def touch(name, oid, anchor, pos, label, sprite="Pedal"):
+        return drive_button(name, oid, anchor, pos, label, sprite, active(name) if active else None)
+
+    return touch_controls(tc, parts, touch, arrows=(("", "ArrowLeft"), ("", "ArrowRight")),
+                          wheel_image=ui_image((1, 1, 1, 0.7), "SteeringWheel"))
 
 
 class Scene:

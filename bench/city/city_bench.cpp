@@ -74,16 +74,6 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void Steer(engine::CarController& car, engine::Vec3 target) {
-  engine::Vec3 p = car.transform().position();
-  bench::Steering s = bench::SteerTowards(car.transform().InverseTransformPoint(target),
-                                          std::hypot(p.x - target.x, p.z - target.z), car.speed);
-  car.control = engine::VehicleControl{};
-  car.control.steer = s.steer;
-  car.control.throttle = s.throttle;
-  car.control.brake = s.brake;
-}
-
 // 600 simulated seconds of a free drive, driven along the roads round the ring of crossings at 300 m
 // from the centre: first along the car's own road to the ring, then corner to corner.
 void BM_FreeDriveRoundTheCity(benchmark::State& state) {
@@ -110,7 +100,7 @@ void BM_FreeDriveRoundTheCity(benchmark::State& state) {
       engine::Vec3 here = car->transform().position();
       meters += std::hypot(here.x - last.x, here.z - last.z);
       last = here;
-      Steer(*car, route.Target(here));
+      bench::Steer(*car, route.Target(here));
       e.Tick(1.0f / 60.0f);
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -1,27 +1,40 @@
 // The city's walkers: what one frame of the whole "Play2" crowd (every pedestrian and dog switched on,
 // their agents, wander checks and animator feed) costs, beside a bare Detour loop that moves as many
-// path corridors on the same mesh and picks new random goals as often. Run it pinned to one core.
+// path corridors on the same mesh and picks new random goals as often; and how much faster than real
+// time the whole city's 600 s free drive runs headless with 1, 2, 4 and 8 pedestrians a block (the
+// extra ones made at run time by the scene's own spawner from its templates, on its spawn points
+// turned round their blocks), with what each added walker costs. Run it pinned to one core.
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/common/CityDrive.h"
+#include "bench/common/Median.h"
 #include "bench/common/ShippedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/PlayerVehicle.h"
 #include "game/walkers/AiDog.h"
 #include "game/walkers/AiHuman.h"
+#include "game/walkers/AiHumanSpawner.h"
 #include "game/city/LevelManager.h"
 
 namespace {
@@ -174,6 +187,120 @@ void BM_BareDetourCrowdFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDetourCrowdFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
+// ---- The free drive with more walkers ----
+
+struct DriveFigures {
+  int walkers = 0;
+  double timesRealTime = 0;
+  uint64_t fingerprint = 0, endFingerprint = 0;  // of every walker's and the car's position after 100 and 600 s
+  bool steady = true;                            // the same on every iteration
+};
+std::map<int, DriveFigures> g_drives;  // by pedestrians a block
+
+// The spawner's one point a block, turned round the block's centre onto the other three pavement
+// sides (2 to 4 a block), then the same four 20 m along their sides (5 to 8). Blocks are 100 m
+// squares between the road lines at multiples of 100 m.
+void SpawnPerBlock(AiHumanSpawner& spawner, int perBlock) {
+  std::vector<engine::Ref<engine::Transform>> points;
+  for (const auto& ref : spawner.spawnPoint) {
+    engine::Transform* point = ref.get();
+    if (!point) continue;
+    const engine::Vec3 p = point->position();
+    const float cx = std::floor(p.x / 100) * 100 + 50, cz = std::floor(p.z / 100) * 100 + 50;
+    for (int j = 0; j < perBlock; ++j) {
+      if (j == 0) {
+        points.push_back(ref);
+        continue;
+      }
+      float dx = p.x - cx, dz = p.z - cz;
+      for (int turn = 0; turn < j % 4; ++turn) {
+        const float was = dx;
+        dx = -dz;
+        dz = was;
+      }
+      if (j >= 4) {  // along the side: the smaller of the two offsets from the centre
+        float& along = std::fabs(dx) < std::fabs(dz) ? dx : dz;
+        along += along > 0 ? -20.0f : 20.0f;
+      }
+      engine::GameObject* copy = engine::Instantiate(point->gameObject(), engine::Vec3{cx + dx, p.y, cz + dz});
+      if (copy) points.emplace_back(&copy->transform());
+    }
+  }
+  spawner.spawnPoint = points;
+}
+
+// A hash of the car's and every walker's position, bit for bit, into `out`; `steady` turns false when
+// an earlier iteration (`again`) left a different one there.
+void Fingerprint(const engine::CarController& car, const std::vector<AiWalker*>& walkers, bool again, uint64_t& out,
+                 bool& steady) {
+  std::vector<engine::Vec3> at{car.transform().position()};
+  for (const AiWalker* w : walkers) at.push_back(w->transform().position());
+  uint64_t h = 1469598103934665603ull;
+  for (const engine::Vec3& v : at) {
+    for (float f : {v.x, v.y, v.z}) {
+      uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  }
+  if (again && h != out) steady = false;
+  out = h;
+}
+
+// 600 simulated seconds of the free drive round the city's ring (the route of city_bench), the level's
+// distance culling on, with `range(0)` pedestrians a block. The random source starts alike on every
+// iteration, so each one drives the same and the fingerprint compares runs of different builds.
+void BM_FreeDriveWithWalkers(benchmark::State& state) {
+  const int perBlock = static_cast<int>(state.range(0));
+  constexpr int kFrames = 600 * 60, kFingerprintFrame = 100 * 60;
+  std::vector<double> runs;
+  DriveFigures fig;
+  for (auto _ : state) {
+    ChooseFreeDrive();
+    engine::Prefs::SetFloat("SuspenFront", 0.3f);
+    engine::Prefs::SetFloat("SuspenRear", 0.3f);
+    engine::Random::InitState(1);
+    engine::Engine e;
+    if (!bench::LoadShippedScene(state, "Play2")) return;
+    AiHumanSpawner* spawner = engine::FindObjectOfType<AiHumanSpawner>();
+    if (!spawner) {
+      state.SkipWithError("no walker spawner in Play2");
+      return;
+    }
+    SpawnPerBlock(*spawner, perBlock);
+    e.Tick(1.0f / 60.0f);
+    engine::CarController* car = engine::PlayerVehicle::Get();
+    if (!car) {
+      state.SkipWithError("no player car in the free drive");
+      return;
+    }
+    std::vector<AiWalker*> walkers;
+    for (AiWalker* w : engine::FindObjectsOfType<AiWalker>(true)) {
+      const engine::Transform* up = w->transform().parent();
+      if (!up || up->gameObject().name != "WalkerTemplates") walkers.push_back(w);
+    }
+    fig.walkers = static_cast<int>(walkers.size());
+    bench::CityRoute route(car->transform().position(), car->transform().forward().z >= 0);
+    auto start = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      car = engine::PlayerVehicle::Get();
+      if (!car) break;
+      if (i == kFingerprintFrame) Fingerprint(*car, walkers, !runs.empty(), fig.fingerprint, fig.steady);
+      bench::Steer(*car, route.Target(car->transform().position()));
+      e.Tick(1.0f / 60.0f);
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if ((car = engine::PlayerVehicle::Get())) Fingerprint(*car, walkers, !runs.empty(), fig.endFingerprint, fig.steady);
+    state.SetIterationTime(seconds);
+    runs.push_back((kFrames / 60.0) / seconds);
+  }
+  fig.timesRealTime = bench::Median(runs);
+  g_drives[perBlock] = fig;
+  state.counters["walkers"] = fig.walkers;
+  state.counters["times_real_time"] = fig.timesRealTime;
+}
+BENCHMARK(BM_FreeDriveWithWalkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,5 +310,21 @@ int main(int argc, char** argv) {
   std::printf("Play2 crowd of %d walkers: %.1f us a frame (%.2f us each); a bare Detour loop: %.1f us; ratio %.2f\n",
               g_walkers, g_gameUs, g_walkers ? g_gameUs / g_walkers : 0.0, g_bareUs,
               g_bareUs > 0 ? g_gameUs / g_bareUs : 0.0);
+  // A frame's cost in microseconds of wall time, and what each walker added since the previous row cost.
+  const DriveFigures* before = nullptr;
+  for (const auto& [perBlock, fig] : g_drives) {
+    const double frameUs = fig.timesRealTime > 0 ? 1e6 / 60.0 / fig.timesRealTime : 0;
+    std::printf("Free drive round the city, 600 s, %d walkers (%d a block): %.0f times faster than real time, "
+                "%.1f us a frame; positions after 100 s %016llx, 600 s %016llx%s",
+                fig.walkers, perBlock, fig.timesRealTime, frameUs, static_cast<unsigned long long>(fig.fingerprint),
+                static_cast<unsigned long long>(fig.endFingerprint),
+                fig.steady ? "" : " (differing between runs)");
+    if (before && fig.walkers > before->walkers && before->timesRealTime > 0) {
+      const double beforeUs = 1e6 / 60.0 / before->timesRealTime;
+      std::printf("; %.2f us a frame for each walker added", (frameUs - beforeUs) / (fig.walkers - before->walkers));
+    }
+    std::printf("\n");
+    before = &fig;
+  }
   return 0;
 }

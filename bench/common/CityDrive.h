@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/vehicle/CarController.h"
 
 namespace bench {
 
@@ -56,6 +58,17 @@ inline Steering SteerTowards(engine::Vec3 local, float distance, float kmh) {
   if (kmh < wanted) c.throttle = 1;
   else if (kmh > wanted + 8.0f) c.brake = 1;
   return c;
+}
+
+// Sets the car's controls for heading to `target`.
+inline void Steer(engine::CarController& car, engine::Vec3 target) {
+  engine::Vec3 p = car.transform().position();
+  Steering s = SteerTowards(car.transform().InverseTransformPoint(target), std::hypot(p.x - target.x, p.z - target.z),
+                            car.speed);
+  car.control = engine::VehicleControl{};
+  car.control.steer = s.steer;
+  car.control.throttle = s.throttle;
+  car.control.brake = s.brake;
 }
 
 }  // namespace bench

@@ -34,16 +34,22 @@ using Clock = std::chrono::steady_clock;
 double g_startupMs = 0;
 int g_frames = 0;
 
+// What the game does before its first scene on a fresh install: the components, the assets and the
+// stand-in remote values.
+void StartAsAFreshInstall() {
+  app::RegisterAll();
+  engine::Log::SetConsoleLevel(engine::LogLevel::Off);
+  engine::SceneManager::SetAssetsRoot(GAME_ASSETS_DIR);
+  std::ifstream in(std::string(GAME_ASSETS_DIR) + "/config/remote_config.json");
+  engine::RemoteConfigService::LoadServerValues(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "remote_config.json");
+}
+
 void BM_StartUpToHome(benchmark::State& state) {
   for (auto _ : state) {
     engine::Prefs::DeleteAll();
     engine::Engine e;
-    app::RegisterAll();
-    engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-    engine::SceneManager::SetAssetsRoot(GAME_ASSETS_DIR);
-    std::ifstream in(std::string(GAME_ASSETS_DIR) + "/config/remote_config.json");
-    engine::RemoteConfigService::LoadServerValues(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "remote_config.json");
+    StartAsAFreshInstall();
     if (!engine::SceneManager::LoadBuildList()) {
       state.SkipWithError("no build list");
       return;
@@ -116,12 +122,7 @@ void BM_StartUpToHomeOnRealTime(benchmark::State& state) {
   for (auto _ : state) {
     engine::Prefs::DeleteAll();
     engine::Engine e;
-    app::RegisterAll();
-    engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-    engine::SceneManager::SetAssetsRoot(GAME_ASSETS_DIR);
-    std::ifstream in(std::string(GAME_ASSETS_DIR) + "/config/remote_config.json");
-    engine::RemoteConfigService::LoadServerValues(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "remote_config.json");
+    StartAsAFreshInstall();
     engine::net::Network::SetSimulated(hosts == kSimulated);
     if (hosts == kStalling) ServiceConfig::SetTimeHosts({stalling});
     if (hosts == kRefusing) ServiceConfig::SetTimeHosts({refusing});

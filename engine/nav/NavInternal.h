@@ -12,9 +12,15 @@
 namespace engine {
 
 struct NavMeshData::Impl {
+  // Nodes of the agents' local query: the corridor's re-optimisation searches 32 polygons at most,
+  // each adding a node per link, far fewer than this.
+  static constexpr int kLocalNodes = 2048;
+
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
+  dtNavMeshQuery* localQuery = nullptr;  // made on first use
   ~Impl() {
+    dtFreeNavMeshQuery(localQuery);
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
   }
@@ -46,6 +52,19 @@ struct NavMeshData::Impl {
   bool InitQuery() {
     query = dtAllocNavMeshQuery();
     return query && !dtStatusFailed(query->init(mesh, 65535));
+  }
+  // The query for the agents' short searches around where they stand. Every search first clears its
+  // node pool's hash, which for the main query is 32 KB: more work than such a search itself. Falls
+  // back on the main query when Detour refuses it.
+  dtNavMeshQuery* LocalQuery() {
+    if (!localQuery) {
+      localQuery = dtAllocNavMeshQuery();
+      if (localQuery && dtStatusFailed(localQuery->init(mesh, kLocalNodes))) {
+        dtFreeNavMeshQuery(localQuery);
+        localQuery = nullptr;
+      }
+    }
+    return localQuery ? localQuery : query;
   }
 };
 

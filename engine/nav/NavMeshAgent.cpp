@@ -19,16 +19,77 @@ using nav_detail::FilterFor;
 using nav_detail::FromDt;
 using nav_detail::ToDt;
 
+namespace {
+constexpr int kMaxCorners = 4;    // the corners a frame's move walks at most
+constexpr int kCornerScan = 64;   // the corners the remaining distance adds up at most
+constexpr float kAtCorner = 0.01f;  // a corner this close (flat) to the agent is behind it
+// How often (in scaled time) an agent searches around itself for a shorter corridor, as Detour's own
+// crowd does: walking straight along its corridor, an agent strays from the best one only slowly,
+// when a move slid along the mesh's edge. The agents start at different points of the half second
+// so that they do not all search in the same frame.
+constexpr float kOptimizeEvery = 0.5f;
+constexpr int kOptimizePhases = 8;
+
+float NextOptimizePhase() {
+  static unsigned made = 0;
+  return kOptimizeEvery * static_cast<float>(made++ % kOptimizePhases) / kOptimizePhases;
+}
+}  // namespace
+
 struct NavMeshAgent::Corridor {
   dtPathCorridor path;
   dtQueryFilter filter;
   const NavMeshData* mesh = nullptr;
-  Corridor() { path.init(1024); }
-};
 
-namespace {
-constexpr int kMaxCorners = 4;
-}
+  // The corners ahead along the corridor as it stands, found once and kept until the corridor
+  // changes: a frame's move, the remaining distance and the walkers' arrival checks all read them.
+  float corners[3 * kCornerScan];
+  int first = 0;       // corners[first] is the first one ahead
+  int count = 0;       // ahead, from `first`
+  int moveCount = 0;   // of those, the ones a scan of kMaxCorners would give: what the move walks
+  float remaining = 0;
+  bool scanned = false;
+  uint64_t scannedGeneration = 0;
+
+  Corridor() { path.init(1024); }
+  void Changed() { scanned = false; }
+
+  // The straight path to the corridor's end, as dtPathCorridor::findCorners gives it (corners at the
+  // agent's feet dropped, nothing after an off-mesh link), for kCornerScan corners and kMaxCorners at
+  // once: the straight path's first corners do not depend on how many are asked for. (Only a corner's
+  // flags might, where an off-mesh link starts on it; the meshes built here have none.)
+  void Scan() {
+    if (scanned && scannedGeneration == NavMesh::generation()) return;
+    unsigned char flags[kCornerScan];
+    dtPolyRef refs[kCornerScan];
+    int raw = 0;
+    mesh->impl().query->findStraightPath(path.getPos(), path.getTarget(), path.getPath(), path.getPathCount(),
+                                         corners, flags, refs, &raw, kCornerScan);
+    const float* pos = path.getPos();
+    first = 0;
+    while (first < raw && !(flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+           dtVdist2DSqr(&corners[first * 3], pos) <= dtSqr(kAtCorner))
+      ++first;
+    count = raw - first;
+    for (int i = 0; i < count; ++i) {
+      if (flags[first + i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+        count = i + 1;
+        break;
+      }
+    }
+    const int asked = std::min(raw, kMaxCorners);
+    moveCount = std::min(asked - std::min(first, asked), count);
+    Vec3 at = FromDt(pos);
+    remaining = 0;
+    for (int i = 0; i < count; ++i) {
+      Vec3 c = FromDt(&corners[(first + i) * 3]);
+      remaining += Vec3::Distance(at, c);
+      at = c;
+    }
+    scanned = true;
+    scannedGeneration = NavMesh::generation();
+  }
+};
 
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
   t.Field("speed", &NavMeshAgent::speed)
@@ -47,13 +108,14 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
       .Handler("ResetPath", &NavMeshAgent::ResetPath);
 }
 
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<Corridor>()) {}
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<Corridor>()), optimizeIn_(NextOptimizePhase()) {}
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
     : Component(o), speed(o.speed), angularSpeed(o.angularSpeed), acceleration(o.acceleration),
       stoppingDistance(o.stoppingDistance), radius(o.radius), height(o.height), baseOffset(o.baseOffset),
       areaMask(o.areaMask), autoBraking(o.autoBraking), updatePosition(o.updatePosition),
       updateRotation(o.updateRotation), isStopped(o.isStopped),
-      avoidancePriority(o.avoidancePriority), corridor_(std::make_unique<Corridor>()) {}
+      avoidancePriority(o.avoidancePriority), corridor_(std::make_unique<Corridor>()),
+      optimizeIn_(NextOptimizePhase()) {}
 NavMeshAgent::~NavMeshAgent() = default;
 
 bool NavMeshAgent::isOnNavMesh() const { return placed_ && corridor_->mesh == NavMesh::Active() && corridor_->mesh; }
@@ -78,6 +140,7 @@ bool NavMeshAgent::Place(Vec3 at) {
     return false;
   }
   corridor_->path.reset(ref, nearest);
+  corridor_->Changed();
   placed_ = true;
   warnedOff_ = false;
   lastWritten_ = FromDt(nearest) + Vec3{0, baseOffset, 0};
@@ -100,6 +163,7 @@ void NavMeshAgent::ResetPath() {
   hasPath_ = false;
   velocity_ = {0, 0, 0};
   if (placed_) corridor_->path.reset(corridor_->path.getFirstPoly(), corridor_->path.getPos());
+  corridor_->Changed();
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
@@ -124,6 +188,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   dtVcopy(end, nearest);
   if (!complete_) q->closestPointOnPoly(polys[n - 1], nearest, end, nullptr);
   corridor_->path.setCorridor(end, polys.data(), n);
+  corridor_->Changed();
   destination_ = FromDt(end);
   destinationSet_ = true;
   hasPath_ = true;
@@ -143,18 +208,8 @@ Vec3 NavMeshAgent::nextPosition() const { return placed_ ? FromDt(corridor_->pat
 
 float NavMeshAgent::remainingDistance() const {
   if (!hasPath_ || !isOnNavMesh()) return std::numeric_limits<float>::infinity();
-  float corners[3 * 64];
-  unsigned char flags[64];
-  dtPolyRef refs[64];
-  int n = corridor_->path.findCorners(corners, flags, refs, 64, corridor_->mesh->impl().query, &corridor_->filter);
-  Vec3 at = FromDt(corridor_->path.getPos());
-  float sum = 0;
-  for (int i = 0; i < n; ++i) {
-    Vec3 c = FromDt(&corners[i * 3]);
-    sum += Vec3::Distance(at, c);
-    at = c;
-  }
-  return sum;
+  corridor_->Scan();
+  return corridor_->remaining;
 }
 
 void NavMeshAgent::Update() {
@@ -171,16 +226,15 @@ void NavMeshAgent::Update() {
     return;
   }
   dtNavMeshQuery* q = corridor_->mesh->impl().query;
-  float corners[3 * kMaxCorners];
-  unsigned char flags[kMaxCorners];
-  dtPolyRef refs[kMaxCorners];
-  int n = corridor_->path.findCorners(corners, flags, refs, kMaxCorners, q, &corridor_->filter);
+  corridor_->Scan();
+  const int n = corridor_->moveCount;
+  const float* corners = &corridor_->corners[corridor_->first * 3];
   Vec3 pos = FromDt(corridor_->path.getPos());
   if (n == 0) {
     velocity_ = {0, 0, 0};
     return;
   }
-  float left = remainingDistance();
+  float left = corridor_->remaining;
   if (left <= std::max(stoppingDistance, 0.01f)) {
     velocity_ = {0, 0, 0};
     currentSpeed_ = 0;
@@ -214,11 +268,19 @@ void NavMeshAgent::Update() {
   }
   float t[3];
   ToDt(target, t);
-  corridor_->path.movePosition(t, q, &corridor_->filter);
-  corridor_->path.optimizePathTopology(q, &corridor_->filter);
+  // A successful move leaves the corridor's position at the height of its first polygon, which the
+  // re-optimisation keeps: only a move Detour refused leaves a height to look up.
+  const bool moved = corridor_->path.movePosition(t, q, &corridor_->filter);
+  optimizeIn_ -= dt;
+  if (optimizeIn_ <= 0) {
+    optimizeIn_ = kOptimizeEvery;
+    corridor_->path.optimizePathTopology(corridor_->mesh->impl().LocalQuery(), &corridor_->filter);
+  }
+  corridor_->Changed();
   Vec3 now = FromDt(corridor_->path.getPos());
   float h = now.y;
-  if (dtStatusSucceed(q->getPolyHeight(corridor_->path.getFirstPoly(), corridor_->path.getPos(), &h))) now.y = h;
+  if (!moved && dtStatusSucceed(q->getPolyHeight(corridor_->path.getFirstPoly(), corridor_->path.getPos(), &h)))
+    now.y = h;
   velocity_ = (now - pos) * (1.0f / dt);
   if (updatePosition) {
     lastWritten_ = now + Vec3{0, baseOffset, 0};

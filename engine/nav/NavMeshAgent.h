@@ -66,6 +66,7 @@ class NavMeshAgent : public Component {
   uint64_t meshGeneration_ = 0;
   bool placed_ = false, hasPath_ = false, destinationSet_ = false, complete_ = false, warnedOff_ = false;
   float currentSpeed_ = 0;
+  float optimizeIn_ = 0;  // scaled seconds to the next search for a shorter corridor
 };
 
 }  // namespace engine

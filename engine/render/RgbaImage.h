@@ -1,5 +1,5 @@
 // A picture in memory, 8-bit RGBA, top row first: screenshots and sprites on their way to and from
-// PNG files.
+// PNG files, and downloaded pictures.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -33,5 +33,8 @@ inline constexpr int kMaxPngFileSide = 8192;
 std::optional<RgbaImage> ReadPng(const std::filesystem::path& path, std::string& error);
 // The same from bytes in memory (a download); a picture wider or taller than maxSide is refused.
 std::optional<RgbaImage> DecodePng(const std::vector<uint8_t>& bytes, std::string& error, int maxSide = 4096);
+// A downloaded picture, PNG or JPEG (told apart by their first bytes), from bytes in memory; a picture
+// wider or taller than maxSide is refused from its header, before it is decoded.
+std::optional<RgbaImage> DecodePicture(const std::vector<uint8_t>& bytes, std::string& error, int maxSide = 4096);
 
 }  // namespace engine

@@ -43,7 +43,10 @@ void AdNetwork::Set(AdNetworkId n, AdKind k, AdScript script) {
   s.loaded = script != AdScript::None;
 }
 AdScript AdNetwork::Get(AdNetworkId n, AdKind k) { return SlotOf(n, k).script; }
-bool AdNetwork::Fills(AdNetworkId n, AdKind k) { return SlotOf(n, k).script != AdScript::None; }
+bool AdNetwork::Fills(AdNetworkId n, AdKind k) {
+  AdScript s = SlotOf(n, k).script;
+  return s != AdScript::None && s != AdScript::Empty;
+}
 void AdNetwork::SetAutoClose(bool autoClose) { State().autoClose = autoClose; }
 bool AdNetwork::autoClose() { return State().autoClose; }
 void AdNetwork::SetRewardedLength(float seconds) { State().rewardedLength = seconds; }

@@ -15,8 +15,10 @@ namespace engine {
 enum class AdKind { Banner, MREC, Interstitial, Rewarded, AppOpen, Native };
 enum class AdNetworkId { Mediation, MobileAds };
 // Ready: loads fill and the ad shows; None: loads fail with no fill; FailShow: loads fill but
-// the ad fails to show; Earn / CloseEarly: a rewarded video that is watched or closed early.
-enum class AdScript { Ready, None, FailShow, Earn, CloseEarly };
+// the ad fails to show; Earn / CloseEarly: a rewarded video that is watched or closed early; Empty:
+// a load answers with neither an ad nor an error (the mobile ads SDK's full-screen and template
+// native loads).
+enum class AdScript { Ready, None, FailShow, Earn, CloseEarly, Empty };
 
 std::string AdKindName(AdKind kind);  // "Interstitial", "Banner", ...
 

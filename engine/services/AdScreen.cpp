@@ -31,8 +31,8 @@ class AdScreenView : public Component {
 };
 
 struct AdScreenState {
-  Ref<GameObject> root, banner, mrec, full;
-  Ref<Text> bannerLabel, mrecLabel, fullLabel, countdown;
+  Ref<GameObject> root, banner, bottomBanner, mrec, full;
+  Ref<Text> bannerLabel, bottomBannerLabel, mrecLabel, fullLabel, countdown;
   Ref<AdScreenView> view;
   std::function<void(float)> onClose;
   float shownAt = 0;
@@ -91,6 +91,12 @@ void Build() {
   banner->SetActive(false);
   s.banner = banner;
 
+  GameObject* bottom = UiObject("BottomBanner", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
+  bottom->AddComponent<Image>()->color = Color(0.45f, 0.45f, 0.5f, 1);
+  s.bottomBannerLabel = Label(bottom, "Label", "", 28, {0, 0}, {1200, 96});
+  bottom->SetActive(false);
+  s.bottomBanner = bottom;
+
   GameObject* mrec = UiObject("MREC", root, {0, 0}, {0, 0}, {0, 0}, {20, 20}, {600, 500});
   mrec->AddComponent<Image>()->color = Color(0.35f, 0.4f, 0.5f, 1);
   s.mrecLabel = Label(mrec, "Label", "", 40, {0, 0}, {560, 460});
@@ -134,6 +140,22 @@ void AdScreen::HideView(AdKind kind) {
 bool AdScreen::ViewShown(AdKind kind) {
   AdScreenState& s = State();
   GameObject* view = kind == AdKind::MREC ? s.mrec.get() : s.banner.get();
+  return view && view->activeSelf();
+}
+
+void AdScreen::ShowBottomBanner(const std::string& label) {
+  Build();
+  AdScreenState& s = State();
+  if (s.bottomBannerLabel) s.bottomBannerLabel->text = label;
+  if (s.bottomBanner) s.bottomBanner->SetActive(true);
+}
+
+void AdScreen::HideBottomBanner() {
+  if (GameObject* view = State().bottomBanner.get()) view->SetActive(false);
+}
+
+bool AdScreen::BottomBannerShown() {
+  GameObject* view = State().bottomBanner.get();
   return view && view->activeSelf();
 }
 

@@ -13,6 +13,9 @@ constexpr std::string_view kString = "java.lang.String";
 constexpr std::string_view kToast = "android.widget.Toast";
 constexpr std::string_view kWifi = "android.net.wifi.WifiManager";
 constexpr std::string_view kInteger = "java.lang.Integer";
+constexpr std::string_view kBoolean = "java.lang.Boolean";
+constexpr std::string_view kConnectivity = "android.net.ConnectivityManager";
+constexpr std::string_view kNetworkInfo = "android.net.NetworkInfo";
 constexpr std::string_view kPackageManager = "android.content.pm.PackageManager";
 constexpr std::string_view kIntent = "android.content.Intent";
 
@@ -21,6 +24,7 @@ struct JavaState {
   std::vector<ShownToast> toasts;
   int wifiState = 3;
   bool wifiFails = false;
+  JavaBridge::ActiveNetwork activeNetwork = JavaBridge::ActiveNetwork::Connected;
   int apiLevel = 33;
   std::vector<std::string> packages;
 };
@@ -60,10 +64,18 @@ JavaObject JavaBridge::Call(const JavaObject& target, std::string_view method, c
   if (target.className == kActivity && method == "getSystemService" && args.size() == 1) {
     const auto* name = std::get_if<std::string>(&args[0]);
     if (name && *name == "wifi" && !State().wifiFails) return JavaObject{std::string(kWifi), "", 0};
+    if (name && *name == "connectivity") return JavaObject{std::string(kConnectivity), "", 0};
     return Fail(fmt::format("no system service {}", name ? *name : std::string("?")));
   }
   if (target.className == kWifi && method == "getWifiState" && args.empty())
     return JavaObject{std::string(kInteger), "", State().wifiState};
+  if (target.className == kConnectivity && method == "getActiveNetworkInfo" && args.empty()) {
+    ActiveNetwork n = State().activeNetwork;
+    if (n == ActiveNetwork::None) return {};  // no active network: null
+    return JavaObject{std::string(kNetworkInfo), "", n == ActiveNetwork::Connected ? 1 : 0};
+  }
+  if (target.className == kNetworkInfo && method == "isConnected" && args.empty())
+    return JavaObject{std::string(kBoolean), "", target.number};
   if (target.className == kActivity && method == "getPackageManager" && args.empty())
     return JavaObject{std::string(kPackageManager), "", 0};
   if (target.className == kPackageManager && method == "getLaunchIntentForPackage" && args.size() == 1) {
@@ -104,6 +116,7 @@ void JavaBridge::SetWifiState(int state) { State().wifiState = state; }
 void JavaBridge::SetWifiQueryFails(bool fails) { State().wifiFails = fails; }
 int JavaBridge::wifiState() { return State().wifiState; }
 bool JavaBridge::wifiQueryFails() { return State().wifiFails; }
+void JavaBridge::SetActiveNetwork(ActiveNetwork network) { State().activeNetwork = network; }
 void JavaBridge::SetApiLevel(int level) { State().apiLevel = level; }
 void JavaBridge::SetInstalledPackages(std::vector<std::string> packages) { State().packages = std::move(packages); }
 const std::vector<ShownToast>& JavaBridge::shownToasts() { return State().toasts; }

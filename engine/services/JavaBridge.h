@@ -1,6 +1,7 @@
 // Stand-in for the engine's bridge to the phone OS's objects. It knows only the few classes the
 // game touches: the current activity and its application context, "java.lang.String" and
 // "android.widget.Toast" (makeText, LENGTH_SHORT/LENGTH_LONG, show), the "wifi" system service's state,
+// the "connectivity" system service's active network and whether it is connected,
 // the package manager's launch intents and the API level ("android.os.Build$VERSION"."SDK_INT").
 // Shown toasts are recorded; the Wi-Fi state, installed packages and API level are scripted.
 // Anything else logs one error and yields a null object, as a failed bridge call would.
@@ -43,6 +44,10 @@ class JavaBridge {
   static void SetWifiQueryFails(bool fails);        // the "wifi" service is missing
   static int wifiState();
   static bool wifiQueryFails();
+  // The active network the "connectivity" service reports: none, or one that is connected or not
+  // (default: a connected one).
+  enum class ActiveNetwork { None, Disconnected, Connected };
+  static void SetActiveNetwork(ActiveNetwork network);
   static void SetApiLevel(int level);               // default 33
   static void SetInstalledPackages(std::vector<std::string> packages);  // default: none
   static const std::vector<ShownToast>& shownToasts();

@@ -26,6 +26,7 @@ std::string FormatText(AdKind kind) {
     case AdKind::MREC: return "MREC";
     case AdKind::Interstitial: return "INTER";
     case AdKind::Rewarded: return "REWARDED";
+    case AdKind::AppOpen: return "APPOPEN";
     default: return "UNKNOWN";
   }
 }
@@ -119,14 +120,16 @@ void MediationSdk::Show(AdKind kind, std::string_view unit, std::string_view pla
     return;
   }
   AdNetwork::CountShow(kNet, kind);
-  Log::Info("Stand-in ad network: {} \"{}\" shown", kind == AdKind::Rewarded ? "rewarded video" : "interstitial",
+  Log::Info("Stand-in ad network: {} \"{}\" shown",
+            kind == AdKind::Rewarded ? "rewarded video" : kind == AdKind::AppOpen ? "app-open ad" : "interstitial",
             placement);
   Later([kind, placement](MediationListener& l) {
     l.OnAdDisplayed(kind, Info(kind, placement));
     l.OnAdRevenuePaid(kind, Info(kind, placement));
   });
   bool rewarded = kind == AdKind::Rewarded;
-  std::string label = fmt::format("{} (stand-in ad)\nplacement: {}", rewarded ? "Rewarded video" : "Interstitial",
+  std::string label = fmt::format("{} (stand-in ad)\nplacement: {}",
+                                  rewarded ? "Rewarded video" : kind == AdKind::AppOpen ? "App-open ad" : "Interstitial",
                                   placement);
   AdScreen::ShowFullScreen(kind, label, [kind, placement, rewarded, script](float secondsUp) {
     bool earned = rewarded && (AdNetwork::autoClose() ? script != AdScript::CloseEarly

@@ -13,7 +13,7 @@ namespace engine {
 struct MediationAdInfo {
   std::string networkName;
   std::string adUnitIdentifier;
-  std::string adFormat;  // "BANNER", "MREC", "INTER", "REWARDED"
+  std::string adFormat;  // "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
   std::string placement;
   double revenue = 0;  // in currency units
 };
@@ -54,7 +54,7 @@ class MediationSdk {
   static void HideView(AdKind kind);
   static bool ViewShown(AdKind kind);
 
-  // Interstitial and rewarded.
+  // Interstitial, rewarded and app-open (AdKind::AppOpen).
   static void Load(AdKind kind, std::string_view unit);
   static bool IsReady(AdKind kind);
   static void Show(AdKind kind, std::string_view unit, std::string_view placement);

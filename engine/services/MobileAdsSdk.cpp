@@ -63,7 +63,12 @@ bool MobileAdsSdk::IsInitialized() { return State().initialized; }
 void MobileAdsSdk::Load(AdKind kind, std::string_view unit) {
   State().units[static_cast<int>(kind)] = std::string(unit);
   AdNetwork::CountLoad(kNet, kind);
-  if (AdNetwork::Fills(kNet, kind)) {
+  if (AdNetwork::Get(kNet, kind) == AdScript::Empty) {
+    Later([kind](MobileAdsListener& l) {
+      AdNetwork::SetLoaded(kNet, kind, false);
+      l.OnAdLoadEmpty(kind);
+    });
+  } else if (AdNetwork::Fills(kNet, kind)) {
     std::string info = fmt::format("{{ \"adapter\": \"{}\", \"unit\": \"{}\" }}", kProductName, unit);
     Later([kind, info](MobileAdsListener& l) {
       AdNetwork::SetLoaded(kNet, kind, true);
@@ -133,7 +138,9 @@ void MobileAdsSdk::LoadNativeOverlay(std::string_view unit, const NativeTemplate
   AdNetwork::CountLoad(kNet, AdKind::Native);
   std::shared_ptr<NativeOverlayAd> ad;
   std::optional<AdError> error;
-  if (AdNetwork::Fills(kNet, AdKind::Native)) {
+  if (AdNetwork::Get(kNet, AdKind::Native) == AdScript::Empty) {
+    // neither an ad nor an error
+  } else if (AdNetwork::Fills(kNet, AdKind::Native)) {
     ad = std::make_shared<NativeOverlayAd>();
     ad->responseInfo = fmt::format("{{unit: {}, media: {}, adChoices: {}, adapter: {}}}", unit,
                                    options.landscapeMedia ? "landscape" : "any", options.adChoicesCorner, kProductName);
@@ -173,6 +180,61 @@ void NativeOverlayAd::Destroy() {
 void MobileAdsSdk::SetNativeImages(std::vector<NativeTexture> images, std::optional<NativeTexture> icon) {
   State().nativeImages = std::move(images);
   State().nativeIcon = icon;
+}
+
+std::shared_ptr<BannerView> MobileAdsSdk::CreateBanner(std::string_view unit) {
+  return std::make_shared<BannerView>(std::string(unit));
+}
+
+BannerView::~BannerView() {
+  if (shown_ && Engine::HasCurrent()) AdScreen::HideBottomBanner();
+}
+
+void BannerView::Load(const std::map<std::string, std::string>& extras) {
+  if (destroyed_) return;
+  AdNetwork::CountLoad(kNet, AdKind::Banner);
+  auto it = extras.find("collapsible");
+  const bool collapsible = it != extras.end() && (it->second == "bottom" || it->second == "top");
+  const bool fills = AdNetwork::Fills(kNet, AdKind::Banner);
+  std::weak_ptr<int> alive = alive_;
+  Engine::Current().Post([this, alive, fills, collapsible] {
+    if (alive.expired() || destroyed_) return;
+    if (!fills) {
+      if (onLoadFailed) onLoadFailed({3, "No fill."});
+      return;
+    }
+    loaded_ = true;
+    collapsible_ = collapsible;
+    responseInfo_ = fmt::format("{{ \"adapter\": \"{}\", \"unit\": \"{}\", \"collapsible\": {} }}", MobileAdsSdk::kProductName,
+                                unit_, collapsible ? "true" : "false");
+    // A loaded banner view shows itself, as the SDK's does.
+    Show();
+    if (onLoaded) onLoaded();
+  });
+}
+
+void BannerView::Show() {
+  if (destroyed_ || !loaded_ || shown_) return;
+  shown_ = true;
+  AdNetwork::CountShow(kNet, AdKind::Banner);
+  AdScreen::ShowBottomBanner(fmt::format("{} banner (stand-in)\n{}", collapsible_ ? "Collapsible" : "Anchored", unit_));
+  std::weak_ptr<int> alive = alive_;
+  Engine::Current().Post([this, alive] {
+    if (alive.expired() || destroyed_) return;
+    if (onImpressionRecorded) onImpressionRecorded();
+    if (onPaid) onPaid(AdNetwork::kImpressionMicros, "USD");
+  });
+}
+
+void BannerView::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  AdScreen::HideBottomBanner();
+}
+
+void BannerView::Destroy() {
+  Hide();
+  destroyed_ = true;
 }
 
 // Raised as the notice comes, like the SDK's own event with main-thread delivery on.

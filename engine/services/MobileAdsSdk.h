@@ -1,10 +1,12 @@
 // Stand-in for the mobile ads SDK: initialisation, the app's foreground and background events,
 // app-open and interstitial ads (load, can-show, show and their full-screen events, paid
-// impressions in micros) and native ads (a loader per request, the ad's texts and images). Events
+// impressions in micros), native ads (a loader per request, the ad's texts and images) and banner
+// views at the bottom of the screen. Events
 // come on a later frame through the main-thread queue; the simulated network is AdNetwork.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ class MobileAdsListener {
   virtual void OnAppStateChanged(AppState) {}
   virtual void OnAdLoaded(AdKind, const std::string& /*responseInfo*/) {}
   virtual void OnAdLoadFailed(AdKind, const AdError&) {}
+  // The load's completion came with neither an ad nor an error.
+  virtual void OnAdLoadEmpty(AdKind) {}
   virtual void OnAdPaid(AdKind, int64_t /*micros*/, const std::string& /*currency*/) {}
   virtual void OnAdImpressionRecorded(AdKind) {}
   virtual void OnAdClicked(AdKind) {}
@@ -82,6 +86,32 @@ class NativeOverlayAd {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+// A banner view: a full-width strip anchored at the bottom of the screen. A request with the extra
+// "collapsible" = "bottom" is served as a collapsible banner. Events come on a later frame, and not at
+// all once the view is destroyed.
+class BannerView {
+ public:
+  explicit BannerView(std::string unit) : unit_(std::move(unit)) {}
+  ~BannerView();
+  std::function<void()> onLoaded, onImpressionRecorded, onClicked, onOpened, onClosed;
+  std::function<void(const AdError&)> onLoadFailed;
+  std::function<void(int64_t micros, const std::string& currency)> onPaid;
+
+  void Load(const std::map<std::string, std::string>& extras);
+  void Show();
+  void Hide();
+  void Destroy();
+  bool IsCollapsible() const { return collapsible_; }
+  bool shown() const { return shown_; }
+  bool destroyed() const { return destroyed_; }
+  const std::string& responseInfo() const { return responseInfo_; }
+
+ private:
+  std::string unit_, responseInfo_;
+  bool loaded_ = false, shown_ = false, destroyed_ = false, collapsible_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
 class MobileAdsSdk {
  public:
   static constexpr const char* kProductName = "StandInAds";
@@ -110,6 +140,9 @@ class MobileAdsSdk {
                                 std::function<void(std::shared_ptr<NativeOverlayAd>, std::optional<AdError>)> onDone);
   // The pictures the next native ads carry (default one 1200 x 628 image and a 128 x 128 icon).
   static void SetNativeImages(std::vector<NativeTexture> images, std::optional<NativeTexture> icon);
+
+  // A banner view of full width at the bottom (the anchored adaptive size); nothing is loaded yet.
+  static std::shared_ptr<BannerView> CreateBanner(std::string_view unit);
 
   // Sends the foreground / background event (the engine's pause notices do this too).
   static void NotifyAppState(AppState state);

@@ -229,6 +229,9 @@ void FinishLine::StopCar() {
 
 void FinishLine::ShowMenu() {
   AfterInterstitial<FinishLine>(*this, "win", [](FinishLine& finish) {
+    // The result counts as an ad break: the next interstitial waits its full interval from here,
+    // so the result's buttons do not put one straight after "win".
+    if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) facade->lastTimeShowAd = engine::Time::time();
     LevelManager* level = LevelManager::StaticInstance.get();
     if (!level) return;
     if (SoundController* s = SoundController::Static.get()) s->PlayLevlComptSound();

@@ -24,6 +24,7 @@
 #include "engine/vehicle/VehicleTypes.h"
 #include "game/services/AdSteps.h"
 #include "game/services/NativeAds.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
 #include "game/city/FinishLine.h"
 #include "game/music/LoadedSongs.h"
@@ -444,7 +445,7 @@ void LevelManager::PlaceCarAtStart() {
 
 void LevelManager::Update() {
   timeShowInterCountDown += engine::Time::deltaTime();
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) HandleBackKey();
+  if (BackKey::Pressed()) HandleBackKey();
 }
 
 bool LevelManager::BackKeyBlocked() const {

@@ -68,14 +68,16 @@ void VehicleController::SoundSettingMenu() {
   if (vsound == 0 || vsound == 1) {
     for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
       if (IsMusicPlayer(*source)) continue;
+      // The song the player picks in the music panel plays whatever the sound switch says.
+      const std::string& name = source->gameObject().name;
+      if (name == "MusicSelection") continue;
       if (vsound == 1) {
         source->Stop();
         source->SetEnabled(false);
         continue;
       }
-      // The scene's music and the chosen song have their own switches.
-      const std::string& name = source->gameObject().name;
-      if (name == "Music" || name == "MusicSelection") continue;
+      // The scene's music has its own switch.
+      if (name == "Music") continue;
       source->SetEnabled(true);
       source->Play();
     }

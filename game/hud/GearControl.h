@@ -1,4 +1,5 @@
-// The HUD's gear label: "D" or "R", flipped by its button.
+// The HUD's gear label: "D" or "R". Its button flips it; the player's car going into or out of reverse
+// sets it to the car's gear, so the label never reads "D" while the car reverses.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -17,4 +18,7 @@ class GearControl : public engine::Component {
   void Start() override;
   void Update() override;
   void myGear();
+
+ private:
+  int carDirection_ = 1;  // the player car's gear at the last frame: 1 forward, -1 reverse
 };

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/menus/OldScreenKit.h"
 #include "game/services/ServiceConfig.h"
+#include "game/shared/BackKey.h"
 
 using namespace oldscreens;
 
@@ -19,7 +20,7 @@ void ExitControl::Reflect(engine::TypeBuilder<ExitControl>& t) {
 }
 
 void ExitControl::Update() {
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) exit();
+  if (BackKey::Pressed()) exit();
 }
 
 void ExitControl::exit() {

@@ -12,6 +12,7 @@
 #include "game/menus/VehicleCustomization.h"
 #include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
 
 using engine::Prefs;
@@ -157,7 +158,19 @@ void GaragePage::Play() {
     engine::SceneManager::LoadScene("missionScene");
 }
 
+namespace {
+bool PlayStartsAMode() {
+  std::string mode = Prefs::GetString("MODE");
+  return mode == "Free" || mode == "Challange";
+}
+}  // namespace
+
 void GaragePage::nextWork() {
+  // One way out of the garage: once back has been pressed the player is going home, and a Play that
+  // leaves keeps the back key from sending him there as well.
+  auto* ui = engine::FindObjectOfType<GarageuiController>();
+  if (leaving_ || (ui && ui->IsLeaving())) return;
+  leaving_ = PlayStartsAMode();
   if (BridgeController::IsShowAdsPlay()) {
     AfterInterstitial<GaragePage>(*this, "nextwork", [](GaragePage& g) { g.Play(); });
     return;
@@ -231,10 +244,13 @@ void GarageuiController::Reflect(engine::TypeBuilder<GarageuiController>& t) {
 }
 
 void GarageuiController::Update() {
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) BacktoHome();
+  if (BackKey::Pressed()) BacktoHome();
 }
 
 void GarageuiController::BacktoHome() {
+  auto* page = engine::FindObjectOfType<GaragePage>();
+  if (leaving_ || (page && page->IsLeaving())) return;
+  leaving_ = true;
   AfterInterstitial<GarageuiController>(*this, "backtohome", [](GarageuiController& g) {
     if (g.LoadingMenuObj) g.LoadingMenuObj->SetActive(true);
     HomeTargets::isFromMountainDrive = true;

@@ -43,6 +43,9 @@ class GaragePage : public GarageTools {
   void Cross();
   void nextWork();
   void LoadSceneWithMrec(std::string sceneName);
+  // Play has been pressed in a mode it starts: the garage is on its way out (through the interstitial
+  // and, for the free drive, the loading screen), so the back key no longer takes the player home.
+  bool IsLeaving() const { return leaving_; }
 
   void Apply();
   void Suspension();
@@ -62,6 +65,8 @@ class GaragePage : public GarageTools {
   void Play();
   engine::Routine LoadRoutine(std::string sceneName);
   ObjRef At(const std::vector<ObjRef>& list, int index) const;
+
+  bool leaving_ = false;
 };
 
 class GarageuiController : public engine::Component {
@@ -70,7 +75,12 @@ class GarageuiController : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<GarageuiController>& t);
   void Update() override;
+  // Back to the home menu, unless the garage is already leaving: Play was pressed, or back was.
   void BacktoHome();
   void OpenShop();
   void backtogarageFromShop();
+  bool IsLeaving() const { return leaving_; }
+
+ private:
+  bool leaving_ = false;
 };

@@ -17,6 +17,7 @@
 #include "game/menus/HomeTargets.h"
 #include "game/services/AdSteps.h"
 #include "game/services/BridgeController.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
 #include "game/shared/SoundController.h"
 #include "game/shared/PrefContainer.h"
@@ -201,7 +202,7 @@ void MainMenu::FixedUpdate() {
 }
 
 void MainMenu::Update() {
-  if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
+  if (!BackKey::Pressed()) return;
   // A failure while closing a panel must never take the menu down with it.
   try {
     OnBackKey();

@@ -1,4 +1,5 @@
 #include "game/menus/modeScript.h"
+#include "game/shared/BackKey.h"
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneFile.h"
@@ -13,7 +14,7 @@ void modeScript::Reflect(engine::TypeBuilder<modeScript>& t) {
 }
 
 void modeScript::Update() {
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) Back();
+  if (BackKey::Pressed()) Back();
 }
 
 void modeScript::Back() { engine::SceneManager::LoadScene("GarageScene"); }

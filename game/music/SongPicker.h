@@ -2,7 +2,10 @@
 // music folder. Choosing one stores it in "path", loads it through the active controller's music
 // player, arms its delayed start and makes the panel's close button usable.
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +22,16 @@ class SongPicker : public engine::Component {
  public:
   static constexpr const char* kNoSongs = "No songs in your music folder.";
   static constexpr const char* kNoAccess = "No access to your music.";
+  // What fits a row, and the header, in characters: wider names are cut in the middle.
+  static constexpr size_t kRowChars = 36;
+  static constexpr size_t kFolderChars = 50;
+
+  // `name` cut to at most `maxChars` characters (UTF-8 code points; a stray byte counts as one) with
+  // "…" in its middle, so both its start and its end (a file's extension) show. A character is never
+  // split; a name that fits comes back as it is.
+  static std::string FitName(std::string_view name, size_t maxChars);
+  // The name the header shows for the music folder: its last part ("/" for the root).
+  static std::string FolderName(const std::filesystem::path& folder);
 
   std::vector<engine::Ref<engine::Button>> rows;
   std::vector<engine::Ref<engine::Text>> rowTexts;

@@ -20,6 +20,7 @@
 #include "game/offroad/OffroadCommon.h"
 #include "game/offroad/OffroadSettings.h"
 #include "game/services/AdSteps.h"
+#include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
 
 using engine::Prefs;
@@ -81,7 +82,7 @@ engine::Routine FreeModeManeger::StartRoutine() {
 bool FreeModeManeger::BackKeyBlocked() const { return PanelOverDrive() || IsShown(FreePrompt); }
 
 void FreeModeManeger::Update() {
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !BackKeyBlocked()) {
+  if (BackKey::Pressed() && !BackKeyBlocked()) {
     if (!IsShown(PauseBox))
       mypause();
     else

@@ -16,6 +16,7 @@
 #include "engine/ui/UiTweener.h"
 #include "game/offroad/OffroadCommon.h"
 #include "game/offroad/OffroadSettings.h"
+#include "game/shared/BackKey.h"
 
 using engine::Prefs;
 
@@ -58,7 +59,7 @@ void level::OnDestroy() {
 
 void level::Update() {
   // A load already under way is not interrupted by a return to the garage.
-  if (engine::Input::GetKeyUp(engine::KeyCode::Escape) && !offroad::IsShown(_loadingScreen)) back();
+  if (BackKey::Pressed() && !offroad::IsShown(_loadingScreen)) back();
 }
 
 namespace {

@@ -30,6 +30,7 @@
 #include "game/offroad/OffroadBoxes.h"
 #include "game/offroad/OffroadCommon.h"
 #include "game/offroad/OffroadSettings.h"
+#include "game/shared/BackKey.h"
 
 using engine::Log;
 using engine::Prefs;
@@ -129,7 +130,7 @@ PauseScript* MountainLevelManager::Pause() const {
 bool MountainLevelManager::AnyOutcomeShows() const { return IsShown(CompleteBox) || PanelOverDrive(); }
 
 void MountainLevelManager::HandleBackKey() {
-  if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || AnyOutcomeShows()) return;
+  if (!BackKey::Pressed() || AnyOutcomeShows()) return;
   PauseScript* box = Pause();
   if (!box) return;
   if (!IsShown(box->box))

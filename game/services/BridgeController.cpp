@@ -174,6 +174,10 @@ bool BridgeController::CheckStatusShowInter() const {
   return (AdsManager && AdsManager->IsInterstitialAvailable()) || (DirectAds && DirectAds->IsInterAdsReady());
 }
 
+bool BridgeController::IsFullScreenAdShowing() const {
+  return (AdsManager && AdsManager->IsFullScreenAdShowing()) || (DirectAds && DirectAds->IsFullScreenAdShowing());
+}
+
 bool BridgeController::IsInterReady() const { return CheckStatusShowInter() && CheckTimeShowInter(); }
 
 bool BridgeController::CheckTimeShowInter() const {

@@ -91,6 +91,8 @@ class BridgeController : public engine::Component {
   void ShowInterstitialAOA(std::string_view placement, engine::Callback onClosed, engine::Callback onDone,
                            bool alwayShowInters);
   bool CheckStatusShowInter() const;
+  // An interstitial, a rewarded video or the app-open ad of either network is on screen.
+  bool IsFullScreenAdShowing() const;
   bool IsInterReady() const;
   bool CheckTimeShowInter() const;
 

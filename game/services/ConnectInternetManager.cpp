@@ -123,6 +123,17 @@ int ConnectInternetManager::DeviceWifiAndroidRequest() {
   return state.number;
 }
 
+bool ConnectInternetManager::NetworkConnectionAndroidRequest() {
+  engine::JavaObject activity = engine::JavaBridge::CurrentActivity();
+  if (!activity) return false;
+  engine::JavaObject service = engine::JavaBridge::Call(activity, "getSystemService", {std::string("connectivity")});
+  if (!service) return false;
+  engine::JavaObject info = engine::JavaBridge::Call(service, "getActiveNetworkInfo");
+  if (!info) return false;
+  engine::JavaObject connected = engine::JavaBridge::Call(info, "isConnected");
+  return connected && connected.number != 0;
+}
+
 engine::Routine ConnectInternetManager::IsOnline(std::function<void(bool)> onResult) {
   const float t0 = engine::Time::realtimeSinceStartup();
   bool online = false;

@@ -47,6 +47,9 @@ class ConnectInternetManager : public engine::Component {
   void CheckInternet(std::function<void()> onConnected, std::function<void()> onDisconnect);
   // The Wi-Fi state the OS reports; only "disabling" fails the test. A failed query reads 1.
   int DeviceWifiAndroidRequest();
+  // Whether the OS reports an active network that is connected; false when there is none or the
+  // query fails.
+  bool NetworkConnectionAndroidRequest();
   static int getAPI_Level();
   // The name-resolution test: up to ten look-ups of the trusted clock's hosts, given up 5 s after
   // it began; onResult gets the answer on the main thread.

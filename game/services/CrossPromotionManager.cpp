@@ -347,7 +347,7 @@ engine::Routine CrossPromotionManager::ImageRoutine(std::string url, std::string
     co_return;
   }
   std::string why;
-  auto picture = engine::DecodePng(request->data(), why);
+  auto picture = engine::DecodePicture(request->data(), why);
   if (!picture) {
     Log::Error("CrossPromotion: {} is no picture: {}", url, why);
     co_return;

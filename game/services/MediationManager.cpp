@@ -9,10 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AttributionSdk.h"
+#include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 #include "game/services/MobileAdsController.h"
 
 using engine::AdKind;
+using Orbelt::Bridge::AdPlayHold;
 using Orbelt::Bridge::AdsEvent;
 using Orbelt::Bridge::BridgeController;
 
@@ -108,6 +110,61 @@ void MediationManager::PresentMREC(bool visible) {
 }
 
 void MediationManager::SetUpBanner() { LoadBanner(); }
+
+// ---- App-open (started only with a unit id) ----
+
+void MediationManager::InitializeAOAAds() {
+  if (AoaAdUnitId.empty()) return;
+  aoaStarted_ = true;
+  LoadAOA();
+}
+
+void MediationManager::LoadAOA() {
+  engine::Log::Info("Request App Open Ad (mediation)");
+  isDoneRequest_ = false;
+  engine::MediationSdk::Load(AdKind::AppOpen, AoaAdUnitId);
+}
+
+bool MediationManager::IsAOAAvailable() { return engine::MediationSdk::IsReady(AdKind::AppOpen); }
+
+void MediationManager::ShowAppOpenAd(std::string_view placement) {
+  BridgeController* facade = Facade();
+  if (!aoaStarted_ || !facade || !BridgeController::CanShowAds() || facade->ShouldSkipAppOpenAd) return;
+  if (facade->IsFullScreenAdShowing()) return;
+  if (!IsAOAAvailable()) {
+    LoadAOA();
+    return;
+  }
+  engine::Log::Info("Show AOA (mediation)");
+  facade->ShouldSkipAppOpenAd = true;
+  SetFullScreenShowing(AdKind::AppOpen);
+  engine::MediationSdk::Show(AdKind::AppOpen, AoaAdUnitId, placement);
+}
+
+void MediationManager::DoneFirstRequest(engine::Callback callBack) { StartCoroutine(WaitForFirstRequest(std::move(callBack))); }
+
+engine::Routine MediationManager::WaitForFirstRequest(engine::Callback callBack) {
+  co_await engine::Wait::Until([this] { return isDoneRequest_; });
+  engine::InvokeCallback(callBack);
+}
+
+void MediationManager::OnAOALoaded() {
+  engine::Log::Info("AOA Loaded (mediation)");
+  retryAttemptAOA = 0;
+  isDoneRequest_ = true;
+}
+
+void MediationManager::OnAOALoadFailed() {
+  isDoneRequest_ = true;
+  ++retryAttemptAOA;
+  Invoke([this] { LoadAOA(); }, RetryDelay(retryAttemptAOA), "LoadAOA");
+}
+
+void MediationManager::OnAOAHidden() {
+  SetFullScreenShowing(std::nullopt);
+  if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
+  LoadAOA();
+}
 void MediationManager::SetUpMREC() { engine::MediationSdk::CreateView(AdKind::MREC, MrecAdUnitId); }
 
 // ---- SDK events ----
@@ -140,6 +197,7 @@ void MediationManager::OnAdLoaded(AdKind kind, const engine::MediationAdInfo&) {
       retryAttemptReward = 0;
       if (facade) facade->LogAdsEvent(AdsEvent::RewardLoad, std::nullopt, "");
       break;
+    case AdKind::AppOpen: OnAOALoaded(); break;
     default: break;
   }
 }
@@ -159,6 +217,7 @@ void MediationManager::OnAdLoadFailed(AdKind kind, const engine::MediationErrorI
       if (facade) facade->LogAdsEvent(AdsEvent::RewardFail, std::string("placement"), code);
       Invoke([this] { LoadRewardedAd(); }, RetryDelay(retryAttemptReward), "LoadRewardedAd");
       break;
+    case AdKind::AppOpen: OnAOALoadFailed(); break;
     default: break;
   }
 }
@@ -173,6 +232,7 @@ void MediationManager::OnAdDisplayed(AdKind kind, const engine::MediationAdInfo&
 void MediationManager::OnAdDisplayFailed(AdKind kind, const engine::MediationErrorInfo& error) {
   if (kind == AdKind::Interstitial) OnInterstitialDisplayFailed(error.code);
   else if (kind == AdKind::Rewarded) OnRewardedDisplayFailed(error.code);
+  else if (kind == AdKind::AppOpen) OnAOAHidden();
 }
 
 void MediationManager::OnAdClicked(AdKind kind, const engine::MediationAdInfo&) {
@@ -185,6 +245,7 @@ void MediationManager::OnAdClicked(AdKind kind, const engine::MediationAdInfo&) 
 void MediationManager::OnAdHidden(AdKind kind, const engine::MediationAdInfo&) {
   if (kind == AdKind::Interstitial) OnInterstitialHidden();
   else if (kind == AdKind::Rewarded) OnRewardedHidden();
+  else if (kind == AdKind::AppOpen) OnAOAHidden();
 }
 
 void MediationManager::OnAdRevenuePaid(AdKind kind, const engine::MediationAdInfo& info) {
@@ -202,6 +263,7 @@ void MediationManager::OnAdRevenuePaid(AdKind kind, const engine::MediationAdInf
       TrackAdRevenue(info, "Inter");
       break;
     case AdKind::Rewarded: TrackAdRevenue(info, "Reward"); break;
+    case AdKind::AppOpen: TrackAdRevenue(info, "AOA"); break;
     default: break;
   }
 }
@@ -239,6 +301,7 @@ bool MediationManager::ShowInterstitial(std::string_view placement, engine::Call
     // close callback runs exactly once.
     if (callbackInter) std::exchange(callbackInter, nullptr)->Invoke();
     engine::Log::Info("Show inter");
+    SetFullScreenShowing(AdKind::Interstitial);
     PresentInterstitial(placement);
     callbackInter = std::move(onClose);
     callbackInterOnDone = std::move(onDone);
@@ -252,6 +315,7 @@ bool MediationManager::ShowInterstitial(std::string_view placement, engine::Call
 
 void MediationManager::OnInterstitialHidden() {
   engine::Log::Info("Ads Hidden");
+  SetFullScreenShowing(std::nullopt);
   BridgeController* facade = Facade();
   if (facade) facade->lastTimeShowAd = facade->lastTimeShowAdIngame = engine::Time::time();
   StartCoroutine(InvokeAction());
@@ -263,6 +327,7 @@ void MediationManager::OnInterstitialHidden() {
 }
 
 void MediationManager::OnInterstitialDisplayFailed(std::string_view errorCode) {
+  SetFullScreenShowing(std::nullopt);
   StartCoroutine(InvokeAction());
   if (BridgeController* facade = Facade())
     facade->LogAdsEvent(AdsEvent::InterFail, std::string(), fmt::format("error_code_{}", errorCode));
@@ -290,6 +355,7 @@ void MediationManager::ShowRewarded(std::string_view placement, engine::Callback
     return;
   }
   engine::Log::Info("Show reward");
+  SetFullScreenShowing(AdKind::Rewarded);
   PresentRewarded(placement);
   callbackVideoEarn = std::move(earn);
   callbackVideoFail = std::move(fail);
@@ -318,11 +384,13 @@ void MediationManager::InvokeRewardedFailVideoCallbackOnMainThread() {
 
 void MediationManager::OnRewardedHidden() {
   engine::Log::Info("Ads Reward Hidden");
+  SetFullScreenShowing(std::nullopt);
   LoadRewardedAd();
   if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
 }
 
 void MediationManager::OnRewardedDisplayFailed(std::string_view errorCode) {
+  SetFullScreenShowing(std::nullopt);
   LoadRewardedAd();
   if (BridgeController* facade = Facade()) {
     facade->LogAdsEvent(AdsEvent::RewardFail, std::string("placement"), fmt::format("error_code_{}", errorCode));
@@ -395,7 +463,20 @@ void MediationManager::HideMRECsAds() {
 }
 
 void MediationManager::OnApplicationPause(bool paused) {
-  // The app-open check of this return has already read the flag (it records it on the way out).
-  if (!paused)
-    if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
+  // The app-open check of this return has already read the flag (it records it on the way out). A
+  // full-screen ad still on screen keeps it set until the ad ends, so the next trip out and back
+  // does not put an app-open ad over it.
+  if (paused) return;
+  BridgeController* facade = Facade();
+  if (facade && !facade->IsFullScreenAdShowing()) facade->ShouldSkipAppOpenAd = false;
+}
+
+void MediationManager::SetFullScreenShowing(std::optional<AdKind> kind) {
+  fullScreenShowing_ = kind;
+  if (kind) AdPlayHold::Begin(AdPlayHold::Reason::MediationFullScreen);
+  else AdPlayHold::End(AdPlayHold::Reason::MediationFullScreen);
+}
+
+void MediationManager::OnDisable() {
+  if (fullScreenShowing_) SetFullScreenShowing(std::nullopt);
 }

@@ -5,6 +5,7 @@
 // putting an ad or a view on screen) is behind the virtual hooks, which talk to the mediation
 // SDK; the SDK reports back through the On... handlers.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ class MediationManager : public engine::Component, public engine::MediationListe
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void OnDisable() override;
+
+  // An interstitial or a rewarded video of this network is on screen (shown, not yet hidden).
+  bool IsFullScreenAdShowing() const { return fullScreenShowing_.has_value(); }
 
   // Starts the SDK (the loading scene calls it once, after consent).
   void InitializedMediation();
@@ -66,6 +71,16 @@ class MediationManager : public engine::Component, public engine::MediationListe
   virtual void LoadInterstitial();
   virtual void LoadRewardedAd();
   virtual void LoadBanner();
+
+  // The app-open part: it starts only when AoaAdUnitId is set (the game's app-open ad comes from
+  // the mobile ads controller). A loaded ad is shown on request while ads are on and the app-open
+  // skip flag is off; failed loads retry after 2^min(6, n) s.
+  void InitializeAOAAds();
+  virtual void LoadAOA();
+  virtual bool IsAOAAvailable();
+  void ShowAppOpenAd(std::string_view placement);
+  // Runs callBack once the app-open request has answered (at once when it already has).
+  void DoneFirstRequest(engine::Callback callBack);
 
   // One paid impression to analytics (straight, ungated) and attribution.
   void TrackAdRevenue(const engine::MediationAdInfo& impressionData, std::string_view adType);
@@ -112,5 +127,13 @@ class MediationManager : public engine::Component, public engine::MediationListe
   engine::Routine InvokeAction();
   void SetUpBanner();
   void SetUpMREC();
+  engine::Routine WaitForFirstRequest(engine::Callback callBack);
+  void OnAOALoaded();
+  void OnAOALoadFailed();
+  void OnAOAHidden();
+  bool aoaStarted_ = false;
+  // Marks a full-screen ad on screen (or none): the game stands still meanwhile.
+  void SetFullScreenShowing(std::optional<engine::AdKind> kind);
   bool isDoneRequest_ = false;
+  std::optional<engine::AdKind> fullScreenShowing_;
 };

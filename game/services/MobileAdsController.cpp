@@ -12,11 +12,15 @@
 #include "engine/device/Device.h"
 #include "engine/services/AppServices.h"
 #include "engine/services/AttributionSdk.h"
+#include "engine/services/MobileAdsSdk.h"
+#include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 #include "game/services/ConnectInternetManager.h"
+#include "game/services/MediationManager.h"
 #include "game/services/RemoteConfig.h"
 
 using engine::AdKind;
+using Orbelt::Bridge::AdPlayHold;
 using Orbelt::Bridge::AdsEvent;
 using Orbelt::Bridge::BridgeController;
 
@@ -54,7 +58,9 @@ double MobileAdsController::DeviceNow() {
 }
 
 void MobileAdsController::Reflect(engine::TypeBuilder<MobileAdsController>& t) {
-  t.Field("_testAds", &MobileAdsController::_testAds).Handler("InitializeAds", &MobileAdsController::InitializeAds);
+  t.Field("_testAds", &MobileAdsController::_testAds)
+      .Handler("InitializeAds", &MobileAdsController::InitializeAds)
+      .Handler("LoadBanner", &MobileAdsController::LoadBanner);
 }
 
 void MobileAdsController::Awake() {
@@ -62,8 +68,18 @@ void MobileAdsController::Awake() {
   engine::MobileAdsSdk::SetListener(this);
 }
 
+void MobileAdsController::SyncPlayHold() {
+  if (IsFullScreenAdShowing()) AdPlayHold::Begin(AdPlayHold::Reason::MobileAdsFullScreen);
+  else AdPlayHold::End(AdPlayHold::Reason::MobileAdsFullScreen);
+}
+
+void MobileAdsController::OnDisable() {
+  if (AdPlayHold::Held(AdPlayHold::Reason::MobileAdsFullScreen)) AdPlayHold::End(AdPlayHold::Reason::MobileAdsFullScreen);
+}
+
 void MobileAdsController::OnDestroy() {
   if (engine::MobileAdsSdk::Listener() == this) engine::MobileAdsSdk::SetListener(nullptr);
+  DestroyBannerView();
 }
 
 // ---- Start ----
@@ -110,6 +126,8 @@ bool MobileAdsController::IsAppOpenAdAvailable() const {
 void MobileAdsController::ShowAppOpenAd(std::string_view placement) {
   BridgeController* facade = Facade();
   if (!facade || facade->testGame || !RemoteConfig::instance) return;
+  // Never over an ad that is still on screen (a video the player went out and back during).
+  if (facade->IsFullScreenAdShowing()) return;
   auto* net = Quorvyn::ConnectInternetManager::instance.get();
   if (!facade->isCheckAppServices || !BridgeController::CanShowAOA() || !BridgeController::CanShowAds() || !net ||
       !net->isOnline)
@@ -118,6 +136,7 @@ void MobileAdsController::ShowAppOpenAd(std::string_view placement) {
     placementAOA = std::string(placement);
     engine::Log::Info("Show AOA");
     isShowingAppOpenAd = true;
+    SyncPlayHold();
     engine::MobileAdsSdk::Show(AdKind::AppOpen, placementAOA);
     return;
   }
@@ -195,6 +214,14 @@ void MobileAdsController::OnAdLoadFailed(AdKind kind, const engine::AdError& err
   }
 }
 
+void MobileAdsController::OnAdLoadEmpty(AdKind kind) {
+  // Nothing held, nothing to retry: the answer is only reported.
+  if (kind == AdKind::AppOpen)
+    engine::Log::Error("Unexpected error: App open ad load event fired with  null ad and null error.");
+  else if (kind == AdKind::Interstitial)
+    engine::Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
+}
+
 void MobileAdsController::OnAdPaid(AdKind kind, int64_t micros, const std::string& currency) {
   if (kind == AdKind::AppOpen) {
     engine::Log::Info("App open ad paid {} {}.", micros, currency);
@@ -237,6 +264,7 @@ void MobileAdsController::OnAdFullScreenClosed(AdKind kind) {
   if (kind == AdKind::AppOpen) {
     engine::Log::Info("App open ad full screen content closed.");
     isShowingAppOpenAd = false;
+    SyncPlayHold();
     DestroyAppOpenAd();
     if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
     RequestAndLoadAppOpenAd();
@@ -249,6 +277,7 @@ void MobileAdsController::OnAdFullScreenFailed(AdKind kind, const engine::AdErro
   if (kind == AdKind::AppOpen) {
     engine::Log::Error("App open ad failed to open full screen content with error : {}", error.ToString());
     isShowingAppOpenAd = false;
+    SyncPlayHold();
     DestroyAppOpenAd();
     BridgeController* facade = Facade();
     if (facade) facade->ShouldSkipAppOpenAd = false;
@@ -310,6 +339,8 @@ void MobileAdsController::ShowInterAds(std::string_view placement, engine::Callb
   if (IsInterAdsReady()) {
     engine::Log::Info("Showing interstitial ad.");
     if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = true;
+    isShowingInterAd_ = true;
+    SyncPlayHold();
     PresentInterstitial();
     return;
   }
@@ -319,6 +350,8 @@ void MobileAdsController::ShowInterAds(std::string_view placement, engine::Callb
 
 void MobileAdsController::OnInterstitialClosed() {
   engine::Log::Info("Interstitial ad full screen content closed.");
+  isShowingInterAd_ = false;
+  SyncPlayHold();
   if (BridgeController* facade = Facade()) facade->lastTimeShowAd = facade->lastTimeShowAdIngame = engine::Time::time();
   StartCoroutine(InvokeAction());
   if (callbackInterOnDone) std::exchange(callbackInterOnDone, nullptr)->Invoke();
@@ -330,6 +363,8 @@ void MobileAdsController::OnInterstitialClosed() {
 
 void MobileAdsController::OnInterstitialFailedToShow(std::string_view errorMessage) {
   engine::Log::Error("Interstitial ad failed to open full screen content with error : {}", errorMessage);
+  isShowingInterAd_ = false;
+  SyncPlayHold();
   if (BridgeController* facade = Facade())
     facade->LogAdsEvent(AdsEvent::InterDirectFail, placementInter, fmt::format("error_code_{}", errorMessage));
   StartCoroutine(InvokeAction());
@@ -344,10 +379,81 @@ engine::Routine MobileAdsController::InvokeAction() {
   if (BridgeController* facade = Facade()) facade->ShouldSkipAppOpenAd = false;
 }
 
+void MobileAdsController::LoadBanner() {
+  CancelInvoke("LoadBanner");
+  DestroyBannerView();
+  BridgeController* facade = Facade();
+  if (facade && facade->AdsManager) {
+    facade->AdsManager->ShowBanner();
+    facade->AdsManager->ShowMRECsAds();
+  }
+  bannerAd = engine::MobileAdsSdk::CreateBanner(_testAds ? bannerAdsIdtest : std::string(bannerAdsId));
+  engine::BannerView* view = bannerAd.get();
+  engine::Ref<MobileAdsController> self(this);
+  view->onLoaded = [self, view] {
+    MobileAdsController* c = self.get();
+    if (!c || c->bannerAd.get() != view) return;
+    engine::Log::Info("Banner view loaded an ad with response : {}", view->responseInfo());
+    const bool collapsible = view->IsCollapsible();
+    engine::Log::Error("Is Banner Collap : {}", collapsible ? "True" : "False");
+    c->isLoading = false;
+    c->isBannerAdsReady = true;
+    c->isShowing = true;
+    BridgeController* facade = Facade();
+    if (facade) facade->lastTimeShowBannerCollap = engine::Time::time();
+    if (collapsible) {
+      if (facade && facade->AdsManager) {
+        facade->AdsManager->HideBanner();
+        facade->AdsManager->HideMRECsAds();
+      }
+    } else {
+      c->HideBanner();
+    }
+  };
+  view->onLoadFailed = [self, view](const engine::AdError& error) {
+    MobileAdsController* c = self.get();
+    if (!c || c->bannerAd.get() != view) return;
+    engine::Log::Info("Banner view failed to load an ad with error : {}", error.ToString());
+    c->isLoading = false;
+    c->DestroyBannerView();
+  };
+  view->onPaid = [self](int64_t micros, const std::string& currency) {
+    MobileAdsController* c = self.get();
+    if (!c) return;
+    engine::Log::Info("Banner view paid {} {}.", micros, currency);
+    c->ImpressionSuccessEvent(micros, "Banner", "");
+  };
+  view->onImpressionRecorded = [] { engine::Log::Info("Banner view recorded an impression."); };
+  view->onClicked = [] { engine::Log::Info("Banner view was clicked."); };
+  view->onOpened = [] { engine::Log::Info("Banner view full screen content opened."); };
+  view->onClosed = [] { engine::Log::Info("Banner view full screen content closed."); };
+  isLoading = true;
+  view->Load({{"collapsible", "bottom"}});
+  engine::Log::Info("Loading banner ad.");
+}
+
+void MobileAdsController::ShowBanner() {
+  engine::Log::Info("Showing banner view.");
+  if (bannerAd && BridgeController::CanShowAds()) bannerAd->Show();
+}
+
 void MobileAdsController::HideBanner() {
   engine::Log::Info("Hiding banner view.");
   DestroyBannerView();
   isShowing = false;
+}
+
+void MobileAdsController::destroyBanner() {
+  engine::Log::Info("Destroying banner view.");
+  DestroyBannerView();
+  isLoading = isShowing = isBannerAdsReady = false;
+  CancelInvoke("LoadBanner");
+}
+
+void MobileAdsController::DestroyBannerView() {
+  if (!bannerAd) return;
+  bannerAd->Destroy();
+  bannerAd.reset();
 }
 
 }  // namespace NuskMobileAds

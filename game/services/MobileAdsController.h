@@ -53,7 +53,11 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   static void Reflect(engine::TypeBuilder<MobileAdsController>& t);
   void Awake() override;
   void OnDestroy() override;
+  void OnDisable() override;
   void Update() override;
+
+  // The app-open ad or the fallback interstitial is on screen.
+  bool IsFullScreenAdShowing() const { return isShowingAppOpenAd || isShowingInterAd_; }
 
   void InitializeAds();
   bool isDoneRequest() const { return isDoneRequest_; }
@@ -71,8 +75,17 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   bool IsAppOpenAdAvailable() const;
 
   void ImpressionSuccessEvent(long long micros, std::string_view adType, std::string_view adUnit);
+  // The collapsible banner, which no game flow requests: a full-width view at the bottom that, when
+  // served collapsible, takes the place of the mediation banner and MREC.
+  void LoadBanner();
+  void ShowBanner();
   // Takes the collapsible banner off screen.
   void HideBanner();
+  void destroyBanner();
+  bool IsBannerCollapsibleReady() const { return bannerAd && isBannerAdsReady && bannerAd->IsCollapsible(); }
+  bool IsBannerAdsReady() const { return isBannerAdsReady; }
+  // The held banner view, or none.
+  std::shared_ptr<engine::BannerView> bannerAd;
 
   // SDK events of the interstitial.
   void OnInterstitialClosed();
@@ -82,6 +95,7 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
   void OnAppStateChanged(engine::AppState state) override;
   void OnAdLoaded(engine::AdKind kind, const std::string& responseInfo) override;
   void OnAdLoadFailed(engine::AdKind kind, const engine::AdError& error) override;
+  void OnAdLoadEmpty(engine::AdKind kind) override;
   void OnAdPaid(engine::AdKind kind, int64_t micros, const std::string& currency) override;
   void OnAdImpressionRecorded(engine::AdKind kind) override;
   void OnAdClicked(engine::AdKind kind) override;
@@ -94,11 +108,14 @@ class MobileAdsController : public engine::Component, public engine::MobileAdsLi
 
  protected:
   virtual void PresentInterstitial();
-  virtual void DestroyBannerView() {}
+  void DestroyBannerView();
 
  private:
   engine::Routine InvokeAction();
+  // The game stands still while one of this network's full-screen ads is on screen.
+  void SyncPlayHold();
   bool isDoneRequest_ = false;
+  bool isShowingInterAd_ = false;
   // ShouldSkipAppOpenAd as it was when the app went to the background.
   bool skipWhenLeft_ = false;
 };

@@ -13,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 
+using Orbelt::Bridge::AdPlayHold;
 using Orbelt::Bridge::BridgeController;
 
 namespace Orbelt::Native {
@@ -98,6 +100,7 @@ void NativePanelBase::FillViews() {
 
 void NativePanelBase::SetPanel(bool on) {
   if (nativeAds) nativeAds->SetActive(on);
+  OnPanelChanged(on && nativeAds);
 }
 
 // ---- A screen's panel ----
@@ -183,6 +186,15 @@ void NativeInterAds::Awake() {
   isShowNativeAds = false;
   ClearViews();
   LoadNativeAds();
+}
+
+void NativeInterAds::OnPanelChanged(bool on) {
+  if (on) AdPlayHold::Begin(AdPlayHold::Reason::NativeOverlay);
+  else AdPlayHold::End(AdPlayHold::Reason::NativeOverlay);
+}
+
+void NativeInterAds::OnDestroy() {
+  if (AdPlayHold::Held(AdPlayHold::Reason::NativeOverlay)) AdPlayHold::End(AdPlayHold::Reason::NativeOverlay);
 }
 
 void NativeInterAds::Update() {

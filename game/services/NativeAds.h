@@ -54,6 +54,8 @@ class NativePanelBase : public engine::Component {
   // Puts the held ad into the views; returns false when nothing was put.
   void FillViews();
   void SetPanel(bool on);
+  // After the panel went on or off.
+  virtual void OnPanelChanged(bool /*on*/) {}
   std::optional<engine::NativeTexture> mainTexture_, iconTexture_;
 
  private:
@@ -97,6 +99,7 @@ class NativeInterAds : public NativePanelBase {
   static void Reflect(engine::TypeBuilder<NativeInterAds>& t);
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
   // true: the overlay is wanted; false: closed by the player (the facade's overlay interval
   // counts from then).
@@ -111,6 +114,8 @@ class NativeInterAds : public NativePanelBase {
   const char* FailLog() const override { return "Native ad overlay failed to load: "; }
   const char* LoadedLog() const override { return "Native ad overlay loaded."; }
   bool RequestLogIsError() const override { return true; }
+  // The game stands still while the overlay is on screen.
+  void OnPanelChanged(bool on) override;
 
  private:
   void showNative();

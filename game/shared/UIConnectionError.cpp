@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/services/AdPlayHold.h"
 #include "game/services/BridgeController.h"
 #include "game/services/ConnectInternetManager.h"
 
@@ -61,16 +62,23 @@ void UIConnectionError::DisplayPanelConnectionError(bool enable) {
     return;
   }
   if (!BridgeController::InternetRequire()) return;
-  if (pnlConnectionError) pnlConnectionError->SetActive(true);
+  if (pnlConnectionError) {
+    pnlConnectionError->SetActive(true);
+    shown_ = pnlConnectionError;
+  }
   if (dialog) {
     // A punch still swinging would hand the next one a swollen start scale for good.
     punch_.Kill(true);
     // On real time: the punch plays on the screen this call pauses.
     punch_ = engine::Tweens::PunchScale(*dialog, {0.03f, 0.03f, 0.03f}, 0.2f, 20, 1).SetUpdate(true);
   }
-  if (engine::Time::timeScale() != 0) pausedByDialog_ = true;
+  // Under a full-screen ad or the native overlay the game stands still already: the dialog takes
+  // that pause over, so the ad's close leaves play held until the connection is back.
+  if (engine::Time::timeScale() != 0 || Orbelt::Bridge::AdPlayHold::TakeOverPause()) pausedByDialog_ = true;
   engine::Time::SetTimeScale(0);
 }
+
+bool UIConnectionError::Showing() { return shown_ && shown_->activeInHierarchy(); }
 
 void UIConnectionError::OnClickButtonTryAgain() {
   if (ConnectInternetManager* manager = ConnectInternetManager::instance.get()) manager->Check();

@@ -23,6 +23,8 @@ class UIConnectionError : public engine::Component {
   void OnDestroy() override;
 
   void DisplayPanelConnectionError(bool enable);
+  // True while the panel of the dialog shown last is up (the dialog is modal: the back key waits).
+  static bool Showing();
   // The panel's retry button: the answer comes back through the connectivity manager's events.
   void OnClickButtonTryAgain();
 
@@ -32,6 +34,7 @@ class UIConnectionError : public engine::Component {
   // Only a pause this dialog made is undone when the connection returns, so a game paused by
   // another screen stays paused.
   bool pausedByDialog_ = false;
+  inline static engine::Ref<engine::GameObject> shown_;
   engine::TweenRef punch_;
   int connectListener_ = 0;
   int disconnectListener_ = 0;

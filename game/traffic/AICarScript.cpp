@@ -1,5 +1,6 @@
 #include "game/traffic/AICarScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -21,7 +22,8 @@ using engine::Vec3;
 namespace {
 constexpr float kPutBackLock = 5;       // seconds between put-backs, scene-wide
 constexpr float kStuckSpeed = 2;        // world units per second
-constexpr float kCrawlSpeed = 10;
+constexpr float kCrawlSpeed = 10;       // crawling, for a car whose cruise lies well above it
+constexpr float kKmhPerUnit = 3.6f;     // topSpeed is about km/h, the body's speed in units a second
 constexpr float kStuckFor = 20;         // seconds of crawling (or slow) before a put-back is considered
 constexpr float kCreepSpeed = 20;       // currentSpeed under which a braking zone still lets the motor pull
 
@@ -90,6 +92,8 @@ void AICarScript::Start() {
                        gameObject().name, pathGroup ? "'" + pathGroup->gameObject().name + "'" : "(none)");
 }
 
+AICarScript* AICarScript::Of(const engine::Component& part) { return part.GetComponentInParent<AICarScript>(); }
+
 void AICarScript::GetPath() {
   path.clear();
   if (Transform* group = pathGroup.get()) CollectActive(*group, path);
@@ -147,9 +151,8 @@ void AICarScript::Move() {
 }
 
 bool AICarScript::Cast(Vec3 origin, Vec3 direction, float length, engine::RaycastHit& hit) const {
-  const Transform* own = &const_cast<Transform&>(transform()).root();
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, direction, length, layerMask)) {
-    if (h.collider && &h.collider->transform().root() == own) continue;
+    if (h.collider && Of(*h.collider) == this) continue;
     hit = h;
     return true;
   }
@@ -226,7 +229,7 @@ void AICarScript::Sensors() {
     }
   } else if (!reversing) {
     reverCounter = 0;
-    if (speed < kCrawlSpeed) deadlockcounter += dt;
+    if (speed < CrawlSpeed()) deadlockcounter += dt;
     else deadlockcounter = 0;
   }
   if (reversing) {
@@ -241,6 +244,8 @@ void AICarScript::Sensors() {
   }
   if (flag != 0) AvoidSteer(avoid);
 }
+
+float AICarScript::CrawlSpeed() const { return std::min(kCrawlSpeed, topSpeed / kKmhPerUnit / 2); }
 
 void AICarScript::AvoidSteer(float senstivity) { SetSteer(avoidSpeed * senstivity); }
 

@@ -67,10 +67,17 @@ class AICarScript : public engine::Component {
   void Respawn();
   void spawnCar();
 
+  // The traffic car a part belongs to: the nearest object up from the part's own that holds the driver (the
+  // cars of a scene share a container, so the scene root is not the car); null for a part of no car.
+  static AICarScript* Of(const engine::Component& part);
   // km/h of a wheel, to the nearest whole number (halves to the even neighbour).
   static float WheelSpeed(float radius, float rpm);
   // Puts the car on waypoint `index` facing along it, and clears what kept it stuck; both put-backs end here.
   void PutBackOn(int index);
+  // The body speed under which the car counts as crawling towards a put-back: 10 units a second, or half its
+  // top speed when that is lower, so that a slow car cruising freely clears its count (the city's cars
+  // cruise at about 9.5).
+  float CrawlSpeed() const;
   // The sum of the avoidance rays of the last sensor pass (before reversing flipped it).
   float lastAvoid() const { return lastAvoid_; }
 

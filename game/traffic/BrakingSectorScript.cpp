@@ -10,7 +10,7 @@
 namespace {
 AICarScript* DriverOf(engine::Collider& other) {
   if (!other.CompareTag("AI") && !other.CompareTag("Car Collider")) return nullptr;
-  AICarScript* car = other.transform().root().gameObject().GetComponent<AICarScript>();
+  AICarScript* car = AICarScript::Of(other);
   return car && !car->reversing ? car : nullptr;
 }
 

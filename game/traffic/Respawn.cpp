@@ -15,16 +15,15 @@ void Respawn::Reflect(engine::TypeBuilder<Respawn>& t) {
   t.Field("AICarObj", &Respawn::AICarObj).Handler("spawnCar", &Respawn::spawnCar);
 }
 
-void Respawn::Start() { AICarObj = transform().root().gameObject().GetComponent<AICarScript>(); }
+void Respawn::Start() { AICarObj = AICarScript::Of(*this); }
 
 void Respawn::OnTriggerEnter(engine::Collider& other) {
   if (!CompareTag("top")) return;
   if (!(other.CompareTag("AI") || other.CompareTag("Car Collider") || other.CompareTag("wheel") ||
         other.CompareTag("playercollider") || other.CompareTag("Player")))
     return;
-  if (&other.transform().root() == &transform().root()) return;
   AICarScript* car = AICarObj.get();
-  if (!car || car->path.empty()) return;
+  if (!car || car->path.empty() || AICarScript::Of(other) == car) return;
   const int count = static_cast<int>(car->path.size());
   car->currentPathObj = car->currentPathObj >= count - 1 ? 0 : car->currentPathObj + 1;
   car->PutBackOn(car->currentPathObj == 0 ? count - 1 : car->currentPathObj - 1);

@@ -10,7 +10,7 @@
 
 void SensorSR::Reflect(engine::TypeBuilder<SensorSR>& t) { t.Field("aicarscript", &SensorSR::aicarscript); }
 
-void SensorSR::Start() { aicarscript = transform().root().gameObject().GetComponent<AICarScript>(); }
+void SensorSR::Start() { aicarscript = AICarScript::Of(*this); }
 
 void SensorSR::OnTriggerEnter(engine::Collider& other) { Mark(other, true); }
 void SensorSR::OnTriggerExit(engine::Collider& other) { Mark(other, false); }
@@ -18,7 +18,7 @@ void SensorSR::OnTriggerExit(engine::Collider& other) { Mark(other, false); }
 void SensorSR::Mark(engine::Collider& other, bool value) {
   AICarScript* car = aicarscript.get();
   if (!car || other.CompareTag("road") || other.CompareTag("AI") || other.CompareTag("sensor")) return;
-  if (&other.transform().root() == &transform().root()) return;
+  if (AICarScript::Of(other) == car) return;
   const std::string_view name = gameObject().name;
   bool* mark = name == "BRSensor"    ? &car->isBreakFront
                : name == "FSRSensor" ? &car->isfrontSTRTsensor

@@ -23,7 +23,7 @@ void TrafficSound::Reflect(engine::TypeBuilder<TrafficSound>& t) {
 
 void TrafficSound::Start() {
   source_ = GetComponent<engine::AudioSource>();
-  car_ = transform().root().gameObject().GetComponent<AICarScript>();
+  car_ = AICarScript::Of(*this);
 }
 
 float TrafficSound::VolumeAt(float distance) const {

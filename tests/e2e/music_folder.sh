@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the music-folder scripts with a music folder the test writes: a short WAV song and a fake MP3.
-# A script names its scene on a line `# scene: NAME` (default Play2).
+# A script names its scene on a line `# scene: NAME` (default Play2), and more songs (copies of the WAV
+# song) on lines `# song: FILE NAME`.
 # usage: music_folder.sh GAME ASSETS SCRIPT
 set -u
 game=$1; assets=$2; script=$3
@@ -16,6 +17,9 @@ body = b"WAVE" + fmt + b"data" + struct.pack("<I", len(data)) + data
 open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body)) + body)
 PY
 echo "not a song" > "$dir/music/fake.mp3"
+while IFS= read -r name; do
+  cp "$dir/music/song.wav" "$dir/music/$name"
+done < <(sed -n 's/^# song: //p' "$script")
 scene=$(sed -n 's/^# scene: //p' "$script" | head -1)
 (cd "$dir/data" && exec "$game" --headless --data-dir "$dir/data" --assets "$assets" --log-level warning \
    --scene "${scene:-Play2}" --music-dir "$dir/music" --script "$script")

@@ -1,6 +1,12 @@
 // Navigation agents: walking a path around a wall in scaled time, standing still at time scale 0,
-// destinations off the mesh, and an agent moved from outside.
+// destinations off the mesh, an agent moved from outside, and the remaining distance after each
+// change of the path.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "NavFixture.h"
 #include "engine/core/Time.h"
@@ -84,6 +90,42 @@ TEST(NavMeshAgent, MovedFromOutsideItPlansAgainFromThere) {
   EXPECT_NEAR(a->transform().position().z, 20, 0.5f);
   bool arrived = y.t.RunUntil([&] { return Vec3::Distance(a->transform().position(), {20, 0, 0}) < 0.3f; }, 60 * 20);
   EXPECT_TRUE(arrived);
+}
+
+// The agent keeps its path's corners between changes: each change must show in the remaining
+// distance at once, which on open ground is the flat distance to the destination.
+TEST(NavMeshAgent, RemainingDistanceFollowsEveryChangeOfThePath) {
+  Yard y(false);
+  NavMeshAgent* a = MakeAgent(y, {-20, 0, 0}, 4);
+  struct Step {
+    std::string what;
+    std::function<void()> change;
+    bool hasPath;
+  };
+  const std::vector<Step> steps = {
+      {"a destination", [&] { ASSERT_TRUE(a->SetDestination({20, 0, 0})); }, true},
+      {"half a second's walk", [&] { y.t.Frames(30); }, true},
+      {"a new destination", [&] { ASSERT_TRUE(a->SetDestination({-20, 0, 10})); }, true},
+      {"a turn of the walk", [&] { y.t.Frames(1); }, true},
+      {"a move from outside", [&] {
+         a->transform().SetPosition({10, 0, -10});
+         y.t.Frames(1);
+       }, true},
+      {"a warp", [&] { ASSERT_TRUE(a->Warp({0, 0, -20})); }, false},
+      {"a destination after the warp", [&] { ASSERT_TRUE(a->SetDestination({0, 0, 20})); }, true},
+      {"a reset", [&] { a->ResetPath(); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    ASSERT_EQ(a->hasPath(), s.hasPath);
+    if (!s.hasPath) {
+      EXPECT_TRUE(std::isinf(a->remainingDistance()));
+      continue;
+    }
+    Vec3 at = a->transform().position(), to = a->destination();
+    EXPECT_NEAR(a->remainingDistance(), std::hypot(to.x - at.x, to.z - at.z), 0.05f);
+  }
 }
 
 }  // namespace

@@ -245,10 +245,12 @@ TEST_F(VehicleHooks, VehicleSoundOffSilencesTheSceneMusicIncludedButNotTheMenusM
   engine::AudioSource* horn = MakeSource("Horn");
   engine::AudioSource* music = MakeSource("Music");
   engine::AudioSource* kept = MakeSource("Jingle");
+  engine::AudioSource* song = MakeSource("MusicSelection");
   t.engine.DontDestroyOnLoad(&kept->gameObject());
   horn->Play();
   music->Play();
   kept->Play();
+  song->Play();
   Prefs::SetInt("VSound", 1);
   MakeCar();
   EXPECT_FALSE(horn->isPlaying());
@@ -257,6 +259,8 @@ TEST_F(VehicleHooks, VehicleSoundOffSilencesTheSceneMusicIncludedButNotTheMenusM
   EXPECT_FALSE(music->enabled());
   EXPECT_TRUE(kept->isPlaying());
   EXPECT_TRUE(kept->enabled());
+  EXPECT_TRUE(song->isPlaying()) << "the song the player picked plays on";
+  EXPECT_TRUE(song->enabled());
 
   // And back on: the scene's sounds come back, its music stays with the music switch.
   Prefs::SetInt("VSound", 0);

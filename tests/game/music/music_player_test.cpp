@@ -314,7 +314,7 @@ TEST_F(MusicPlayer, ThePickerWaitsForTheStoragePermission) {
     t.Frames(2);
     EXPECT_EQ(!picker->songs().empty(), c.listed) << static_cast<int>(c.storage);
     if (*c.status) EXPECT_EQ(picker->statusText->text, c.status);
-    else EXPECT_EQ(picker->statusText->text, (dir / "music").string());
+    else EXPECT_EQ(picker->statusText->text, "music") << "the header names the folder, not its whole path";
   }
 }
 
@@ -569,3 +569,36 @@ TEST_F(MusicPlayer, AStorageRefusalForGoodIsRecorded) {
 }
 
 }  // namespace
+
+TEST(SongPickerNames, LongNamesAreCutInTheMiddleWithoutSplittingACharacter) {
+  struct Case {
+    const char* name;
+    size_t max;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"song.wav", 36, "song.wav"},
+      {"", 36, ""},
+      {"abcdefghij.mp3", 14, "abcdefghij.mp3"},         // exactly the budget
+      {"abcdefghijk.mp3", 14, "abcdefghi\u2026.mp3"},   // one over: start, ellipsis, extension
+      {"A very long song name from a live concert - remastered 2009.mp3", 36,
+       "A very long song name fr\u2026ed 2009.mp3"},
+      // Two-byte and three-byte characters count once and are never cut through.
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.ogg", 8, "\u00e9\u00e9\u00e9\u00e9\u00e9\u2026gg"},
+      {"\u65e5\u672c\u8a9e\u306e\u6b4c\u306e\u540d\u524d.mp3", 7, "\u65e5\u672c\u8a9e\u306e\u2026p3"},
+      // Bytes that are no UTF-8 each count as one character and are kept as they are.
+      {"\x80\x80\x80\x80\x80\x80", 4, "\x80\x80\u2026\x80"},
+      // A sequence cut short: each of its bytes is a character of its own.
+      {"ab\xe6\x97", 4, "ab\xe6\x97"},
+      {"ab\xe6\x97" "cdef", 5, "ab\xe6\u2026f"},
+      {"abcdef", 1, "\u2026"},
+      {"abcdef", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SongPicker::FitName(c.name, c.max), c.shown) << c.name << " in " << c.max;
+}
+
+TEST(SongPickerNames, TheHeaderShowsTheFoldersOwnName) {
+  EXPECT_EQ(SongPicker::FolderName("/home/player/Music"), "Music");
+  EXPECT_EQ(SongPicker::FolderName("/home/player/My Songs/"), "My Songs");
+  EXPECT_EQ(SongPicker::FolderName("/"), "/");
+}

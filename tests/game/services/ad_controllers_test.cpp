@@ -267,6 +267,124 @@ TEST_F(AdControllers, ARewardedVideoClosedByThePlayerEarnsOnlyAfterItsLength) {
   }
 }
 
+TEST_F(AdControllers, AFullScreenAdKeepsTheSkipFlagAndTheAppOpenAdAwayThroughTripsOutOfTheApp) {
+  struct Case {
+    const char* name;
+    void (*show)(AdRig&, int& earned);
+  };
+  const Case cases[] = {
+      {"rewarded video",
+       [](AdRig& f, int& earned) {
+         f.facade->ShowRewarded("reward", engine::MakeCallback([&earned] { ++earned; }), nullptr);
+       }},
+      {"mediation interstitial", [](AdRig& f, int&) { f.facade->ShowInterstitial("win", nullptr, nullptr); }},
+      {"fallback interstitial",
+       [](AdRig& f, int&) {
+         AdNetwork::Set(AdNetworkId::Mediation, AdKind::Interstitial, AdScript::None);
+         AdNetwork::SetLoaded(AdNetworkId::Mediation, AdKind::Interstitial, false);
+         f.facade->ShowInterstitial("win", nullptr, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdRig f;
+    f.StartBoth();
+    f.facade->isLoadGameSuccess = true;
+    f.network->isOnline = true;
+    AdNetwork::SetAutoClose(false);
+    int earned = 0;
+    c.show(f, earned);
+    f.Frames(2);
+    ASSERT_TRUE(f.facade->IsFullScreenAdShowing());
+    int shows = AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen);
+    for (int trip = 0; trip < 2; ++trip) {
+      f.t.engine.SetPaused(true);
+      f.Frames(1);
+      f.t.engine.SetPaused(false);
+      f.Frames(3);
+      EXPECT_TRUE(f.facade->ShouldSkipAppOpenAd) << "trip " << trip;
+    }
+    EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen), shows);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    f.Seconds(6);
+    engine::AdScreen::CloseFullScreen();
+    f.Frames(4);
+    EXPECT_FALSE(f.facade->IsFullScreenAdShowing());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    if (std::string(c.name) == "rewarded video") EXPECT_EQ(earned, 1);
+    EXPECT_FALSE(f.facade->ShouldSkipAppOpenAd);
+    // Now the next return may bring it.
+    f.t.engine.SetPaused(true);
+    f.Frames(1);
+    f.t.engine.SetPaused(false);
+    f.Frames(3);
+    EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::AppOpen), shows + 1);
+    engine::AdScreen::CloseFullScreen();
+    f.Frames(2);
+  }
+}
+
+TEST_F(AdControllers, MediationAppOpenPartStartsOnlyWithAUnit) {
+  StartBoth();
+  mediation->InitializeAOAAds();  // no unit: never starts
+  Frames(2);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+
+  mediation->AoaAdUnitId = "00aa11bb22cc33dd";
+  int answered = 0;
+  mediation->InitializeAOAAds();
+  mediation->DoneFirstRequest(engine::MakeCallback([&] { ++answered; }));
+  EXPECT_EQ(answered, 0);
+  Frames(2);
+  EXPECT_EQ(answered, 1);
+  ASSERT_TRUE(mediation->IsAOAAvailable());
+  // Not while the skip flag is set; then shown, holding the flag and the game until it closes.
+  facade->ShouldSkipAppOpenAd = true;
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 0);
+  facade->ShouldSkipAppOpenAd = false;
+  mediation->ShowAppOpenAd("aoa");
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::Mediation, AdKind::AppOpen), 1);
+  EXPECT_TRUE(facade->ShouldSkipAppOpenAd);
+  EXPECT_TRUE(facade->IsFullScreenAdShowing());
+  Frames(4);  // auto close
+  EXPECT_FALSE(facade->ShouldSkipAppOpenAd);
+  EXPECT_FALSE(facade->IsFullScreenAdShowing());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::Mediation, AdKind::AppOpen), 2) << "reloaded after the close";
+
+  // Failed loads retry after 2, 4, 8 s, counted from each failure's answer a frame after its request.
+  AdNetwork::Set(AdNetworkId::Mediation, AdKind::AppOpen, AdScript::None);
+  AdNetwork::SetLoaded(AdNetworkId::Mediation, AdKind::AppOpen, false);
+  mediation->LoadAOA();
+  std::vector<float> at = LoadTimes(AdNetworkId::Mediation, AdKind::AppOpen, 15);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_EQ(Gaps(at), (std::vector<float>{4 + kStep, 8 + kStep}));
+}
+
+bool LoggedError(const std::string& text) {
+  for (const auto& line : engine::Log::Captured())
+    if (line.level == engine::LogLevel::Error && line.text == text) return true;
+  return false;
+}
+
+TEST_F(AdControllers, LoadsAnsweredWithNeitherAnAdNorAnErrorAreReportedOnly) {
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::AppOpen, AdScript::Empty);
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Interstitial, AdScript::Empty);
+  StartBoth();
+  EXPECT_TRUE(LoggedError("Unexpected error: App open ad load event fired with  null ad and null error."));
+  EXPECT_TRUE(LoggedError("Unexpected error: Interstitial load event fired with null ad and null error."));
+  EXPECT_FALSE(mobile->IsAppOpenAdAvailable());
+  EXPECT_FALSE(mobile->IsInterAdsReady());
+  EXPECT_FALSE(mobile->failedToLoadAOA) << "no retry: it was no failure";
+  int loads = AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Interstitial);
+  Seconds(70);
+  EXPECT_EQ(AdNetwork::loads(AdNetworkId::MobileAds, AdKind::Interstitial), loads);
+  EXPECT_EQ(Sent("ad_inter_admob_fail"), 0u);
+}
+
 // ---- The app-open ad on return to the foreground ----
 
 TEST_F(AdControllers, AppOpenAdOnReturn) {
@@ -645,6 +763,66 @@ TEST_F(TemplateOverlay, AFailedLoadIsRetriedAfterTheRefreshTime) {
   EXPECT_EQ(Loads(), before + 2);
   Frames(1);
   EXPECT_TRUE(overlay->_nativeOverlayAd);
+}
+
+bool Logged(const std::string& text) {
+  for (const auto& line : engine::Log::Captured())
+    if (line.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(AdControllers, TheCollapsibleBannerTakesThePlaceOfTheMediationBannerUntilHidden) {
+  StartBoth();
+  facade->ShowBanner();
+  Frames(1);
+  ASSERT_TRUE(engine::AdScreen::ViewShown(AdKind::Banner)) << "the mediation banner is up before";
+  mobile->LoadBanner();
+  EXPECT_TRUE(mobile->isLoading);
+  EXPECT_TRUE(Logged("Loading banner ad."));
+  Frames(2);
+  EXPECT_FALSE(mobile->isLoading);
+  EXPECT_TRUE(mobile->IsBannerAdsReady());
+  EXPECT_TRUE(mobile->IsBannerCollapsibleReady());
+  EXPECT_TRUE(mobile->isShowing);
+  EXPECT_TRUE(LoggedError("Is Banner Collap : True"));
+  EXPECT_TRUE(engine::AdScreen::BottomBannerShown());
+  EXPECT_FALSE(engine::AdScreen::ViewShown(AdKind::Banner)) << "the collapsible banner stands in for it";
+  EXPECT_FALSE(engine::AdScreen::ViewShown(AdKind::MREC));
+  EXPECT_FLOAT_EQ(facade->lastTimeShowBannerCollap, Now() - kStep);
+  EXPECT_TRUE(Logged("Banner view paid 1500 USD.")) << "its paid impression is reported";
+  mediation->ShowBanner();
+  EXPECT_FALSE(engine::AdScreen::ViewShown(AdKind::Banner)) << "not while the collapsible one shows";
+
+  facade->HideBannerCollapsible();
+  EXPECT_FALSE(engine::AdScreen::BottomBannerShown());
+  EXPECT_FALSE(mobile->isShowing);
+  EXPECT_EQ(mobile->bannerAd, nullptr);
+  EXPECT_TRUE(engine::AdScreen::ViewShown(AdKind::Banner)) << "the mediation banner is back";
+}
+
+TEST_F(AdControllers, ACollapsibleBannerWithNoFillIsDestroyedAndLeavesTheMediationBanner) {
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Banner, AdScript::None);
+  StartBoth();
+  mobile->LoadBanner();
+  Frames(2);
+  EXPECT_TRUE(Logged("Banner view failed to load an ad with error : Code: 3, Message: No fill."));
+  EXPECT_EQ(mobile->bannerAd, nullptr);
+  EXPECT_FALSE(mobile->IsBannerAdsReady());
+  EXPECT_FALSE(mobile->isShowing);
+  EXPECT_FALSE(mobile->isLoading);
+  EXPECT_FALSE(engine::AdScreen::BottomBannerShown());
+
+  // A second load replaces the first view, and destroying it clears the state.
+  AdNetwork::Set(AdNetworkId::MobileAds, AdKind::Banner, AdScript::Ready);
+  mobile->LoadBanner();
+  mobile->LoadBanner();
+  Frames(2);
+  EXPECT_EQ(AdNetwork::shows(AdNetworkId::MobileAds, AdKind::Banner), 1) << "only the latest view answers";
+  EXPECT_TRUE(mobile->isShowing);
+  mobile->destroyBanner();
+  EXPECT_TRUE(Logged("Destroying banner view."));
+  EXPECT_FALSE(mobile->isShowing || mobile->isLoading || mobile->IsBannerAdsReady());
+  EXPECT_FALSE(engine::AdScreen::BottomBannerShown());
 }
 
 }  // namespace

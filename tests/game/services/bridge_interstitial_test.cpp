@@ -195,12 +195,17 @@ TEST_F(CloseContract, AbsentCallbacksAreSkipped) {
 }
 
 TEST_F(CloseContract, SkipFlagHeldWhileTheAdIsUp) {
+  Frames(4);  // the close stamp must not be the start's
   mediation->interLoaded = true;
   facade->ShowInterstitial("win", nullptr, nullptr);
   EXPECT_TRUE(facade->ShouldSkipAppOpenAd);
-  float closedAt = Now() + 2 * kStep;
+  // The game stands still under the ad: its close comes at the game time of its show.
+  float closedAt = Now();
+  ASSERT_NE(closedAt, facade->lastTimeShowAd);
   Frames(2);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   mediation->OnInterstitialHidden();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(facade->lastTimeShowAd, closedAt);
   EXPECT_EQ(facade->lastTimeShowAdIngame, closedAt);
   EXPECT_TRUE(facade->ShouldSkipAppOpenAd);  // cleared with the reload, on the next frame

@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/BridgeController.h"
 #include "game/services/FPSDisplay.h"
@@ -150,6 +152,32 @@ TEST_F(FacadeStart, FrameTimeOverlay) {
   t.Frames(200, 1.0f / 50.0f);
   EXPECT_EQ(engine::Application::targetFrameRate(), 60);
   EXPECT_EQ(fps->Text(), "20.0 ms (50 fps)");
+}
+
+TEST_F(FacadeStart, TheDeviceTestModeDrawsTheFrameTimeOnScreen) {
+  BridgeController* facade = MakeFacade();
+  BridgeController::SetIsDeviceTest(false);
+  facade->ChangeTestMode();
+  // A paused game (an ad up) still draws its frames: the label measures them.
+  engine::Time::SetTimeScale(0);
+  t.Frames(200, 1.0f / 50.0f);
+  FPSDisplay* fps = facade->GetComponent<FPSDisplay>();
+  ASSERT_NE(fps->label(), nullptr);
+  engine::Text* label = fps->label();
+  EXPECT_TRUE(label->gameObject().activeInHierarchy());
+  EXPECT_EQ(label->text, "20.0 ms (50 fps)");
+  EXPECT_TRUE(label->color.r == 1 && label->color.g == 0 && label->color.b == 0 && label->color.a == 1);
+  EXPECT_EQ(label->alignment, engine::TextAnchor::UpperLeft);
+  int h = engine::Screen::height();
+  EXPECT_EQ(label->fontSize, h * 4 / 100);
+  auto* rect = label->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition.y, -static_cast<float>(h - 100));
+  EXPECT_EQ(rect->sizeDelta.x, static_cast<float>(engine::Screen::width()));
+  // Off again: nothing drawn.
+  facade->ChangeTestMode();
+  t.Frames(1);
+  EXPECT_FALSE(label->gameObject().activeInHierarchy());
+  engine::Time::SetTimeScale(1);
 }
 
 TEST_F(FacadeStart, SceneFileSetsTheReferencesByName) {

@@ -90,6 +90,35 @@ TEST_F(Connectivity, WifiStates) {
   }
 }
 
+TEST_F(Connectivity, TheOsActiveNetworkQuery) {
+  using Net = engine::JavaBridge::ActiveNetwork;
+  struct Case {
+    const char* name;
+    Net network;
+    bool activity;
+    bool connected;
+  };
+  const Case cases[] = {
+      {"connected", Net::Connected, true, true},
+      {"an active network not connected", Net::Disconnected, true, false},
+      {"no active network (null)", Net::None, true, false},
+      {"no activity to ask through", Net::Connected, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::JavaBridge::SetActiveNetwork(c.network);
+    engine::JavaBridge::SetActivityAvailable(c.activity);
+    EXPECT_EQ(monitor->NetworkConnectionAndroidRequest(), c.connected);
+  }
+  engine::JavaBridge::SetActivityAvailable(true);
+  engine::JavaBridge::SetActiveNetwork(Net::Connected);
+  // It is its own query: the connectivity test does not ask it.
+  engine::JavaBridge::SetActiveNetwork(Net::None);
+  ASSERT_TRUE(CheckNow());
+  EXPECT_TRUE(monitor->isOnline);
+  engine::JavaBridge::SetActiveNetwork(Net::Connected);
+}
+
 TEST_F(Connectivity, LookUpsThatFailOrHangAreGivenUpAtFiveSeconds) {
   struct Case {
     DnsBehaviour dns;

@@ -69,9 +69,11 @@ class Traffic : public ::testing::Test {
     }
     return group;
   }
-  // A traffic car at `at` facing +z, floating (no gravity), its script not yet started.
+  // A traffic car at `at` facing +z, floating (no gravity), its script not yet started. Like the city's, every
+  // car sits in one shared "Traffic" container, so the scene root is not the car.
   AICarScript* Car(Vec3 at, GameObject* loop = nullptr, const char* name = "AICar") {
-    GameObject* root = Object(name, at, nullptr, "AI");
+    if (!traffic_) traffic_ = Object("Traffic", {});
+    GameObject* root = Object(name, at, traffic_, "AI");
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
     body->mass = 1000;
@@ -90,6 +92,7 @@ class Traffic : public ::testing::Test {
   void Frames(int n) { t.Frames(n, kStep); }
 
   testing_support::TestEngine t;
+  GameObject* traffic_ = nullptr;
 };
 
 size_t ErrorCount() {
@@ -175,6 +178,7 @@ TEST_F(Traffic, SensorPassSumsTheAvoidanceRays) {
   struct Obstacle {
     Vec3 at, size;
     float yaw;
+    bool partOfAnotherCar = false;  // a bumper of another traffic car (parked well out of reach)
   };
   struct Case {
     const char* name;
@@ -190,6 +194,7 @@ TEST_F(Traffic, SensorPassSumsTheAvoidanceRays) {
       {"nothing", {}, false, 0, 0, untouched, 0},
       {"ahead right and angled right", {{{6, 1, 8.6f}, {3, 2, 0.6f}, 0}}, false, 2, -1.5f, -15, 0},
       {"ahead left only", {{{-5, 1, 8}, {0.6f, 2, 0.6f}, 0}}, false, 1, 1, 10, 0},
+      {"another traffic car ahead right", {{{6, 1, 8.6f}, {3, 2, 0.6f}, 0, true}}, false, 2, -1.5f, -15, 0},
       {"both sides, wall turned right: ray 8 by its normal", {{{0, 1, 8}, {11, 2, 0.5f}, 20}}, false, 2, -1, -10, 77},
       {"both sides, wall turned left", {{{0, 1, 8}, {11, 2, 0.5f}, -20}}, false, 2, 1, 10, 77},
       {"right side", {{{3, 1, 0}, {0.5f, 2, 2}, 0}}, false, 1, -0.5f, -5, 0},
@@ -200,7 +205,9 @@ TEST_F(Traffic, SensorPassSumsTheAvoidanceRays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     x += 1000;  // each case far from the others
-    for (const Obstacle& o : c.obstacles) Box("Obstacle", o.at + Vec3{x, 0, 0}, o.size, o.yaw);
+    for (const Obstacle& o : c.obstacles)
+      Box("Obstacle", o.at + Vec3{x, 0, 0}, o.size, o.yaw,
+          o.partOfAnotherCar ? &Car({x, 1, 60}, nullptr, "Other")->gameObject() : nullptr);
     AICarScript* car = Car({x, 1, 0});
     car->SetEnabled(false);  // the pass is driven by hand
     car->Start();
@@ -241,6 +248,8 @@ TEST_F(Traffic, SensorTriggersMarkByNameAndIgnoreTrafficRoadAndSelf) {
     ignored.emplace_back(tag, b);
   }
   auto* ownPart = Box("OwnBumper", {0, 1, 2}, {1, 1, 1}, 0, &car->gameObject());
+  // An untagged part of the car ahead, in the same container: not this car's, so it counts.
+  auto* otherPart = Box("Bumper", {0, 1, 50}, {1, 1, 1}, 0, &Car({0, 1, 52}, nullptr, "Ahead")->gameObject());
   for (const Named& s : sensors) {
     SCOPED_TRACE(s.name);
     GameObject* o = Object(s.name, {0, 1, 3}, &car->gameObject(), "sensor");
@@ -254,6 +263,10 @@ TEST_F(Traffic, SensorTriggersMarkByNameAndIgnoreTrafficRoadAndSelf) {
     sensor->OnTriggerExit(*ignored[1].second);
     EXPECT_TRUE(car->*s.mark);
     sensor->OnTriggerExit(*player);
+    EXPECT_FALSE(car->*s.mark);
+    sensor->OnTriggerEnter(*otherPart);
+    EXPECT_TRUE(car->*s.mark);
+    sensor->OnTriggerExit(*otherPart);
     EXPECT_FALSE(car->*s.mark);
   }
 }
@@ -377,6 +390,38 @@ TEST_F(Traffic, BacksUpAfterWaitingAndStopsOnceNothingIsAhead) {
   EXPECT_FALSE(car->reversing) << "ends after reverFor";
 }
 
+// Moving above speed 2, the crawl count runs under the crawl speed and clears above it. A car's crawl speed is
+// 10, or half its top speed when lower: the city's cars (top speed 32) cruise at about 9.5 and must clear it.
+TEST_F(Traffic, CrawlCountClearsWhenCruisingFreely) {
+  struct Case {
+    const char* name;
+    float topSpeed, speed;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"city car cruising", 32, 9.55f, false},
+      {"city car just over half its top speed", 32, 4.6f, false},
+      {"city car crawling", 32, 4.3f, true},
+      {"fast car under 10", 150, 9.55f, true},
+      {"fast car at 10", 150, 10, false},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AICarScript* car = Car({x += 100, 1, 0});
+    car->topSpeed = c.topSpeed;
+    car->SetEnabled(false);
+    car->Start();
+    engine::Physics::SyncTransforms();
+    car->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, c.speed});
+    car->deadlockcounter = 12;
+    for (int i = 0; i < 50; ++i) car->Sensors();
+    if (c.counts) EXPECT_NEAR(car->deadlockcounter, 12 + 50 * kStep, 1e-3f);
+    else EXPECT_EQ(car->deadlockcounter, 0.f);
+    EXPECT_FALSE(car->reversing);
+  }
+}
+
 TEST_F(Traffic, AvoidanceFlipsWhileReversing) {
   Box("Left", {-5, 1, 8}, {0.6f, 2, 0.6f});
   AICarScript* car = Car({0, 1, 0});
@@ -418,18 +463,19 @@ TEST_F(Traffic, RoofContactPutsTheCarBackAtOnce) {
   struct Case {
     const char* name;
     const char* tag;
-    bool own;
+    enum { Loose, Own, OtherCar } owner;
     int from, to;
     bool acts;
   };
   const Case cases[] = {
-      {"player", "Player", false, 1, 2, true},
-      {"player collider", "playercollider", false, 0, 1, true},
-      {"another car", "AI", false, 2, 0, true},
-      {"car collider at the last waypoint", "Car Collider", false, 2, 0, true},
-      {"wheel", "wheel", false, 1, 2, true},
-      {"own part", "AI", true, 1, 1, false},
-      {"a lamp", "Untagged", false, 1, 1, false},
+      {"player", "Player", Case::Loose, 1, 2, true},
+      {"player collider", "playercollider", Case::Loose, 0, 1, true},
+      {"another car", "AI", Case::OtherCar, 2, 0, true},
+      {"car collider at the last waypoint", "Car Collider", Case::OtherCar, 2, 0, true},
+      {"wheel of another car", "wheel", Case::OtherCar, 1, 2, true},
+      {"own part", "AI", Case::Own, 1, 1, false},
+      {"own wheel", "wheel", Case::Own, 1, 1, false},
+      {"a lamp", "Untagged", Case::Loose, 1, 1, false},
   };
   const std::vector<Vec3> points{{0, 1, 100}, {100, 1, 100}, {100, 1, 0}};
   for (const Case& c : cases) {
@@ -441,7 +487,10 @@ TEST_F(Traffic, RoofContactPutsTheCarBackAtOnce) {
     GameObject* roof = Object("Roof", {50, 2, -50}, &car->gameObject(), "top");
     auto* trigger = roof->AddComponent<Respawn>();
     trigger->Start();
-    auto* other = Box("Other", {50, 3, -50}, {1, 1, 1}, 0, c.own ? &car->gameObject() : nullptr);
+    GameObject* holder = c.owner == Case::Own        ? &car->gameObject()
+                         : c.owner == Case::OtherCar ? &Car({50, 4, -50}, nullptr, "Above")->gameObject()
+                                                     : nullptr;
+    auto* other = Box("Other", {50, 3, -50}, {1, 1, 1}, 0, holder);
     other->gameObject().tag = c.tag;
     car->reverCounter = car->deadlockcounter = car->respawnCounter = 3;
     car->reversing = true;
