@@ -10,7 +10,9 @@
 //
 //     xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 3 build/bin/frames_bench
 //
-// Each case runs five times (after a second of warming up) and prints the median. FRAMES_PNG=DIR
+// Each case runs five times (after a second of warming up) and prints the median, with the median CPU
+// time a frame took (all the process's threads): on a busy machine that figure moves less than the
+// frames a second do, since time the core spent on others is not in it. FRAMES_PNG=DIR
 // keeps the picture each case draws after its warm-up in DIR, to see what is measured.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,8 +50,15 @@ struct Case {
   bool windowed = false;
 };
 
-// label -> median frames a second
-std::map<std::string, double> g_fps;
+// The CPU time of the whole process (its threads and the software renderer's), in seconds.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// label -> median frames a second, and median CPU milliseconds a frame
+std::map<std::string, double> g_fps, g_cpuMs;
 std::vector<std::string> g_order;
 
 void Draw(const Case& c, benchmark::State& state) {
@@ -79,16 +89,19 @@ void Draw(const Case& c, benchmark::State& state) {
     std::string why;
     if (auto img = renderer->Capture(kWidth, kHeight, why)) engine::WritePng(std::string(dir) + "/" + c.scene + (c.windowed ? "-w" : "") + ".png", *img, why);
   }
-  std::vector<double> runs;
+  std::vector<double> runs, cpuMs;
   for (auto _ : state) {
     auto start = Clock::now();
+    double cpuStart = CpuSeconds();
     for (int i = 0; i < kFramesPerRun; ++i) frame();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cpuMs.push_back((CpuSeconds() - cpuStart) * 1000 / kFramesPerRun);
     state.SetIterationTime(seconds);
     runs.push_back(kFramesPerRun / seconds);
   }
   double fps = bench::Median(runs);
   state.counters["fps"] = fps;
+  state.counters["cpu_ms_a_frame"] = g_cpuMs[c.label] = bench::Median(cpuMs);
   state.counters["instances"] = renderer->stats().instances;
   state.counters["ui_shapes"] = renderer->stats().uiShapes;
   if (!g_fps.count(c.label)) g_order.push_back(c.label);
@@ -151,6 +164,7 @@ int main(int argc, char** argv) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("Software renderer threads (LP_NUM_THREADS): %s\n", threads ? threads : "one a CPU of the machine");
   for (const std::string& label : g_order)
-    std::printf("%s at 1280 x 720: %.1f frames a second (target at least 60)\n", label.c_str(), g_fps[label]);
+    std::printf("%s at 1280 x 720: %.1f frames a second (target at least 60), %.2f ms of CPU a frame\n", label.c_str(),
+                g_fps[label], g_cpuMs[label]);
   return 0;
 }
