@@ -53,7 +53,8 @@ class Renderer {
   static float Daylight();
 
  private:
-  void DrawWorldInto(const Camera& camera, Rect pixels, float aspect, int fullWidth, int fullHeight);
+  // `cleared`: the pixels are the sky already and the depth is clear.
+  void DrawWorldInto(const Camera& camera, Rect pixels, float aspect, int fullWidth, int fullHeight, bool cleared);
 
   SceneRenderer scene_;
   SkyGradient sky_;

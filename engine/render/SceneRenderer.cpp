@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/Camera.h"
@@ -181,16 +181,73 @@ void SceneRenderer::Free(GpuMesh& m) {
   m = {};
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveShape shape, Vec3 scale) {
-  if (shape != PrimitiveShape::Capsule) return shapes_[static_cast<int>(shape)];
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveShape shape, Vec3 scale, uint32_t& order) {
+  if (shape != PrimitiveShape::Capsule) {
+    order = static_cast<uint32_t>(shape);
+    return shapes_[static_cast<int>(shape)];
+  }
   float width = std::max(std::max(scale.x, scale.z), 1e-6f);
   int key = std::clamp(static_cast<int>(std::lround(scale.y / width * 10)), 10, 200);
+  order = static_cast<uint32_t>(std::size(shapes_) + key);
   auto it = capsules_.find(key);
   if (it == capsules_.end()) it = capsules_.emplace(key, Upload(BuildPrimitive(shape, key / 10.0f), true)).first;
   return it->second;
 }
 
-void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light) {
+void SceneRenderer::Collect(long frame) {
+  items_.clear();
+  terrainItems_.clear();
+  if (!ready_) return;
+  for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    Color c = r->drawColor();
+    if (c.a <= 0) continue;
+    Mat4 model = LocalToWorld(r->transform()) * Mat4::Translate(r->center) * Mat4::Scale(r->size);
+    Item& it = items_.emplace_back();
+    Vec3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
+    it.centre = {model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+    it.radius = 0.5f * std::sqrt(scale.x * scale.x + scale.y * scale.y + scale.z * scale.z);
+    uint32_t order = 0;
+    it.mesh = &MeshFor(r->shape, scale, order);
+    it.mirrored = model.Determinant3() < 0;
+    it.twoSided = r->shape == PrimitiveShape::Plane;
+    it.seeThrough = c.a < 1;
+    it.batch = order << 2 | (it.mirrored ? 2u : 0u) | (it.twoSided ? 1u : 0u);
+    FillInstance(it.data, model, c, r->emission);
+  }
+  for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
+    if (!f->enabled()) continue;
+    size_t sig = Signature(*f);
+    Terrain& t = terrains_[f];
+    if (!t.mesh.vao || t.signature != sig) {
+      Free(t.mesh);
+      MeshData data = BuildHeightField(*f);
+      if (!data.indices.empty()) t.mesh = Upload(data, false);
+      t.signature = sig;
+    }
+    t.lastFrame = frame;
+    if (!t.mesh.vao) continue;
+    Mat4 model = LocalToWorld(f->transform()) * Mat4::Translate(f->center);
+    TerrainItem& ti = terrainItems_.emplace_back();
+    ti.terrain = &t;
+    ti.mid = model.TransformPoint({f->size.x * 0.5f, f->maxHeight * 0.5f, f->size.y * 0.5f});
+    ti.radius = 0.5f * std::sqrt(f->size.x * f->size.x + f->size.y * f->size.y + f->maxHeight * f->maxHeight) *
+                std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
+    ti.mirrored = model.Determinant3() < 0;
+    FillInstance(ti.data, model, kTerrainColor, 0);
+  }
+  // Terrains that were destroyed (or not drawn for a while) give back their buffers.
+  for (auto it = terrains_.begin(); it != terrains_.end();) {
+    if (frame - it->second.lastFrame > 120) {
+      Free(it->second.mesh);
+      it = terrains_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth) {
   instances_ = drawCalls_ = 0;
   if (!ready_) return;
   const Transform& ct = camera.transform();
@@ -215,51 +272,39 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  // Batches by mesh and facing; see-through ones are drawn last, farthest first.
-  std::map<std::tuple<const GpuMesh*, bool, bool>, Batch> opaque;
-  std::vector<std::pair<Batch, float>> clear;
-  for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled()) continue;
-    Color c = r->drawColor();
-    if (c.a <= 0) continue;
-    Mat4 model = LocalToWorld(r->transform()) * Mat4::Translate(r->center) * Mat4::Scale(r->size);
-    Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-    float radius = 0.5f * std::sqrt(ColumnLength(model, 0) * ColumnLength(model, 0) +
-                                    ColumnLength(model, 1) * ColumnLength(model, 1) +
-                                    ColumnLength(model, 2) * ColumnLength(model, 2));
-    if (!frustum.SphereVisible(centre, radius)) continue;
-    Vec3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
-    const GpuMesh* mesh = &MeshFor(r->shape, scale);
-    bool mirrored = model.Determinant3() < 0;
-    bool twoSided = r->shape == PrimitiveShape::Plane;
-    Instance inst;
-    FillInstance(inst.data, model, c, r->emission);
-    inst.distance = Vec3::Distance(centre, camPos);
-    if (c.a < 1) {
-      Batch b{mesh, mirrored, twoSided, {inst}};
-      clear.emplace_back(std::move(b), inst.distance);
-      continue;
-    }
-    auto& b = opaque[{mesh, mirrored, twoSided}];
-    b.mesh = mesh;
-    b.mirrored = mirrored;
-    b.twoSided = twoSided;
-    b.items.push_back(inst);
+  // Opaque items by batch (mesh and facing), each in the order found; see-through ones after them,
+  // farthest first, each drawn alone.
+  constexpr uint32_t kSeeThrough = UINT32_MAX;
+  visible_.clear();
+  for (uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+    visible_.push_back({it.seeThrough ? kSeeThrough : it.batch, i, Vec3::Distance(it.centre, camPos)});
   }
-  for (auto& [key, b] : opaque) DrawBatch(b);
-  DrawTerrains(frustum, Time::frameCount());
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+    if (a.batch != b.batch) return a.batch < b.batch;
+    if (a.batch == kSeeThrough && a.distance != b.distance) return a.distance > b.distance;
+    return a.item < b.item;
+  });
+  size_t opaqueEnd = 0;
+  while (opaqueEnd < visible_.size() && visible_[opaqueEnd].batch != kSeeThrough) {
+    size_t end = opaqueEnd + 1;
+    while (end < visible_.size() && visible_[end].batch == visible_[opaqueEnd].batch) ++end;
+    DrawBatch(opaqueEnd, end);
+    opaqueEnd = end;
+  }
+  DrawTerrains(frustum);
 
-  if (!clear.empty()) {
-    std::stable_sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (opaqueEnd < visible_.size()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& [b, d] : clear) DrawBatch(b);
+    for (size_t i = opaqueEnd; i < visible_.size(); ++i) DrawBatch(i, i + 1);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -268,62 +313,38 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
   glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawBatch(const Batch& b) {
-  if (b.items.empty()) return;
+void SceneRenderer::DrawBatch(size_t begin, size_t end) {
+  if (begin >= end) return;
+  const Item& first = items_[visible_[begin].item];
   // Our meshes wind clockwise on screen when seen from outside; a mirroring transform flips that.
-  glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-  if (b.twoSided) glDisable(GL_CULL_FACE);
-  glBindVertexArray(b.mesh->vao);
+  glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+  if (first.twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(first.mesh->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  std::vector<float> data;
-  data.reserve(b.items.size() * kInstanceFloats);
-  for (const Instance& i : b.items) data.insert(data.end(), i.data, i.data + kInstanceFloats);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.items.size()));
-  if (b.twoSided) glEnable(GL_CULL_FACE);
-  instances_ += static_cast<int>(b.items.size());
+  upload_.resize((end - begin) * kInstanceFloats);
+  float* out = upload_.data();
+  for (size_t i = begin; i < end; ++i, out += kInstanceFloats)
+    std::memcpy(out, items_[visible_[i].item].data, kInstanceFloats * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(), GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+  if (first.twoSided) glEnable(GL_CULL_FACE);
+  instances_ += static_cast<int>(end - begin);
   ++drawCalls_;
 }
 
-void SceneRenderer::DrawTerrains(const Frustum& frustum, long frame) {
-  for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
-    if (!f->enabled()) continue;
-    size_t sig = Signature(*f);
-    Terrain& t = terrains_[f];
-    if (!t.mesh.vao || t.signature != sig) {
-      Free(t.mesh);
-      MeshData data = BuildHeightField(*f);
-      if (!data.indices.empty()) t.mesh = Upload(data, false);
-      t.signature = sig;
-    }
-    t.lastFrame = frame;
-    if (!t.mesh.vao) continue;
-    Mat4 model = LocalToWorld(f->transform()) * Mat4::Translate(f->center);
-    Vec3 mid = model.TransformPoint({f->size.x * 0.5f, f->maxHeight * 0.5f, f->size.y * 0.5f});
-    float radius = 0.5f * std::sqrt(f->size.x * f->size.x + f->size.y * f->size.y + f->maxHeight * f->maxHeight) *
-                   std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
-    if (!frustum.SphereVisible(mid, radius)) continue;
-    float inst[kInstanceFloats];
-    FillInstance(inst, model, kTerrainColor, 0);
-    glFrontFace(model.Determinant3() < 0 ? GL_CCW : GL_CW);
-    glBindVertexArray(t.mesh.vao);
+void SceneRenderer::DrawTerrains(const Frustum& frustum) {
+  for (const TerrainItem& t : terrainItems_) {
+    if (!frustum.SphereVisible(t.mid, t.radius)) continue;
+    glFrontFace(t.mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(t.terrain->mesh.vao);
     // The terrain's VAO has no instance arrays: these become the constant per-draw values.
-    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, inst + 4 * i);
-    for (int i = 0; i < 3; ++i) glVertexAttrib3fv(6 + i, inst + 16 + 3 * i);
-    glVertexAttrib4fv(9, inst + 25);
-    glVertexAttrib1f(10, inst[29]);
-    glDrawElements(GL_TRIANGLES, t.mesh.count, GL_UNSIGNED_INT, nullptr);
+    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, t.data + 4 * i);
+    for (int i = 0; i < 3; ++i) glVertexAttrib3fv(6 + i, t.data + 16 + 3 * i);
+    glVertexAttrib4fv(9, t.data + 25);
+    glVertexAttrib1f(10, t.data[29]);
+    glDrawElements(GL_TRIANGLES, t.terrain->mesh.count, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     ++instances_;
-  }
-  // Terrains that were destroyed (or not drawn for a while) give back their buffers.
-  for (auto it = terrains_.begin(); it != terrains_.end();) {
-    if (frame - it->second.lastFrame > 120) {
-      Free(it->second.mesh);
-      it = terrains_.erase(it);
-    } else {
-      ++it;
-    }
   }
 }
 
