@@ -525,7 +525,9 @@ def build_missions():
         labels.append(ui.text(key, "0", (0.5, 0.6), (220, 40 - 55 * k), (380, 55), 34, key))
     claim = ids()
     complete = ui.panel_box("CompleteBox", "CompleteBox", [
-        ui.text("Title", "Mission complete", (0.5, 1), (0, -60), (900, 90), 60)] + stars + labels + [
+        ui.text("Title", "Mission complete", (0.5, 1), (0, -60), (900, 90), 60),
+        # The vehicle driven, left of the stars.
+        kit.vehicle_picture("Vehicle", (0.5, 0.8), (-410, -20), 300, kit.OFFROAD_CHOICE)] + stars + labels + [
         ui.btn("Home", "Home", (-340, 70), "Home", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Level", "Level", (0, 70), "Missions", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Next", "next", (340, 70), "Next", complete_sr, key="nextButton", anchor=(0.5, 0),

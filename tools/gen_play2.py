@@ -26,7 +26,8 @@ import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
 from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, check_file, dump, mesh, music_object, obj,
                       patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects,
-                      clock_rect, drive_controls, health_bar, ui_image, ui_rect, ui_text, write)
+                      clock_rect, drive_controls, health_bar, ui_image, ui_rect, ui_text, write, CITY_CHOICE,
+                      vehicle_picture)
 
 # ---------------------------------------------------------------- city layout
 
@@ -528,6 +529,8 @@ def build_scene(levels):
                       for k, (n, t) in enumerate((("YourTime", "Your time"), ("BestTime", "Time limit"),
                                                   ("LevelReward", "Level reward"), ("Bonus", "Bonus"),
                                                   ("Total", "Total")))]
+    # The car driven, beside the result's rows.
+    finish_labels.append(vehicle_picture("Vehicle", (0.5, 0.55), (-620, -120), 420, CITY_CHOICE))
     # The result shows the caption and badge of the stars earned; the others stay hidden.
     captions = []
     for k, t in enumerate(("Good", "Great", "Excellent")):

@@ -241,6 +241,20 @@ def clock_rect(width=260):
     return ui_rect(HUD_CLOCK_ANCHOR, HUD_CLOCK_POS, (width, HUD_CLOCK_HEIGHT))
 
 
+# The stored vehicle choices and the side views they name (tools/side_views.py draws them, 2:1): the city car
+# "CarID" 0..5, the off-road vehicle "SELECTED_BUS" 1..6, where a stored 0 means nothing is chosen yet.
+CITY_CHOICE = {"key": "CarID", "pattern": "side_CityCar{N}", "first": 0, "last": 5}
+OFFROAD_CHOICE = {"key": "SELECTED_BUS", "pattern": "side_OffroadVehicle{N}", "first": 1, "last": 6, "zeroIsUnset": True}
+
+
+def vehicle_picture(name, anchor, pos, width, choice):
+    """The side view of the vehicle the player chose (ChosenVehiclePicture sets it from the stored choice when
+    its box opens); it shows the first vehicle in the scene file and lets taps through."""
+    first = choice["pattern"].replace("{N}", str(choice["first"]))
+    return obj(name, comps=[ui_rect(anchor, pos, (width, width // 2)), ui_image((1, 1, 1, 1), first, raycastTarget=False),
+                            dict({"type": "ChosenVehiclePicture"}, **choice)])
+
+
 def styled_image(color=HUD_BUTTON, cid=None):
     """The styled button face tinted `color`: every button of the game wears it."""
     return ui_image(color, "Button", cid=cid)
