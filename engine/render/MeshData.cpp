@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/HeightFieldCollider.h"
+#include "engine/render/TerrainRenderer.h"
 
 namespace engine {
 
@@ -139,15 +140,19 @@ MeshData BuildPrimitive(PrimitiveShape shape, float capsuleRatio) {
   return Box();
 }
 
-MeshData BuildHeightField(const HeightFieldCollider& f) {
+MeshData BuildHeightField(const HeightFieldCollider& f) { return BuildHeightGrid(f.resolution, f.size, f.maxHeight, f.heights); }
+
+MeshData BuildHeightField(const TerrainRenderer& t) { return BuildHeightGrid(t.resolution, t.size, t.maxHeight, t.heights); }
+
+MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights) {
   MeshData m;
-  int n = f.resolution;
-  if (n < 2 || f.heights.size() != static_cast<size_t>(n) * n) return m;
-  float dx = f.size.x / (n - 1), dz = f.size.y / (n - 1);
+  int n = resolution;
+  if (n < 2 || heights.size() != static_cast<size_t>(n) * n) return m;
+  float dx = size.x / (n - 1), dz = size.y / (n - 1);
   auto h = [&](int x, int z) {
     x = Clamp(x, 0, n - 1);
     z = Clamp(z, 0, n - 1);
-    return f.heights[static_cast<size_t>(z) * n + x] * f.maxHeight;
+    return heights[static_cast<size_t>(z) * n + x] * maxHeight;
   };
   m.positions.reserve(static_cast<size_t>(n) * n);
   for (int z = 0; z < n; ++z)

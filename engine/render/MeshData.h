@@ -11,6 +11,7 @@
 namespace engine {
 
 class HeightFieldCollider;
+class TerrainRenderer;
 
 struct MeshData {
   std::vector<Vec3> positions;
@@ -24,5 +25,9 @@ MeshData BuildPrimitive(PrimitiveShape shape, float capsuleRatio = 2);
 // The collider's grid in its own units: size.x by size.z from its origin, heights scaled by maxHeight.
 // Empty when the heights do not match the resolution.
 MeshData BuildHeightField(const HeightFieldCollider& field);
+// The same for a drawn-only terrain.
+MeshData BuildHeightField(const TerrainRenderer& terrain);
+// A grid of resolution x resolution heights (row-major by Z, scaled by maxHeight) over size.x by size.z.
+MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/render/VideoPlayer.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace engine {
 void RegisterRenderComponents() {
   RegisterComponent<Camera>("Camera");
   RegisterComponent<MeshRenderer>("MeshRenderer");
+  RegisterComponent<TerrainRenderer>("TerrainRenderer");
   RegisterComponent<VirtualCamera>("VirtualCamera");
   RegisterComponent<FreeLookCamera>("FreeLookCamera");
   RegisterComponent<CameraBrain>("CameraBrain");

@@ -11,6 +11,7 @@
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TerrainRenderer.h"
 
 namespace engine {
 
@@ -104,16 +105,16 @@ void FillInstance(float* out, const Mat4& model, Color c, float emission) {
 
 float ColumnLength(const Mat4& m, int c) { return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c)); }
 
-size_t Signature(const HeightFieldCollider& f) {
+size_t Signature(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights) {
   size_t h = 1469598103934665603ull;
   auto mix = [&](const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   };
-  mix(&f.resolution, sizeof f.resolution);
-  mix(&f.size, sizeof f.size);
-  mix(&f.maxHeight, sizeof f.maxHeight);
-  if (!f.heights.empty()) mix(f.heights.data(), f.heights.size() * sizeof(float));
+  mix(&resolution, sizeof resolution);
+  mix(&size, sizeof size);
+  mix(&maxHeight, sizeof maxHeight);
+  if (!heights.empty()) mix(heights.data(), heights.size() * sizeof(float));
   return h;
 }
 
@@ -217,24 +218,12 @@ void SceneRenderer::Collect(long frame) {
   }
   for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
     if (!f->enabled()) continue;
-    size_t sig = Signature(*f);
-    Terrain& t = terrains_[f];
-    if (!t.mesh.vao || t.signature != sig) {
-      Free(t.mesh);
-      MeshData data = BuildHeightField(*f);
-      if (!data.indices.empty()) t.mesh = Upload(data, false);
-      t.signature = sig;
-    }
-    t.lastFrame = frame;
-    if (!t.mesh.vao) continue;
-    Mat4 model = LocalToWorld(f->transform()) * Mat4::Translate(f->center);
-    TerrainItem& ti = terrainItems_.emplace_back();
-    ti.terrain = &t;
-    ti.mid = model.TransformPoint({f->size.x * 0.5f, f->maxHeight * 0.5f, f->size.y * 0.5f});
-    ti.radius = 0.5f * std::sqrt(f->size.x * f->size.x + f->size.y * f->size.y + f->maxHeight * f->maxHeight) *
-                std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
-    ti.mirrored = model.Determinant3() < 0;
-    FillInstance(ti.data, model, kTerrainColor, 0);
+    AddTerrain(f, frame, f->resolution, f->size, f->maxHeight, f->heights,
+               LocalToWorld(f->transform()) * Mat4::Translate(f->center), kTerrainColor);
+  }
+  for (TerrainRenderer* r : FindObjectsOfType<TerrainRenderer>()) {
+    if (!r->enabled() || r->color.a <= 0) continue;
+    AddTerrain(r, frame, r->resolution, r->size, r->maxHeight, r->heights, LocalToWorld(r->transform()), r->color);
   }
   // Terrains that were destroyed (or not drawn for a while) give back their buffers.
   for (auto it = terrains_.begin(); it != terrains_.end();) {
@@ -245,6 +234,27 @@ void SceneRenderer::Collect(long frame) {
       ++it;
     }
   }
+}
+
+void SceneRenderer::AddTerrain(const Component* owner, long frame, int resolution, Vec2 size, float maxHeight,
+                               const std::vector<float>& heights, const Mat4& model, Color color) {
+  size_t sig = Signature(resolution, size, maxHeight, heights);
+  Terrain& t = terrains_[owner];
+  if (!t.mesh.vao || t.signature != sig) {
+    Free(t.mesh);
+    MeshData data = BuildHeightGrid(resolution, size, maxHeight, heights);
+    if (!data.indices.empty()) t.mesh = Upload(data, false);
+    t.signature = sig;
+  }
+  t.lastFrame = frame;
+  if (!t.mesh.vao) return;
+  TerrainItem& ti = terrainItems_.emplace_back();
+  ti.terrain = &t;
+  ti.mid = model.TransformPoint({size.x * 0.5f, maxHeight * 0.5f, size.y * 0.5f});
+  ti.radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + maxHeight * maxHeight) *
+              std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
+  ti.mirrored = model.Determinant3() < 0;
+  FillInstance(ti.data, model, color, 0);
 }
 
 void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth) {

@@ -1,5 +1,5 @@
-// Draws the world as cameras see it: every active, enabled MeshRenderer (instanced per shape) and
-// every height-field collider as terrain, lit by one sun and the sky. Collect() gathers them once a
+// Draws the world as cameras see it: every active, enabled MeshRenderer (instanced per shape), every
+// height-field collider as terrain and every TerrainRenderer's drawn-only ground, lit by one sun and the sky. Collect() gathers them once a
 // frame with their world matrices and bounds; each camera's Draw() then culls that list against its
 // view. Needs a current OpenGL 3.3 core context; draws into the bound framebuffer's current viewport.
 #pragma once
@@ -18,7 +18,7 @@
 namespace engine {
 
 class Camera;
-class HeightFieldCollider;
+class Component;
 
 // The light of the moment: the sky colour (also the fog's) and how much of the day is left
 // (1 full day, 0 night).
@@ -86,13 +86,16 @@ class SceneRenderer {
   // Items visible_[begin, end), which share a mesh and facing, in one instanced call.
   void DrawBatch(size_t begin, size_t end);
   void DrawTerrains(const Frustum& frustum);
+  // The mesh of a height grid owned by `owner`, built anew when its grid changed, and its item.
+  void AddTerrain(const Component* owner, long frame, int resolution, Vec2 size, float maxHeight,
+                  const std::vector<float>& heights, const Mat4& model, Color color);
 
   GlProgram program_;
   GLint uViewProj_ = -1, uCamPos_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uNight_ = -1;
   GLuint instanceVbo_ = 0;
   GpuMesh shapes_[5];
   std::map<int, GpuMesh> capsules_;  // by height-to-width ratio in tenths
-  std::unordered_map<const HeightFieldCollider*, Terrain> terrains_;
+  std::unordered_map<const Component*, Terrain> terrains_;
   // The frame's lists, and one camera's, kept from frame to frame for their storage.
   std::vector<Item> items_;
   std::vector<TerrainItem> terrainItems_;

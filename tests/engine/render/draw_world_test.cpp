@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/vehicle/MiniMapController.h"
 
 namespace render_test {
@@ -233,6 +234,34 @@ TEST_F(WorldTest, AHeightFieldIsDrawnAsTerrainUnderTheCamera) {
   cam->nearClipPlane = 0.3f;
   Draw();
   ExpectHue(AtCentre(), engine::SceneRenderer::kTerrainColor);
+}
+
+TEST_F(WorldTest, ADrawnTerrainShowsInItsColourAndHasNoCollider) {
+  engine::Camera* cam = MakeCamera();
+  cam->transform().SetPosition({0, 10, 0});
+  cam->transform().SetEulerAngles({90, 0, 0});
+  auto* r = t.engine.CreateGameObject("Hills")->AddComponent<engine::TerrainRenderer>();
+  r->resolution = 2;
+  r->size = {40, 40};
+  r->heights = {0, 0, 0, 0};
+  r->color = {0.8f, 0.4f, 0.1f, 1};
+  r->transform().SetPosition({-20, 0, -20});
+  EXPECT_FALSE(r->gameObject().GetComponent<engine::HeightFieldCollider>());
+  Draw();
+  ExpectHue(AtCentre(), r->color);
+  r->SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), Renderer::SkyColor()));
+  r->SetEnabled(true);
+  r->heights = {1, 1, 1, 1};  // a changed grid is drawn anew: raised above the camera, it is gone
+  r->maxHeight = 20;
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), Renderer::SkyColor()));
+  r->maxHeight = 9.5f;
+  r->color = {0.6f, 0.6f, 0.2f, 1};
+  cam->nearClipPlane = 0.3f;
+  Draw();
+  ExpectHue(AtCentre(), r->color);
 }
 
 TEST_F(WorldTest, NightLightsShapesLess) {

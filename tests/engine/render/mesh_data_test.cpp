@@ -7,6 +7,7 @@
 #include "TestEngine.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/TerrainRenderer.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,22 @@ TEST(HeightFieldMesh, IsTheGridOfHeightsScaledAndSpread) {
   f->heights.assign(1, 0);
   f->resolution = 1;
   EXPECT_TRUE(BuildHeightField(*f).indices.empty());
+}
+
+TEST(HeightFieldMesh, ADrawnTerrainIsTheSameGridAsTheColliders) {
+  testing_support::TestEngine t;
+  auto* f = t.engine.CreateGameObject("Terrain")->AddComponent<HeightFieldCollider>();
+  auto* r = t.engine.CreateGameObject("Hills")->AddComponent<TerrainRenderer>();
+  f->resolution = r->resolution = 3;
+  f->size = r->size = {20, 10};
+  f->maxHeight = r->maxHeight = 4;
+  f->heights = r->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0.5f};
+  MeshData a = BuildHeightField(*f), b = BuildHeightField(*r);
+  EXPECT_EQ(a.positions, b.positions);
+  EXPECT_EQ(a.normals, b.normals);
+  EXPECT_EQ(a.indices, b.indices);
+  r->heights.pop_back();
+  EXPECT_TRUE(BuildHeightField(*r).indices.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/TerrainRenderer.h"
 
 namespace engine {
 namespace {
@@ -153,6 +154,29 @@ TEST(MeshRenderer, NamedFirstWithoutPropertiesStillTakesTheScenesColour) {
                               {{{"type", "MeshRenderer"}, {"material", {{"name", "Paint"}, {"_Color", {1, 0, 0, 1}}}}}}}}}}};
   ASSERT_TRUE(t.LoadSceneText(scene.dump()));
   EXPECT_EQ(early->GetColor("_Color"), Color(1, 0, 0, 1));
+}
+
+// A drawn-only terrain in a scene file: its grid, height scale and colour, and no collider with it.
+TEST(TerrainRenderer, ReadsItsGridAndColourFromASceneFile) {
+  TestEngine t;
+  RegisterRenderComponents();
+  nlohmann::json scene = {
+      {"objects",
+       {{{"name", "Hills"},
+         {"components",
+          {{{"type", "TerrainRenderer"}, {"resolution", 2}, {"size", {300, 200}}, {"maxHeight", 40},
+            {"heights", {0, 0.5, 1, 0.25}}, {"color", {0.4, 0.5, 0.3, 1}}}}}}}}};
+  ASSERT_TRUE(t.LoadSceneText(scene.dump()));
+  auto* r = FindByPath("Hills")->GetComponent<TerrainRenderer>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->resolution, 2);
+  EXPECT_EQ(r->size, Vec2(300, 200));
+  EXPECT_FLOAT_EQ(r->maxHeight, 40);
+  EXPECT_EQ(r->heights, (std::vector<float>{0, 0.5f, 1, 0.25f}));
+  EXPECT_EQ(r->color, Color(0.4f, 0.5f, 0.3f, 1));
+
+  nlohmann::json bad = {{"objects", {{{"name", "Hills"}, {"components", {{{"type", "TerrainRenderer"}, {"heights", "flat"}}}}}}}};
+  EXPECT_FALSE(t.LoadSceneText(bad.dump()));
 }
 
 }  // namespace
