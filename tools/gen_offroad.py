@@ -15,6 +15,7 @@ in time. The object, UI and checking helpers are scenekit.py's; the menus' build
 Output is deterministic: same tree in, same bytes out. Standard library only.
 """
 import argparse
+import math
 import os
 import sys
 
@@ -208,6 +209,39 @@ def vehicle_prefab(k, model):
 # ---------------------------------------------------------------- the plateau
 
 
+HILLS_X, HILLS_Z, HILLS_RES = 4600.0, 3600.0, 81
+
+
+def smooth(d, start, end):
+    t = min(max((d - start) / (end - start), 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def beyond_edge(x, z):
+    """How far a point of the hills' grid lies outside the plateau, in metres (0 on it)."""
+    dx = max(abs(x - HILLS_X / 2) - PLATEAU_X, 0.0)
+    dz = max(abs(z - HILLS_Z / 2) - PLATEAU_Z, 0.0)
+    return math.hypot(dx, dz)
+
+
+def foothill_height(x, z):
+    d = beyond_edge(x, z)
+    roll = 0.5 + 0.25 * math.sin(x / 170.0 + 0.7) * math.cos(z / 210.0) + 0.25 * math.sin((x + z) / 95.0 + 1.3)
+    return smooth(d, 70, 320) * roll
+
+
+def mountain_height(x, z):
+    d = beyond_edge(x, z)
+    bumps = 0.0
+    for k, (px, pz, r) in enumerate([(-700, 900, 330), (-150, 980, 380), (450, 920, 340), (1000, 880, 300),
+                                      (-1500, 100, 330), (1500, 200, 360), (-1300, -900, 320), (1300, -850, 320),
+                                      (0, -1050, 360), (-1800, 800, 300), (1800, 850, 300)]):
+        gx, gz = px + HILLS_X / 2, pz + HILLS_Z / 2
+        bumps = max(bumps, (0.75 + 0.25 * math.sin(k * 1.7)) * math.exp(-((x - gx) ** 2 + (z - gz) ** 2) / (r * r)))
+    ridge = 0.25 + 0.1 * math.sin(x / 130.0 + 0.4) + 0.06 * math.sin(z / 75.0)
+    return smooth(d, 180, 520) * max(bumps, ridge)
+
+
 def world(sc, missions_drawn=True):
     """Ground, edge fall, scenery; returns nothing."""
     ground = obj("Plateau", pos=(0, -2.5, 0), tag="Road", comps=[
@@ -227,16 +261,12 @@ def world(sc, missions_drawn=True):
         s = rng.range(2, 6)
         rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
             box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
-    # The far hills: a green foot and a pale top each; drawn only, nothing to hit.
-    peaks = []
-    for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
-                                   (-1100, 0, 260), (1100, 100, 300)]):
-        peaks.append(obj("Peak%d" % k, pos=(x, s * 0.3 - 60, z), comps=[
-            mesh((s, s * 0.9, s), kit.shade(k, (0.5, 0.47, 0.45), 0.1), shape="sphere")], children=[
-            obj("Foot", comps=[mesh((s * 1.7, s * 0.5, s * 1.4), kit.shade(k, (0.36, 0.45, 0.26), 0.08),
-                                    center=(s * 0.1, -s * 0.12, -s * 0.05), shape="sphere")]),
-            obj("Top", comps=[mesh((s * 0.42, s * 0.2, s * 0.42), (0.86, 0.86, 0.84, 1),
-                                   center=(0, s * 0.36, 0), shape="sphere")])]))
+    # The land around the plateau, drawn only, nothing to hit: green foothills rising from the valley
+    # beyond the edge and grey mountains behind them, flat and hidden under the valley floor near it.
+    peaks = [obj("Foothills", pos=(-HILLS_X / 2, -60.3, -HILLS_Z / 2), comps=[
+                 kit.terrain(HILLS_RES, (HILLS_X, HILLS_Z), 150, foothill_height, (0.36, 0.45, 0.26, 1))]),
+             obj("Mountains", pos=(-HILLS_X / 2, -60.3, -HILLS_Z / 2), comps=[
+                 kit.terrain(HILLS_RES, (HILLS_X, HILLS_Z), 340, mountain_height, (0.5, 0.47, 0.45, 1))])]
     roads = []
     if missions_drawn:
         for m in MISSIONS:

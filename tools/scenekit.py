@@ -84,6 +84,19 @@ def obj(name, oid=None, pos=None, rot=None, scale=None, tag=None, layer=None, ac
     return o
 
 
+def terrain(resolution, size, max_height, height, color):
+    """Ground drawn from a grid of heights, with nothing to hit: `height(x, z)` gives 0..1 at each
+    point of the grid (x and z from its corner, in metres), which spans size[0] by size[1]."""
+    n = resolution
+    heights = []
+    for zi in range(n):
+        for xi in range(n):
+            h = height(size[0] * xi / (n - 1), size[1] * zi / (n - 1))
+            heights.append(round(min(max(h, 0.0), 1.0), 3))
+    return {"type": "TerrainRenderer", "resolution": n, "size": [round(size[0], 3), round(size[1], 3)],
+            "maxHeight": round(max_height, 3), "heights": heights, "color": [round(v, 3) for v in color]}
+
+
 def mesh(size, color, center=None, shape=None, enabled=None, emission=None, night_only=False):
     """What is drawn of an object: a shape of that size in that colour; `emission` (0..1) makes it
     shine by its own light (lamps, head- and tail-lights), `night_only` draws it only at night (the
