@@ -24,7 +24,7 @@ import play2_native
 import play2_traffic
 import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
-from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, car_trim, check_file, dump, mesh, music_object, obj,
+from scenekit import (ASSETS, NIGHT_LIGHT_LAYER, Ids, Rng, Scene, Ui, box, call, canvas, car_trim, check_file, dump, mesh, music_object, obj,
                       patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects, street_lamp_head,
                       wheel_hub, clock_rect, drive_controls, health_bar, ui_image, ui_rect, ui_text, write, CITY_CHOICE,
                       vehicle_picture)
@@ -469,7 +469,9 @@ def build_scene(levels):
     mapcam = ids()
     sc.objects.append(obj("MinimapCamera", mapcam, pos=(0, 200, 0), rot=(90, 0, 0), comps=[
         # The map is square: its view must not take the screen's shape.
-        {"type": "Camera", "orthographic": True, "orthographicSize": 120, "aspect": 1}]))
+        {"type": "Camera", "orthographic": True, "orthographicSize": 120, "aspect": 1,
+         # The map shows the streets, not the pools of light lamps and headlights throw at night.
+         "cullingMask": ~(1 << NIGHT_LIGHT_LAYER)}]))
 
     # -------- HUD and panels
     tc = ids()

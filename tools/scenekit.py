@@ -121,6 +121,8 @@ HEADLIGHT = (1.0, 0.96, 0.82, 1)
 TAILLIGHT = (0.95, 0.06, 0.04, 1)
 TRIM = (0.1, 0.1, 0.11, 1)
 LAMPLIGHT = (0.95, 0.82, 0.55, 1)
+# The layer of the pools of light drawn at night only (a lamp's, a headlight's), which a map camera leaves out.
+NIGHT_LIGHT_LAYER = 14
 
 
 def car_trim(w, l, y, paint, cabin=None, beam_y=None, material=None):
@@ -149,10 +151,10 @@ def car_trim(w, l, y, paint, cabin=None, beam_y=None, material=None):
     if beam_y is not None:
         # A wide spill round the front, which shows beside the car from the chase camera behind it,
         # and the beam reaching down the road.
-        parts.append(obj("HeadlightBeam", comps=[
+        parts.append(obj("HeadlightBeam", layer=NIGHT_LIGHT_LAYER, comps=[
             mesh((w * 3.6, 0.02, 12), (0.72, 0.68, 0.54, 1), center=(0, beam_y + 0.2, l / 2 + 4), emission=0.45,
                  night_only=True)]))
-        parts.append(obj("HeadlightBeamFar", comps=[
+        parts.append(obj("HeadlightBeamFar", layer=NIGHT_LIGHT_LAYER, comps=[
             mesh((w * 2.6, 0.02, 30), (0.78, 0.74, 0.6, 1), center=(0, beam_y + 0.19, l / 2 + 22), emission=0.5,
                  night_only=True)]))
     return parts
@@ -172,7 +174,7 @@ def street_lamp_head(arm, height, toward, road_y):
     along = (arm, 0.14, 0.3) if dx else (0.3, 0.14, arm)
     return [
         obj("LampHead", comps=[mesh(along, LAMPLIGHT, center=(dx * arm / 2, height - 0.07, dz * arm / 2), emission=1.0)]),
-        obj("LampPool", comps=[mesh((11, 0.02, 11), (0.62, 0.55, 0.4, 1), center=(end[0], road_y + 0.03, end[1]),
+        obj("LampPool", layer=NIGHT_LIGHT_LAYER, comps=[mesh((11, 0.02, 11), (0.62, 0.55, 0.4, 1), center=(end[0], road_y + 0.03, end[1]),
                                     shape="cylinder", emission=0.55, night_only=True)]),
     ]
 
@@ -437,9 +439,10 @@ def shared_objects(ids):
 
 
 def drawn_parts(node):
-    """The parts of a prefab object that are drawn (its MeshRenderers and the objects holding them), or None."""
+    """The parts of a prefab object that are drawn (its MeshRenderers and the objects holding them), or None.
+    The pools of light a driven car throws at night (its headlight beam) stay with the driven car."""
     children = [c for c in (drawn_parts(c) for c in node.get("children", [])) if c]
-    comps = [dict(c) for c in node.get("components", []) if c.get("type") == "MeshRenderer"]
+    comps = [dict(c) for c in node.get("components", []) if c.get("type") == "MeshRenderer" and not c.get("nightOnly")]
     if not comps and not children:
         return None
     out = {"name": node["name"]}

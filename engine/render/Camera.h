@@ -21,6 +21,7 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   float aspect = 0;            // width / height; 0 follows the screen
+  int cullingMask = -1;        // the layers it draws: bit n for objects on layer n (all by default)
 
   static void Reflect(TypeBuilder<Camera>& t) {
     t.Field("orthographic", &Camera::orthographic)
@@ -28,7 +29,8 @@ class Camera : public Component {
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("aspect", &Camera::aspect);
+        .Field("aspect", &Camera::aspect)
+        .Field("cullingMask", &Camera::cullingMask);
   }
 
   float Aspect() const;

@@ -103,6 +103,8 @@ void FillInstance(float* out, const Mat4& model, Color c, float emission) {
   out[29] = emission;
 }
 
+uint32_t LayerBit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u); }
+
 float ColumnLength(const Mat4& m, int c) { return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c)); }
 
 size_t Signature(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights) {
@@ -214,6 +216,7 @@ void SceneRenderer::Collect(long frame) {
     it.twoSided = r->shape == PrimitiveShape::Plane;
     it.seeThrough = c.a < 1;
     it.batch = order << 2 | (it.mirrored ? 2u : 0u) | (it.twoSided ? 1u : 0u);
+    it.layerBit = LayerBit(r->gameObject().layer);
     FillInstance(it.data, model, c, r->emission);
   }
   for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
@@ -254,6 +257,7 @@ void SceneRenderer::AddTerrain(const Component* owner, long frame, int resolutio
   ti.radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + maxHeight * maxHeight) *
               std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
   ti.mirrored = model.Determinant3() < 0;
+  ti.layerBit = LayerBit(owner->gameObject().layer);
   FillInstance(ti.data, model, color, 0);
 }
 
@@ -290,10 +294,11 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
   // Opaque items by batch (mesh and facing), each in the order found; see-through ones after them,
   // farthest first, each drawn alone.
   constexpr uint32_t kSeeThrough = UINT32_MAX;
+  const auto mask = static_cast<uint32_t>(camera.cullingMask);
   visible_.clear();
   for (uint32_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
-    if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+    if (!(it.layerBit & mask) || !frustum.SphereVisible(it.centre, it.radius)) continue;
     visible_.push_back({it.seeThrough ? kSeeThrough : it.batch, i, Vec3::Distance(it.centre, camPos)});
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
@@ -308,7 +313,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
     DrawBatch(opaqueEnd, end);
     opaqueEnd = end;
   }
-  DrawTerrains(frustum);
+  DrawTerrains(frustum, mask);
 
   if (opaqueEnd < visible_.size()) {
     glEnable(GL_BLEND);
@@ -342,9 +347,9 @@ void SceneRenderer::DrawBatch(size_t begin, size_t end) {
   ++drawCalls_;
 }
 
-void SceneRenderer::DrawTerrains(const Frustum& frustum) {
+void SceneRenderer::DrawTerrains(const Frustum& frustum, uint32_t cullingMask) {
   for (const TerrainItem& t : terrainItems_) {
-    if (!frustum.SphereVisible(t.mid, t.radius)) continue;
+    if (!(t.layerBit & cullingMask) || !frustum.SphereVisible(t.mid, t.radius)) continue;
     glFrontFace(t.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(t.terrain->mesh.vao);
     // The terrain's VAO has no instance arrays: these become the constant per-draw values.

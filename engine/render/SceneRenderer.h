@@ -60,6 +60,7 @@ class SceneRenderer {
     float radius;
     const GpuMesh* mesh;
     uint32_t batch;  // the mesh's place in the drawing order, then facing (mirrored, two-sided)
+    uint32_t layerBit;  // its object's layer, as a camera's culling mask has it
     bool mirrored, twoSided, seeThrough;
   };
   // An item a camera sees, by batch then by the order the renderers were found in.
@@ -77,6 +78,7 @@ class SceneRenderer {
     float data[30];
     Vec3 mid;
     float radius;
+    uint32_t layerBit;
     bool mirrored;
   };
 
@@ -85,7 +87,7 @@ class SceneRenderer {
   const GpuMesh& MeshFor(PrimitiveShape shape, Vec3 scale, uint32_t& order);
   // Items visible_[begin, end), which share a mesh and facing, in one instanced call.
   void DrawBatch(size_t begin, size_t end);
-  void DrawTerrains(const Frustum& frustum);
+  void DrawTerrains(const Frustum& frustum, uint32_t cullingMask);
   // The mesh of a height grid owned by `owner`, built anew when its grid changed, and its item.
   void AddTerrain(const Component* owner, long frame, int resolution, Vec2 size, float maxHeight,
                   const std::vector<float>& heights, const Mat4& model, Color color);

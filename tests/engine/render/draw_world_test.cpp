@@ -264,6 +264,22 @@ TEST_F(WorldTest, ADrawnTerrainShowsInItsColourAndHasNoCollider) {
   ExpectHue(AtCentre(), r->color);
 }
 
+TEST_F(WorldTest, ACameraDrawsOnlyTheLayersOfItsCullingMask) {
+  engine::Camera* cam = MakeCamera();
+  MeshRenderer* near = MakeShape({0, 0, 5}, {1, 0, 0});
+  MakeShape({0, 0, 20}, {0, 1, 0}, PrimitiveShape::Box, {20, 20, 2});
+  near->gameObject().layer = 14;
+  Draw();
+  ExpectHue(AtCentre(), {1, 0, 0});
+  cam->cullingMask = ~(1 << 14);
+  Draw();
+  ExpectHue(AtCentre(), {0, 1, 0});
+  cam->cullingMask = 1 << 14;
+  Draw();
+  ExpectHue(AtCentre(), {1, 0, 0});
+  EXPECT_TRUE(Near(At(5, 5), Renderer::SkyColor())) << "the far box is on layer 0, left out";
+}
+
 TEST_F(WorldTest, NightLightsShapesLess) {
   MakeCamera();
   MakeShape({0, 0, 5}, {0.9f, 0.9f, 0.9f});
