@@ -209,7 +209,7 @@ def vehicle_prefab(k, model):
 # ---------------------------------------------------------------- the plateau
 
 
-HILLS_X, HILLS_Z, HILLS_RES = 4600.0, 3600.0, 81
+HILLS_X, HILLS_Z, HILLS_RES = 4600.0, 3600.0, 49
 
 
 def smooth(d, start, end):
@@ -264,9 +264,9 @@ def world(sc, missions_drawn=True):
     # The land around the plateau, drawn only, nothing to hit: green foothills rising from the valley
     # beyond the edge and grey mountains behind them, flat and hidden under the valley floor near it.
     peaks = [obj("Foothills", pos=(-HILLS_X / 2, -60.3, -HILLS_Z / 2), comps=[
-                 kit.terrain(HILLS_RES, (HILLS_X, HILLS_Z), 150, foothill_height, (0.36, 0.45, 0.26, 1))]),
+                 kit.terrain(HILLS_RES, (HILLS_X, HILLS_Z), 150, foothill_height, (0.36, 0.45, 0.26, 1), floor=False)]),
              obj("Mountains", pos=(-HILLS_X / 2, -60.3, -HILLS_Z / 2), comps=[
-                 kit.terrain(HILLS_RES, (HILLS_X, HILLS_Z), 340, mountain_height, (0.5, 0.47, 0.45, 1))])]
+                 kit.terrain(HILLS_RES, (HILLS_X, HILLS_Z), 340, mountain_height, (0.5, 0.47, 0.45, 1), floor=False)])]
     roads = []
     if missions_drawn:
         for m in MISSIONS:

@@ -84,9 +84,10 @@ def obj(name, oid=None, pos=None, rot=None, scale=None, tag=None, layer=None, ac
     return o
 
 
-def terrain(resolution, size, max_height, height, color):
+def terrain(resolution, size, max_height, height, color, floor=True):
     """Ground drawn from a grid of heights, with nothing to hit: `height(x, z)` gives 0..1 at each
-    point of the grid (x and z from its corner, in metres), which spans size[0] by size[1]."""
+    point of the grid (x and z from its corner, in metres), which spans size[0] by size[1]. Without
+    `floor` the flat cells at 0 are left out (the scene's own ground covers them)."""
     n = resolution
     heights = []
     for zi in range(n):
@@ -94,7 +95,8 @@ def terrain(resolution, size, max_height, height, color):
             h = height(size[0] * xi / (n - 1), size[1] * zi / (n - 1))
             heights.append(round(min(max(h, 0.0), 1.0), 3))
     return {"type": "TerrainRenderer", "resolution": n, "size": [round(size[0], 3), round(size[1], 3)],
-            "maxHeight": round(max_height, 3), "heights": heights, "color": [round(v, 3) for v in color]}
+            "maxHeight": round(max_height, 3), "heights": heights, "color": [round(v, 3) for v in color],
+            "drawFloor": floor}
 
 
 def mesh(size, color, center=None, shape=None, enabled=None, emission=None, night_only=False):

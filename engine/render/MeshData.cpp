@@ -142,9 +142,11 @@ MeshData BuildPrimitive(PrimitiveShape shape, float capsuleRatio) {
 
 MeshData BuildHeightField(const HeightFieldCollider& f) { return BuildHeightGrid(f.resolution, f.size, f.maxHeight, f.heights); }
 
-MeshData BuildHeightField(const TerrainRenderer& t) { return BuildHeightGrid(t.resolution, t.size, t.maxHeight, t.heights); }
+MeshData BuildHeightField(const TerrainRenderer& t) {
+  return BuildHeightGrid(t.resolution, t.size, t.maxHeight, t.heights, t.drawFloor);
+}
 
-MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights) {
+MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights, bool floor) {
   MeshData m;
   int n = resolution;
   if (n < 2 || heights.size() != static_cast<size_t>(n) * n) return m;
@@ -165,6 +167,7 @@ MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::
   for (int z = 0; z + 1 < n; ++z)
     for (int x = 0; x + 1 < n; ++x) {
       uint32_t a = static_cast<uint32_t>(z * n + x), b = a + 1, c = a + n, d = c + 1;
+      if (!floor && heights[a] == 0 && heights[b] == 0 && heights[c] == 0 && heights[d] == 0) continue;
       Tri(m, a, b, d, Vec3::up());
       Tri(m, a, d, c, Vec3::up());
     }

@@ -27,7 +27,8 @@ MeshData BuildPrimitive(PrimitiveShape shape, float capsuleRatio = 2);
 MeshData BuildHeightField(const HeightFieldCollider& field);
 // The same for a drawn-only terrain.
 MeshData BuildHeightField(const TerrainRenderer& terrain);
-// A grid of resolution x resolution heights (row-major by Z, scaled by maxHeight) over size.x by size.z.
-MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights);
+// A grid of resolution x resolution heights (row-major by Z, scaled by maxHeight) over size.x by size.z;
+// without `floor` the cells whose four corners are all at 0 are left out.
+MeshData BuildHeightGrid(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights, bool floor = true);
 
 }  // namespace engine

@@ -83,8 +83,8 @@ void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fu
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  sky_.Draw(camera, aspect, light.sky, light.daylight);
-  scene_.Draw(camera, aspect, light, false);
+  // The sky after the opaque world, where nothing covers it, and before what is see-through.
+  scene_.Draw(camera, aspect, light, false, [&] { sky_.Draw(camera, aspect, light.sky, light.daylight); });
   stats_.instances += scene_.lastInstances();
   stats_.drawCalls += scene_.lastDrawCalls();
   glDisable(GL_SCISSOR_TEST);

@@ -107,7 +107,7 @@ uint32_t LayerBit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u)
 
 float ColumnLength(const Mat4& m, int c) { return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c)); }
 
-size_t Signature(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights) {
+size_t Signature(int resolution, Vec2 size, float maxHeight, const std::vector<float>& heights, bool floor) {
   size_t h = 1469598103934665603ull;
   auto mix = [&](const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -116,6 +116,7 @@ size_t Signature(int resolution, Vec2 size, float maxHeight, const std::vector<f
   mix(&resolution, sizeof resolution);
   mix(&size, sizeof size);
   mix(&maxHeight, sizeof maxHeight);
+  mix(&floor, sizeof floor);
   if (!heights.empty()) mix(heights.data(), heights.size() * sizeof(float));
   return h;
 }
@@ -221,12 +222,13 @@ void SceneRenderer::Collect(long frame) {
   }
   for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
     if (!f->enabled()) continue;
-    AddTerrain(f, frame, f->resolution, f->size, f->maxHeight, f->heights,
+    AddTerrain(f, frame, f->resolution, f->size, f->maxHeight, f->heights, true,
                LocalToWorld(f->transform()) * Mat4::Translate(f->center), kTerrainColor);
   }
   for (TerrainRenderer* r : FindObjectsOfType<TerrainRenderer>()) {
     if (!r->enabled() || r->color.a <= 0) continue;
-    AddTerrain(r, frame, r->resolution, r->size, r->maxHeight, r->heights, LocalToWorld(r->transform()), r->color);
+    AddTerrain(r, frame, r->resolution, r->size, r->maxHeight, r->heights, r->drawFloor, LocalToWorld(r->transform()),
+               r->color);
   }
   // Terrains that were destroyed (or not drawn for a while) give back their buffers.
   for (auto it = terrains_.begin(); it != terrains_.end();) {
@@ -240,12 +242,12 @@ void SceneRenderer::Collect(long frame) {
 }
 
 void SceneRenderer::AddTerrain(const Component* owner, long frame, int resolution, Vec2 size, float maxHeight,
-                               const std::vector<float>& heights, const Mat4& model, Color color) {
-  size_t sig = Signature(resolution, size, maxHeight, heights);
+                               const std::vector<float>& heights, bool floor, const Mat4& model, Color color) {
+  size_t sig = Signature(resolution, size, maxHeight, heights, floor);
   Terrain& t = terrains_[owner];
   if (!t.mesh.vao || t.signature != sig) {
     Free(t.mesh);
-    MeshData data = BuildHeightGrid(resolution, size, maxHeight, heights);
+    MeshData data = BuildHeightGrid(resolution, size, maxHeight, heights, floor);
     if (!data.indices.empty()) t.mesh = Upload(data, false);
     t.signature = sig;
   }
@@ -261,7 +263,8 @@ void SceneRenderer::AddTerrain(const Component* owner, long frame, int resolutio
   FillInstance(ti.data, model, color, 0);
 }
 
-void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth) {
+void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth,
+                         const std::function<void()>& afterOpaque) {
   instances_ = drawCalls_ = 0;
   if (!ready_) return;
   const Transform& ct = camera.transform();
@@ -314,6 +317,16 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
     opaqueEnd = end;
   }
   DrawTerrains(frustum, mask);
+  if (afterOpaque) {
+    afterOpaque();
+    program_.Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+  }
 
   if (opaqueEnd < visible_.size()) {
     glEnable(GL_BLEND);

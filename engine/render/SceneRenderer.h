@@ -4,6 +4,7 @@
 // view. Needs a current OpenGL 3.3 core context; draws into the bound framebuffer's current viewport.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +41,10 @@ class SceneRenderer {
   // The frame's renderers and terrains, as they stand now; `frame` ages out terrains no longer there.
   void Collect(long frame);
   // What Collect() gathered, as this camera sees it. aspect <= 0 uses the camera's own. Clears depth
-  // (not colour) in the viewport first unless told it is clear already.
-  void Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth = true);
+  // (not colour) in the viewport first unless told it is clear already. `afterOpaque`, when given,
+  // runs between the opaque shapes and terrains and the see-through ones (the sky fills what is left).
+  void Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth = true,
+            const std::function<void()>& afterOpaque = {});
 
   int collected() const { return static_cast<int>(items_.size()); }
 
@@ -90,7 +93,7 @@ class SceneRenderer {
   void DrawTerrains(const Frustum& frustum, uint32_t cullingMask);
   // The mesh of a height grid owned by `owner`, built anew when its grid changed, and its item.
   void AddTerrain(const Component* owner, long frame, int resolution, Vec2 size, float maxHeight,
-                  const std::vector<float>& heights, const Mat4& model, Color color);
+                  const std::vector<float>& heights, bool floor, const Mat4& model, Color color);
 
   GlProgram program_;
   GLint uViewProj_ = -1, uCamPos_ = -1, uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uNight_ = -1;

@@ -22,7 +22,8 @@ out vec3 vColor;
 void main() {
   int row = gl_VertexID / 2;
   vColor = uRowColor[row];
-  gl_Position = vec4(gl_VertexID % 2 == 0 ? -1.0 : 1.0, uRowY[row], 0.0, 1.0);
+  // On the far plane: it shows only where the depth buffer is still clear.
+  gl_Position = vec4(gl_VertexID % 2 == 0 ? -1.0 : 1.0, uRowY[row], 1.0, 1.0);
 }
 )";
 
@@ -84,13 +85,15 @@ void SkyGradient::Draw(const Camera& camera, float aspect, Color horizon, float 
   program_.Use();
   glUniform1fv(uRowY_, kBands + 1, ys);
   glUniform3fv(uRowColor_, kBands + 1, colours);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBands + 1));
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
 

@@ -1,6 +1,7 @@
 // The sky behind the world: from the horizon (the sky colour the fog also fades to, so far shapes
-// melt into it) up to a deeper zenith, by the height of the camera's view direction. Drawn before
-// the world, without depth, over the part of the view above the horizon; orthographic cameras (the
+// melt into it) up to a deeper zenith, by the height of the camera's view direction. Drawn after the
+// world's opaque shapes, on the far plane and tested against their depth, so only the pixels nothing
+// covers are shaded; over the part of the view above the horizon only. Orthographic cameras (the
 // minimaps) keep the flat clear colour.
 #pragma once
 #include <string>

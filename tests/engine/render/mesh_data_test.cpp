@@ -103,6 +103,11 @@ TEST(HeightFieldMesh, ADrawnTerrainIsTheSameGridAsTheColliders) {
   EXPECT_EQ(a.positions, b.positions);
   EXPECT_EQ(a.normals, b.normals);
   EXPECT_EQ(a.indices, b.indices);
+  // Without its floor only the cells with a corner above 0 are drawn: here all four share the middle.
+  r->drawFloor = false;
+  EXPECT_EQ(BuildHeightField(*r).indices.size(), a.indices.size());
+  r->heights = {0, 0, 0, 0, 0, 0, 0, 0, 0.5f};
+  EXPECT_EQ(BuildHeightField(*r).indices.size(), 2u * 3) << "one cell of four";
   r->heights.pop_back();
   EXPECT_TRUE(BuildHeightField(*r).indices.empty());
 }

@@ -165,7 +165,7 @@ TEST(TerrainRenderer, ReadsItsGridAndColourFromASceneFile) {
        {{{"name", "Hills"},
          {"components",
           {{{"type", "TerrainRenderer"}, {"resolution", 2}, {"size", {300, 200}}, {"maxHeight", 40},
-            {"heights", {0, 0.5, 1, 0.25}}, {"color", {0.4, 0.5, 0.3, 1}}}}}}}}};
+            {"heights", {0, 0.5, 1, 0.25}}, {"color", {0.4, 0.5, 0.3, 1}}, {"drawFloor", false}}}}}}}};
   ASSERT_TRUE(t.LoadSceneText(scene.dump()));
   auto* r = FindByPath("Hills")->GetComponent<TerrainRenderer>();
   ASSERT_TRUE(r);
@@ -174,6 +174,7 @@ TEST(TerrainRenderer, ReadsItsGridAndColourFromASceneFile) {
   EXPECT_FLOAT_EQ(r->maxHeight, 40);
   EXPECT_EQ(r->heights, (std::vector<float>{0, 0.5f, 1, 0.25f}));
   EXPECT_EQ(r->color, Color(0.4f, 0.5f, 0.3f, 1));
+  EXPECT_FALSE(r->drawFloor);
 
   nlohmann::json bad = {{"objects", {{{"name", "Hills"}, {"components", {{{"type", "TerrainRenderer"}, {"heights", "flat"}}}}}}}};
   EXPECT_FALSE(t.LoadSceneText(bad.dump()));
