@@ -416,10 +416,13 @@ void World::Impl::SyncRiders(BodyEntry& b) {
 void World::Impl::PlaceRiders(BodyEntry& b) {
   for (auto& g : b.riders) {
     if (!g->obj) continue;
-    g->obj->setWorldTransform(b.body->getWorldTransform());
     if (g->inWorld) {
+      // Placed there already (the step's own placing, with no move since): nothing to do.
+      if (g->obj->getWorldTransform() == b.body->getWorldTransform()) continue;
+      g->obj->setWorldTransform(b.body->getWorldTransform());
       world->updateSingleAabb(g->obj.get());
     } else {
+      g->obj->setWorldTransform(b.body->getWorldTransform());
       world->addCollisionObject(g->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
       g->inWorld = true;
     }
