@@ -253,7 +253,21 @@ struct World::Impl {
   bool staticAboveDirty = true;
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
-  std::map<PairKey, PairInfo> triggerPairs, contactPairs;
+  // The pairs touching after the last step, by key; and the step's touches, scratch of Report.
+  struct Touching {
+    PairKey key;
+    ColliderEntry* a;
+    ColliderEntry* b;
+  };
+  struct Touch {
+    PairKey key;
+    ColliderEntry* a;
+    ColliderEntry* b;
+    ContactPoint point;  // contacts only
+  };
+  std::vector<Touching> triggerPairs, contactPairs;
+  std::vector<Touch> touches[2];
+  std::vector<Touching> nextPairs[2];
   std::unordered_map<const btCollisionObject*, std::unique_ptr<Tag>> tags;
 
   Impl();
