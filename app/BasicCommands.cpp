@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -281,6 +282,17 @@ void RegisterBasicCommands() {
                               if (!t) return fmt::format("'{}' has no Text", l.args[0]);
                               if (t->text != l.args[1] && t->plainText() != l.args[1])
                                 return fmt::format("'{}' shows \"{}\", expected \"{}\"", l.args[0], t->text, l.args[1]);
+                              return std::nullopt;
+                            }});
+
+  ScriptCommands::Register({"expect-sprite", "expect-sprite OBJECT-PATH SPRITE", 2, 2, nullptr,
+                            [](ScriptHost&, const ScriptLine& l) -> CommandResult {
+                              engine::GameObject* g = engine::FindByPath(l.args[0]);
+                              if (!g) return fmt::format("no object '{}'", l.args[0]);
+                              auto* img = g->GetComponent<engine::Image>();
+                              if (!img) return fmt::format("'{}' has no Image", l.args[0]);
+                              if (img->sprite != l.args[1])
+                                return fmt::format("'{}' shows sprite '{}', expected '{}'", l.args[0], img->sprite, l.args[1]);
                               return std::nullopt;
                             }});
 

@@ -977,6 +977,9 @@ def names_used(assets):
 
     def walk(node, where):
         if isinstance(node, dict):
+            if node.get("type") == "ChosenVehiclePicture":  # every picture its stored choice can name
+                for n in range(node.get("first", 0), node.get("last", 0) + 1):
+                    sprites.setdefault(node.get("pattern", "").replace("{N}", str(n)), "%s ChosenVehiclePicture" % where)
             if "type" in node:
                 for k, v in node.items():
                     for field, into in ((SPRITE_FIELDS, sprites), (CLIP_FIELDS, clips)):

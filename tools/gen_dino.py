@@ -85,25 +85,73 @@ def creature_prefab(sp):
     dark = tuple(max(0.0, c * 0.7) for c in color) + (1.0,)
     col = tuple(color) + (1.0,)
 
-    def pose(state, neck_lift, head_fwd, legs_spread, crouch):
-        body_y = h * (0.55 - crouch)
-        parts = [
-            obj("Body", comps=[mesh((w, h * 0.45, l * 0.6), col, center=(0, body_y, 0))]),
-            obj("Neck", comps=[mesh((w * 0.35, h * 0.35, l * 0.25), col,
-                                    center=(0, body_y + h * neck_lift, l * 0.35))]),
-            obj("Head", comps=[mesh((w * 0.45, h * 0.22, l * 0.22), dark,
-                                    center=(0, body_y + h * neck_lift + h * 0.1, l * (0.35 + head_fwd)))]),
-            obj("Tail", comps=[mesh((w * 0.25, h * 0.2, l * 0.45), col, center=(0, body_y, -l * 0.5))]),
-        ]
-        for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1))):
-            if biting and sz > 0:
-                continue  # two-legged hunters
-            parts.append(obj("Leg%d" % k, comps=[mesh((w * 0.2, h * 0.5, w * 0.2), dark, center=(
-                sx * w * 0.3, h * 0.25, sz * l * (0.15 + legs_spread)))]))
+    big = h > 3.5
+    leg_len = h * (0.46 if biting else 0.4)
+    body_len, body_h = l * (0.36 if biting else 0.42), h * (0.34 if biting else 0.4)
+    neck_len = h * (0.75 if big else 0.3)
+    head_len = l * (0.16 if name == "Baryonyx" else 0.12) * (0.6 if big else 1.0)
+    tail_len = l * (0.42 if biting else 0.36)
+    light = tuple(min(1.0, c * 1.2 + 0.08) for c in color) + (1.0,)
+
+    def part(pname, size, pos=None, rot=None, colour=col, shape=None, kids=None, center=None):
+        return obj(pname, pos=pos, rot=rot, comps=[mesh(size, colour, center=center, shape=shape)], children=kids)
+
+    def feature(where):
+        """What tells the species apart, on its body or on its head."""
+        if name == "Ouranosaurus" and where == "body":
+            return [part("Sail", (w * 0.08, body_h * 0.9, body_len * 0.8), center=(0, body_h * 0.85, 0), colour=light)]
+        if name == "Parasaurolophus" and where == "head":
+            return [part("Crest", (w * 0.1, w * 0.12, head_len * 1.6), pos=(0, w * 0.2, -head_len * 0.2), rot=(-25, 0, 0),
+                         center=(0, 0, -head_len * 0.5), colour=light)]
+        if name == "Styracosaurus" and where == "head":
+            return [part("Frill", (w * 0.75, w * 0.55, w * 0.08), pos=(0, w * 0.18, 0), rot=(-20, 0, 0), colour=light),
+                    part("Horn", (w * 0.08, w * 0.4, w * 0.08), pos=(0, w * 0.2, head_len * 0.8), rot=(20, 0, 0),
+                         colour=(0.9, 0.88, 0.8, 1), center=(0, w * 0.15, 0))]
+        if name == "Carnotaurus" and where == "head":
+            return [part("Horns", (w * 0.5, w * 0.12, w * 0.1), pos=(0, w * 0.2, head_len * 0.3), colour=dark)]
+        if name in ("Velociraptor", "Troodon") and where == "body":
+            return [part("Stripes", (w * 0.5, body_h * 0.05, body_len * 0.8), center=(0, body_h * 0.5, 0), colour=dark)]
+        return []
+
+    def leg(k, x, z, swing, length):
+        return obj("Leg%d" % k, pos=(x, length, z), rot=(swing, 0, 0), children=[
+            part("Thigh", (w * 0.22, length * 0.6, w * 0.3), center=(0, -length * 0.28, 0), colour=col),
+            part("Shin", (w * 0.17, length * 0.52, w * 0.24), center=(0, -length * 0.74, w * 0.06), colour=dark)])
+
+    def pose(state, neck_up, head_dip, stride, crouch, jaw, tail_lift):
+        body_y = leg_len + body_h * 0.25 - h * crouch
+        jaw_part = part("Jaw", (w * 0.3, w * 0.09, head_len * 0.9), pos=(0, -w * 0.14, 0), rot=(jaw, 0, 0),
+                        center=(0, 0, head_len * 0.45), colour=dark)
+        head = part("Head", (w * 0.36, w * 0.3, head_len), pos=(0, 0, neck_len), rot=(neck_up + head_dip, 0, 0),
+                    center=(0, 0, head_len * 0.45), colour=dark, kids=[jaw_part] + feature("head"))
+        neck = part("Neck", (w * 0.3, w * 0.3, neck_len), pos=(0, body_y + body_h * 0.2, body_len * 0.4),
+                    rot=(-neck_up, 0, 0), center=(0, 0, neck_len / 2), kids=[head])
+        tail = part("Tail", (w * 0.32, body_h * 0.45, tail_len * 0.5), pos=(0, body_y + body_h * 0.05, -body_len * 0.42),
+                    rot=(-tail_lift, 0, 0), center=(0, 0, -tail_len * 0.25), kids=[
+                        part("TailTip", (w * 0.16, body_h * 0.22, tail_len * 0.55), pos=(0, 0, -tail_len * 0.48),
+                             rot=(tail_lift * 0.5 + 6, 0, 0), center=(0, 0, -tail_len * 0.27))])
+        parts = [part("Body", (w, body_h, body_len), center=(0, body_y, 0), shape="sphere",
+                      kids=[obj("Back", children=feature("body"))] if feature("body") else None),
+                 neck, tail]
+        if biting:
+            hip = -body_len * 0.12
+            parts += [leg(0, -w * 0.3, hip, stride, leg_len + h * crouch * 0.2),
+                      leg(1, w * 0.3, hip, -stride, leg_len + h * crouch * 0.2)]
+            for k, sx in enumerate((-1, 1)):
+                parts.append(part("Arm%d" % k, (w * 0.1, h * 0.18, w * 0.1), pos=(sx * w * 0.35, body_y, body_len * 0.35),
+                                  rot=(40 + (20 if state == "Attack" else 0), 0, 0), center=(0, -h * 0.08, 0), colour=dark))
+        else:
+            front = leg_len * (1.25 if name == "Brachiosaurus" else 1.0)
+            for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1))):
+                phase = stride if (sx * sz) > 0 else -stride
+                parts.append(leg(k, sx * w * 0.32, sz * body_len * 0.32, phase, front if sz > 0 else leg_len))
         return obj(state, pose_ids[state], active=state == "Idle", children=parts)
 
-    poses = [pose("Idle", 0.35, 0.05, 0.05, 0), pose("Walk", 0.3, 0.1, 0.12, 0),
-             pose("Chase", 0.1, 0.25, 0.2, 0.1), pose("Attack", -0.05, 0.35, 0.1, 0.15)]
+    # Idle stands tall; walking swings the legs; the chase crouches, head low and tail out; the bite
+    # drops the head and opens the jaw.
+    up = 60 if big else 30
+    poses = [pose("Idle", up, 0, 0, 0, 5, 5), pose("Walk", up * 0.9, 5, 18, 0.02, 5, 8),
+             pose("Chase", up * 0.4, -5, 32, 0.08, 12, 15), pose("Attack", up * 0.1, 22, 10, 0.1, 40, 10)]
     animator = {"type": "Animator", "states": [
         {"name": "Idle", "length": 2.0, "pose": ref(pose_ids["Idle"])},
         {"name": "Walk", "length": 1.2, "pose": ref(pose_ids["Walk"])},
@@ -330,7 +378,7 @@ def build_scene(levels):
             children=[ui.label("Speed", "0", (0.5, 0.5), (0, 0), "speedText")])])
 
     stars = [obj("Star%d" % k, ui.id("star%d" % k), active=False,
-                 comps=[ui_rect((0.5, 0.78), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
+                 comps=[ui_rect((0.5, 0.70), (-160 + 160 * k, 0), (120, 120)), ui_image((1, 0.85, 0.1, 1), "Star")])
              for k in range(3)]
     figures = [ui.label(n, "0", (0.5, 0.58), (180, -60 * k), "finishText%d" % k)
                for k, n in enumerate(("PlayTime", "TimeLimit", "Reward", "Bonus", "Total"))]
@@ -378,7 +426,7 @@ def build_scene(levels):
             b("Retry", "OnClickButtonRetryCarCrash", (150, -140), "Retry"),
             b("Home", "OnClickButtonHomePause", (-150, -140), "Home")]),
         ui.panel("LevelFinishPanel", "levelFinishPanel", stars + figures + [
-            ui.label("Title", "Level complete", (0.5, 0.9), (0, 0), "finishTitle", (800, 100), 64),
+            ui.label("Title", "Level complete", (0.5, 0.795), (0, 0), "finishTitle", (800, 100), 64),
             b("Home", "OnClickButtonHomeFinish", (-300, -380), "Home"),
             b("Next", "OnClickButtonNextFinish", (300, -380), "Next"),
             b("DoubleReward", "OnClickButtonDoubleRewardFinish", (0, -380), "x2 Reward", "doubleRewardBtn")]),

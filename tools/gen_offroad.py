@@ -63,6 +63,8 @@ PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = kit.HUD_BUTTON
 WHITE = (1, 1, 1, 1)  # pictures drawn in their own colours
 GOLD = (1, 0.8, 0.2, 1)
+SEAT_COLOR = (0.25, 0.17, 0.12, 1)
+VERGE = (0.4, 0.34, 0.24, 1)
 # The tag of everything solid the vehicle can run into (rocks, gate posts, the toll booth, the end flag):
 # a hit costs health. Only the ground ("Road") and "ROck1C" are harmless to drive against.
 OBSTACLE = "Obstacle"
@@ -117,7 +119,7 @@ def vehicle_prefab(k, model):
             "forwardStiffness": 1.0, "sidewaysStiffness": 1.2}]))
         meshes.append(obj("Mesh" + key, mid[key], pos=(x, radius, z), children=[
             obj("Tyre", rot=(0, 0, 90), comps=[mesh((2 * radius, 0.3, 2 * radius), (0.08, 0.08, 0.08, 1),
-                                                    shape="cylinder")])]))
+                                                    shape="cylinder")], children=kit.wheel_hub(radius, 0.3))]))
     body_y = wheel_y + 0.1 + h / 2
     seat_ids = [ids() for _ in range(SEATS)]
     door_ids = [ids(), ids()]
@@ -150,10 +152,19 @@ def vehicle_prefab(k, model):
          "transitions": [{"from": "Stand", "to": "Walk", "bool": "walking", "value": True, "duration": 0},
                          {"from": "Walk", "to": "Stand", "bool": "walking", "value": False, "duration": 0},
                          {"from": "Any", "to": "Sit", "trigger": "Seat", "duration": 0}]}], children=driver_poses)
+    # The cabin is glass, so the seats and whoever sits on them show through it.
+    cabin = (w * 0.92, h * 0.5, l * 0.6, (0, body_y + h * 0.3, -l * 0.08))
+    seat_parts = []
+    for s in range(SEATS):
+        sx, sz = -0.4 + 0.8 * (s % 2), 0.4 - 0.9 * (s // 2)
+        seat_parts.append(obj("SeatCushion%d" % s, comps=[
+            mesh((0.55, 0.14, 0.5), SEAT_COLOR, center=(sx, seat_y + 0.32, sz - 0.05))]))
+        seat_parts.append(obj("SeatBack%d" % s, comps=[
+            mesh((0.55, 0.6, 0.1), SEAT_COLOR, center=(sx, seat_y + 0.65, sz - 0.33))]))
     children = [
         obj("Body", comps=[mesh((w, h * 0.55, l), color, center=(0, body_y - h * 0.2, 0))], children=[
-            obj("Cabin", comps=[mesh((w * 0.92, h * 0.5, l * 0.6), (0.6, 0.75, 0.85, 1),
-                                     center=(0, body_y + h * 0.3, -l * 0.08))])]),
+            obj("Cabin", comps=[mesh(cabin[:3], (0.6, 0.75, 0.85, 0.4), center=cabin[3])])] +
+            kit.car_trim(w, l, body_y - h * 0.1, color, cabin=cabin, beam_y=0.0) + seat_parts),
         # The collider the road's zones (worker crossings, toll barriers) react to.
         obj("AutoCollider", tag="autocol", comps=[box((w * 0.9, h * 0.5, l * 0.9), center=(0, body_y, 0))]),
     ] + wheels + meshes + seats + [
@@ -216,19 +227,32 @@ def world(sc, missions_drawn=True):
         s = rng.range(2, 6)
         rocks.append(obj("Rock%d" % k, pos=(x, s / 2, z), tag=OBSTACLE, comps=[
             box((s, s, s)), mesh((s, s, s), kit.shade(k, ROCK[:3], 0.15))]))
+    # The far hills: a green foot and a pale top each; drawn only, nothing to hit.
     peaks = []
     for k, (x, z, s) in enumerate([(-700, 700, 260), (-200, 760, 320), (350, 720, 280), (800, 690, 240),
                                    (-1100, 0, 260), (1100, 100, 300)]):
         peaks.append(obj("Peak%d" % k, pos=(x, s * 0.3 - 60, z), comps=[
-            mesh((s, s * 0.9, s), kit.shade(k, (0.5, 0.47, 0.45), 0.1), shape="sphere")]))
+            mesh((s, s * 0.9, s), kit.shade(k, (0.5, 0.47, 0.45), 0.1), shape="sphere")], children=[
+            obj("Foot", comps=[mesh((s * 1.7, s * 0.5, s * 1.4), kit.shade(k, (0.36, 0.45, 0.26), 0.08),
+                                    center=(s * 0.1, -s * 0.12, -s * 0.05), shape="sphere")]),
+            obj("Top", comps=[mesh((s * 0.42, s * 0.2, s * 0.42), (0.86, 0.86, 0.84, 1),
+                                   center=(0, s * 0.36, 0), shape="sphere")])]))
     roads = []
     if missions_drawn:
         for m in MISSIONS:
             north = m.corner[1] - m.start[1]
+            # Each dirt track has darker, worn verges along both sides.
             roads.append(obj("Road%d" % m.n, pos=(m.x, 0.02, (m.start[1] + m.corner[1]) / 2 - 2),
-                             comps=[mesh((ROAD_W, 0.04, north + 14), ROAD)]))
+                             comps=[mesh((ROAD_W, 0.04, north + 14), ROAD)], children=[
+                                 obj("Verge%d" % k, comps=[mesh((0.8, 0.05, north + 14), VERGE,
+                                                                center=(sx * (ROAD_W / 2 - 0.2), 0.005, 0))])
+                                 for k, sx in enumerate((-1, 1))]))
+            east = TURN + ROAD_W + 6
             roads.append(obj("RoadEast%d" % m.n, pos=((m.x + m.end[0]) / 2 + 3, 0.02, m.corner[1]),
-                             comps=[mesh((TURN + ROAD_W + 6, 0.04, ROAD_W), ROAD)]))
+                             comps=[mesh((east, 0.04, ROAD_W), ROAD)], children=[
+                                 obj("Verge%d" % k, comps=[mesh((east, 0.05, 0.8), VERGE,
+                                                                center=(0, 0.005, sx * (ROAD_W / 2 - 0.2)))])
+                                 for k, sx in enumerate((-1, 1))]))
     sc.objects.append(obj("World", children=[ground, below, fall, obj("Rocks", children=rocks),
                                              obj("Peaks", children=peaks), obj("Roads", children=roads)]))
 
@@ -342,7 +366,10 @@ def mission_objects(m, ids):
         kids.append(obj("TollBarrier", bid, pos=(tx - ROAD_W / 2, 1.1, tz), comps=[
             {"type": "TweenRotation", "from": [0, 0, 0], "to": [0, 0, 80], "duration": 1.0, "enabled": False},
             {"type": "AudioSource", "loop": False, "playOnAwake": False}],
-            children=[obj("Arm", pos=(ROAD_W / 2, 0, 0), comps=[mesh((ROAD_W, 0.25, 0.25), (0.9, 0.1, 0.1, 1))])]))
+            children=[obj("Arm", pos=(ROAD_W / 2, 0, 0), comps=[mesh((ROAD_W, 0.25, 0.25), (0.95, 0.95, 0.95, 1))],
+                          children=[obj("Stripe%d" % k, comps=[mesh((ROAD_W / 10, 0.27, 0.27), (0.9, 0.1, 0.1, 1),
+                                                                    center=(ROAD_W * (k / 5 - 0.4), 0, 0))])
+                                    for k in range(5)])]))
     if m.civilians:
         for k, f in enumerate((0.25, 0.6)):
             cx, cz = m.along(f)
@@ -525,7 +552,9 @@ def build_missions():
         labels.append(ui.text(key, "0", (0.5, 0.6), (220, 40 - 55 * k), (380, 55), 34, key))
     claim = ids()
     complete = ui.panel_box("CompleteBox", "CompleteBox", [
-        ui.text("Title", "Mission complete", (0.5, 1), (0, -60), (900, 90), 60)] + stars + labels + [
+        ui.text("Title", "Mission complete", (0.5, 1), (0, -60), (900, 90), 60),
+        # The vehicle driven, left of the stars.
+        kit.vehicle_picture("Vehicle", (0.5, 0.8), (-410, -20), 300, kit.OFFROAD_CHOICE)] + stars + labels + [
         ui.btn("Home", "Home", (-340, 70), "Home", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Level", "Level", (0, 70), "Missions", complete_sr, anchor=(0.5, 0), component="completeScript"),
         ui.btn("Next", "next", (340, 70), "Next", complete_sr, key="nextButton", anchor=(0.5, 0),

@@ -24,9 +24,10 @@ import play2_native
 import play2_traffic
 import play2_walkers
 from play2_grid import CAR_Y, FREE_POINTS, GRID, HALF, LINES, ROAD_COLOR, ROAD_TOP, ROAD_W, free_point, line, mid
-from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, check_file, dump, mesh, music_object, obj,
-                      patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects,
-                      clock_rect, drive_controls, health_bar, ui_image, ui_rect, ui_text, write)
+from scenekit import (ASSETS, Ids, Rng, Scene, Ui, box, call, canvas, car_trim, check_file, dump, mesh, music_object, obj,
+                      patch_refs, prefab_names, r3, ref, reflected_types, report, shade, shared_objects, street_lamp_head,
+                      wheel_hub, clock_rect, drive_controls, health_bar, ui_image, ui_rect, ui_text, write, CITY_CHOICE,
+                      vehicle_picture)
 
 # ---------------------------------------------------------------- city layout
 
@@ -81,7 +82,7 @@ def car_prefab(model):
             "forwardStiffness": 1.0, "sidewaysStiffness": 1.2}]))
         meshes.append(obj("Mesh" + key, mid, pos=(x, radius, z), children=[
             obj("Tyre", rot=(0, 0, 90), comps=[mesh((2 * radius, 0.25, 2 * radius), (0.08, 0.08, 0.08, 1),
-                                                    shape="cylinder")])]))
+                                                    shape="cylinder")], children=wheel_hub(radius, 0.25))]))
     driver, sparkle = ids(), ids()
     controller = {
         "type": "VehicleController",
@@ -96,14 +97,14 @@ def car_prefab(model):
     # The engine's note: loops the car mixes by speed (km/h at which each is loudest).
     engine_loops = [(ids(), "engine_" + k, v) for k, v in (("idle", 0), ("low", 30), ("mid", 60), ("high", 100))]
     body_y = wheel_y + 0.1 + h / 2
+    # The body's paint is the shared material the garage recolours.
+    paint = {"name": "CityCarBody%s" % name[-1], "_Color": list(CAR_COLORS[int(name[-1]) % len(CAR_COLORS)])}
+    cabin = (w * 0.9, h * 0.45, l * 0.5, (0, body_y + h * 0.3, -l * 0.05))
     children = [
         obj("Body", body, tag="playercollider", comps=[
-            # The body's paint is the shared material the garage recolours.
-            dict(mesh((w, h * 0.6, l), (1, 1, 1, 1), center=(0, body_y - h * 0.2, 0)),
-                 material={"name": "CityCarBody%s" % name[-1],
-                           "_Color": list(CAR_COLORS[int(name[-1]) % len(CAR_COLORS)])})],
-            children=[obj("Cabin", comps=[mesh((w * 0.9, h * 0.45, l * 0.5), (0.6, 0.75, 0.85, 1),
-                                               center=(0, body_y + h * 0.3, -l * 0.05))])]),
+            dict(mesh((w, h * 0.6, l), (1, 1, 1, 1), center=(0, body_y - h * 0.2, 0)), material=paint)],
+            children=[obj("Cabin", comps=[mesh(cabin[:3], (0.6, 0.75, 0.85, 1), center=cabin[3])])] +
+            car_trim(w, l, body_y - h * 0.08, None, cabin=cabin, beam_y=0.0, material=paint)),
     ] + wheels + meshes + [
         obj("Driver", driver, pos=(-0.4, body_y, 0.1), comps=[{"type": "Drivercharacter"}]),
         obj("HoodCam", pos=(0, body_y + h / 2 + 0.1, l / 2 - 1.2)),
@@ -219,6 +220,16 @@ def free_gift_spots(count=16):
 
 
 
+def road_markings(seg, along_x):
+    """A block side's paint: a yellow centre line and a white line at each edge, drawn only (the slab's
+    collider is the road); they catch a little light at night."""
+    def stripe(name, across, width, colour):
+        size = (seg - 2, 0.02, width) if along_x else (width, 0.02, seg - 2)
+        centre = (0, SLAB / 2 + 0.005, across) if along_x else (across, SLAB / 2 + 0.005, 0)
+        return obj(name, comps=[mesh(size, colour, center=centre, emission=0.15)])
+    return [stripe("CentreLine", 0, 0.22, (0.92, 0.78, 0.2, 1))]
+
+
 def build_city(sc, rng):
     roads, grass, buildings, props, water = [], [], [], [], []
     # Roads are one slab per block side and one per crossing, never a slab the length of the town:
@@ -230,9 +241,11 @@ def build_city(sc, rng):
                              comps=[box((ROAD_W, SLAB, ROAD_W)), mesh((ROAD_W, SLAB, ROAD_W), ROAD_COLOR)]))
         for j in range(LINES - 1):
             roads.append(obj("RoadZ_%d_%d" % (i, j), pos=(line(i), ROAD_TOP - SLAB / 2, mid(j)), tag="Road",
-                             comps=[box((ROAD_W, SLAB, seg)), mesh((ROAD_W, SLAB, seg), ROAD_COLOR)]))
+                             comps=[box((ROAD_W, SLAB, seg)), mesh((ROAD_W, SLAB, seg), ROAD_COLOR)],
+                             children=road_markings(seg, False)))
             roads.append(obj("RoadX_%d_%d" % (i, j), pos=(mid(j), ROAD_TOP - SLAB / 2, line(i)), tag="Road",
-                             comps=[box((seg, SLAB, ROAD_W)), mesh((seg, SLAB, ROAD_W), ROAD_COLOR)]))
+                             comps=[box((seg, SLAB, ROAD_W)), mesh((seg, SLAB, ROAD_W), ROAD_COLOR)],
+                             children=road_markings(seg, True)))
     inner = GRID - ROAD_W
     for ix in range(LINES - 1):
         for iz in range(LINES - 1):
@@ -257,10 +270,13 @@ def build_city(sc, rng):
                     buildings.append(obj("Building_%d_%d_%d" % (ix, iz, bx * 2 + bz), pos=(px, hgt / 2, pz),
                                          comps=[box((w, hgt, d)), mesh((w, hgt, d), shade(k, (0.62, 0.58, 0.52)))]))
             # A street lamp at each corner of the block, on the kerb.
+            # Two of the four lamps round each crossing are lit, one reaching over each road.
             off = inner / 2 - 2.0
             for k, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+                lit = street_lamp_head(4.0, 2.5, (sx, 0) if k == 0 else (0, sz), -2.5) if k in (0, 3) else None
                 props.append(obj("Lamp_%d_%d_%d" % (ix, iz, k), pos=(cx + sx * off, 2.5, cz + sz * off),
-                                 comps=[box((0.3, 5.0, 0.3)), mesh((0.3, 5.0, 0.3), (0.3, 0.3, 0.32, 1))]))
+                                 comps=[box((0.3, 5.0, 0.3)), mesh((0.3, 5.0, 0.3), (0.3, 0.3, 0.32, 1))],
+                                 children=lit))
             # A bench in the middle of one side.
             props.append(obj("Bench_%d_%d" % (ix, iz), pos=(cx, 0.4, cz - off),
                              comps=[box((2.0, 0.8, 0.6)), mesh((2.0, 0.8, 0.6), (0.45, 0.3, 0.15, 1))]))
@@ -528,6 +544,8 @@ def build_scene(levels):
                       for k, (n, t) in enumerate((("YourTime", "Your time"), ("BestTime", "Time limit"),
                                                   ("LevelReward", "Level reward"), ("Bonus", "Bonus"),
                                                   ("Total", "Total")))]
+    # The car driven, beside the result's rows.
+    finish_labels.append(vehicle_picture("Vehicle", (0.5, 0.55), (-620, -120), 420, CITY_CHOICE))
     # The result shows the caption and badge of the stars earned; the others stay hidden.
     captions = []
     for k, t in enumerate(("Good", "Great", "Excellent")):

@@ -4,7 +4,7 @@ import json
 import os
 
 import gen_home as home
-from scenekit import HUD_BUTTON, Scene, styled_image, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
+from scenekit import HUD_BUTTON, OFFROAD_CHOICE, Scene, vehicle_picture, styled_image, box, call, canvas, drawn_parts, look_at, mesh, obj, ref, ui_image, ui_rect, ui_text
 
 PANEL = (0.05, 0.07, 0.1, 0.85)
 BUTTON = HUD_BUTTON
@@ -63,6 +63,13 @@ def mission_button(ui, page, n):
         box((BUTTON_W, BUTTON_H, 1))], children=children)
 
 
+def mission_title(ui):
+    """The page's title, only as wide as its word, so the vehicle's picture fits beside it."""
+    title = ui.title("Missions")
+    next(c for c in title["components"] if c["type"] == "RectTransform")["sizeDelta"] = [500, 100]
+    return title
+
+
 def build_mission_page():
     sc = Scene()
     ids = sc.ids
@@ -92,12 +99,14 @@ def build_mission_page():
                             ui.text("Number", "01", (0.5, 0.45), (0, 0), (300, 100), 72, "levelnoShow")])
     top = [
         obj("Background", comps=[ui_rect(stretch=True), ui_image((0.1, 0.16, 0.22, 1), raycastTarget=False)]),
-        ui.title("Missions"),
+        mission_title(ui),
         ui.btn("Back", "back", (0, 1), (120, -70), "Back", page, component="level", size=(180, 90)),
         ui.box("Stars", (0, 1), (420, -70), (260, 80), [
             obj("Icon", comps=[ui_rect((0, 0.5), (40, 0), (56, 56)), ui_image(GOLD, "star_yellow", raycastTarget=False)]),
             ui.text("Value", "0", (0.5, 0.5), (30, 0), (180, 70), 40, "StarCount")]),
         ui.coins("coinValue"),
+        # The vehicle the missions are driven on, right of the title, clear of the banner and the coins.
+        vehicle_picture("Vehicle", (1, 1), (-505, -150), 250, OFFROAD_CHOICE),
     ]
     page_obj = obj("Page", page, comps=[ui_rect(stretch=True), {
         "type": "level", "_allLevelList": [ref(R["mission%d" % n]) for n in range(1, 21)],
@@ -155,6 +164,15 @@ def mission_page_layout_problems(sc):
         for a, c in together:
             if _overlap(marks[a], marks[c]):
                 problems.append("%s: its %s and %s lie on each other" % (where, a, c))
+    # The vehicle's picture beside the title: clear of the title, the top row's boxes, the phone banner over
+    # the middle of the top edge (640 x 100) and the mission buttons.
+    vehicle = _rect(kids["Vehicle"], screen)
+    others = {n: _rect(kids[n], screen) for n in ("Title", "Back", "Stars", "Coins")}
+    others["the banner"] = (640, 980, 1280, 1080)
+    others.update((b["name"], r) for b, r in zip(buttons, rects))
+    for name, r in others.items():
+        if _overlap(vehicle, r):
+            problems.append("missionScene: the vehicle's picture covers %s" % name)
     for i, a in enumerate(rects):
         for j in range(i + 1, len(rects)):
             if _overlap(a, rects[j]):

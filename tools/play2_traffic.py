@@ -11,7 +11,7 @@ beside the traffic, or now and then in a traffic lane); the career level scripts
 import math
 
 from play2_grid import ROAD_TOP, ROAD_W, line
-from scenekit import box, mesh, obj, ref
+from scenekit import box, car_trim, mesh, obj, ref, wheel_hub
 
 LANE = 3.0           # lane centre from the road's centre line
 TURN_R = 8.0         # radius of the right turns at the corners
@@ -79,7 +79,7 @@ def traffic_car(ids, name, color, pos, yaw, group_id, next_index, horn_delay):
         models.append(obj("Mesh" + key, pos=(x, wheel_y - susp * 0.5, z), tag="wheel", comps=[
             {"type": "AIWheelScript", "myWheelCollider": ref(wid)}], children=[
             obj("Tyre", rot=(0, 0, 90), comps=[mesh((2 * radius, 0.25, 2 * radius), (0.08, 0.08, 0.08, 1),
-                                                   shape="cylinder")])]))
+                                                   shape="cylinder")], children=wheel_hub(radius, 0.25))]))
     bottom = wheel_y + 0.1  # the body stays above the wheels' rays
     body_c = bottom + h / 2
     front = l / 2
@@ -88,7 +88,8 @@ def traffic_car(ids, name, color, pos, yaw, group_id, next_index, horn_delay):
         obj("Body", tag="Car Collider", comps=[box((w, h, l), center=(0, body_c, 0)),
                                                mesh((w, h * 0.6, l), color, center=(0, bottom + h * 0.3, 0))], children=[
             obj("Cabin", comps=[mesh((w * 0.9, h * 0.4, l * 0.5), (0.55, 0.7, 0.8, 1),
-                                     center=(0, bottom + h * 0.8, -l * 0.05))])]),
+                                     center=(0, bottom + h * 0.8, -l * 0.05))])] +
+            car_trim(w, l, bottom + h * 0.42, color, cabin=(w * 0.9, h * 0.4, l * 0.5, (0, bottom + h * 0.8, -l * 0.05)))),
         # Whatever stands in the lane just ahead holds the car's braking (and its backing up).
         sensor("BRSensor", (0, body_c, front + 2.5), (w - 0.2, 0.8, 4.5)),
         sensor("FSRSensor", (w / 2 - 0.2, body_c, front + 1.0), (0.4, 0.6, 1.6)),

@@ -30,6 +30,7 @@ STRIPE_COLOR = (0.93, 0.93, 0.9, 1)
 DOG_BLOCKS = [(3, 3), (1, 1), (6, 3), (1, 5), (6, 6), (3, 1)]
 SKIN = [(0.85, 0.68, 0.55, 1), (0.55, 0.38, 0.26, 1)]
 CLOTHES = [(0.2, 0.35, 0.7, 1), (0.75, 0.2, 0.25, 1)]
+HAIR = [(0.25, 0.17, 0.1, 1), (0.08, 0.07, 0.07, 1)]
 
 
 def _route_segments(levels):
@@ -115,12 +116,17 @@ def person(name, oid, ids, look, voice):
     pose_a, pose_b = ids(), ids()
 
     def legs(pose_name, pid, spread):
+        # Each arm swings against the leg on its side.
         return obj(pose_name, pid, active=pose_name == "StepA", children=[
             obj("Leg%d" % s, comps=[mesh((0.18, 0.85, 0.2), (0.15, 0.15, 0.2, 1),
-                                         center=(0.12 * s, 0.42, spread * s))]) for s in (-1, 1)])
+                                         center=(0.12 * s, 0.42, spread * s))]) for s in (-1, 1)] + [
+            obj("Arm%d" % s, pos=(0.31 * s, 1.5, 0), rot=(-160 * spread * s, 0, 0), comps=[
+                mesh((0.12, 0.62, 0.14), cloth, center=(0, -0.3, 0))]) for s in (-1, 1)])
 
-    body = [obj("Body", comps=[mesh((0.5, 0.7, 0.3), cloth, center=(0, 1.2, 0))]),
-            obj("Head", comps=[mesh((0.26, 0.28, 0.26), skin, center=(0, 1.72, 0))]),
+    body = [obj("Body", comps=[mesh((0.5, 0.7, 0.3), cloth, center=(0, 1.2, 0))], children=[
+                obj("Hips", comps=[mesh((0.44, 0.14, 0.26), (0.15, 0.15, 0.2, 1), center=(0, 0.86, 0))])]),
+            obj("Head", comps=[mesh((0.26, 0.3, 0.27), skin, center=(0, 1.73, 0), shape="sphere")], children=[
+                obj("Hair", comps=[mesh((0.28, 0.12, 0.28), HAIR[look], center=(0, 1.86, -0.02), shape="sphere")])]),
             legs("StepA", pose_a, 0.14), legs("StepB", pose_b, -0.14)]
     comps = [{"type": "NavMeshAgent", "speed": 1.4 - 0.2 * look, "angularSpeed": 240, "acceleration": 4,
               "stoppingDistance": 0.3, "radius": 0.3, "height": 1.8},
@@ -143,8 +149,11 @@ def dog(name, oid, ids, target, voice):
             obj("Leg%d" % k, comps=[mesh((0.1, 0.3, 0.1), fur, center=(0.12 * sx, 0.15, sz * 0.3 + spread * sx))])
             for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))])
 
-    body = [obj("Body", comps=[mesh((0.32, 0.3, 0.8), fur, center=(0, 0.42, 0))]),
-            obj("Head", comps=[mesh((0.24, 0.24, 0.3), fur, center=(0, 0.62, 0.48))]),
+    body = [obj("Body", comps=[mesh((0.32, 0.3, 0.8), fur, center=(0, 0.42, 0))], children=[
+                obj("Tail", pos=(0, 0.5, -0.4), rot=(-35, 0, 0), comps=[mesh((0.06, 0.06, 0.3), fur, center=(0, 0, -0.14))])]),
+            obj("Head", comps=[mesh((0.24, 0.24, 0.3), fur, center=(0, 0.62, 0.48))], children=[
+                obj("Snout", comps=[mesh((0.14, 0.12, 0.14), (0.3, 0.2, 0.12, 1), center=(0, 0.58, 0.68))]),
+                obj("Ears", comps=[mesh((0.26, 0.1, 0.06), (0.35, 0.24, 0.12, 1), center=(0, 0.76, 0.42))])]),
             legs("StepA", pose_a, 0.06), legs("StepB", pose_b, -0.06)]
     comps = [{"type": "NavMeshAgent", "speed": 4, "angularSpeed": 360, "acceleration": 10,
               "stoppingDistance": 1.5, "radius": 0.3, "height": 0.7, "avoidancePriority": 40},

@@ -84,8 +84,10 @@ def obj(name, oid=None, pos=None, rot=None, scale=None, tag=None, layer=None, ac
     return o
 
 
-def mesh(size, color, center=None, shape=None, enabled=None):
-    """What is drawn of an object: a shape of that size in that colour."""
+def mesh(size, color, center=None, shape=None, enabled=None, emission=None, night_only=False):
+    """What is drawn of an object: a shape of that size in that colour; `emission` (0..1) makes it
+    shine by its own light (lamps, head- and tail-lights), `night_only` draws it only at night (the
+    pools of light lamps throw)."""
     c = {"type": "MeshRenderer", "size": r3(size), "color": [round(v, 3) for v in color]}
     if shape:
         c["shape"] = shape
@@ -93,7 +95,73 @@ def mesh(size, color, center=None, shape=None, enabled=None):
         c["center"] = r3(center)
     if enabled is not None:
         c["enabled"] = enabled
+    if emission:
+        c["emission"] = round(emission, 3)
+    if night_only:
+        c["nightOnly"] = True
     return c
+
+
+# ---------------------------------------------------------------- vehicle and lamp looks
+
+HEADLIGHT = (1.0, 0.96, 0.82, 1)
+TAILLIGHT = (0.95, 0.06, 0.04, 1)
+TRIM = (0.1, 0.1, 0.11, 1)
+LAMPLIGHT = (0.95, 0.82, 0.55, 1)
+
+
+def car_trim(w, l, y, paint, cabin=None, beam_y=None, material=None):
+    """The drawn-only parts round a car body of width w and length l (front at +z) whose lamps sit at
+    height y: bumpers, head- and tail-lights and, for `cabin` = (width, height, length, centre), a
+    painted top and a pillar splitting its windows. With `beam_y` (the ground under the car), the
+    headlights throw a pool of light ahead at night; `material` is the body's paint when the garage
+    recolours it (the painted parts then take it over white). Colliders are never added here."""
+    parts = [
+        obj("BumperFront", comps=[mesh((w * 1.02, 0.13, 0.14), TRIM, center=(0, y - 0.2, l / 2 + 0.04))]),
+        obj("BumperRear", comps=[mesh((w * 1.02, 0.13, 0.14), TRIM, center=(0, y - 0.2, -l / 2 - 0.04))]),
+    ]
+    for side, sx in (("L", -1), ("R", 1)):
+        parts.append(obj("Headlight" + side, comps=[
+            mesh((0.34, 0.15, 0.06), HEADLIGHT, center=(sx * (w / 2 - 0.27), y, l / 2 + 0.02), emission=1.0)]))
+        parts.append(obj("Taillight" + side, comps=[
+            mesh((0.3, 0.13, 0.06), TAILLIGHT, center=(sx * (w / 2 - 0.24), y, -l / 2 - 0.02), emission=0.9)]))
+    if cabin:
+        cw, ch, cl, (cx, cy, cz) = cabin
+        for name, size, centre in (("CabinTop", (cw * 1.02, 0.08, cl * 1.02), (cx, cy + ch / 2 + 0.03, cz)),
+                                   ("Pillar", (cw * 1.02, ch, 0.14), (cx, cy, cz))):
+            m = mesh(size, (1, 1, 1, 1) if material else paint, center=centre)
+            if material:
+                m["material"] = material
+            parts.append(obj(name, comps=[m]))
+    if beam_y is not None:
+        # A wide spill round the front, which shows beside the car from the chase camera behind it,
+        # and the beam reaching down the road.
+        parts.append(obj("HeadlightBeam", comps=[
+            mesh((w * 3.6, 0.02, 12), (0.72, 0.68, 0.54, 1), center=(0, beam_y + 0.2, l / 2 + 4), emission=0.45,
+                 night_only=True)]))
+        parts.append(obj("HeadlightBeamFar", comps=[
+            mesh((w * 2.6, 0.02, 30), (0.78, 0.74, 0.6, 1), center=(0, beam_y + 0.19, l / 2 + 22), emission=0.5,
+                 night_only=True)]))
+    return parts
+
+
+def wheel_hub(radius, width):
+    """A light hub across a tyre (a child of the tyre's upright cylinder), so a turning wheel shows it."""
+    return [obj("Hub", comps=[mesh((radius * 1.3, width * 1.08, radius * 0.28), (0.72, 0.72, 0.74, 1))])]
+
+
+def street_lamp_head(arm, height, toward, road_y):
+    """The glowing arm of a street lamp whose pole top is `height` above the object's origin, reaching
+    `arm` metres along `toward` (a unit x, z), and the pool of light it throws at night on the road
+    `road_y` below the origin. Drawn only: the pole's collider stays what it is."""
+    dx, dz = toward
+    end = (dx * arm, dz * arm)
+    along = (arm, 0.14, 0.3) if dx else (0.3, 0.14, arm)
+    return [
+        obj("LampHead", comps=[mesh(along, LAMPLIGHT, center=(dx * arm / 2, height - 0.07, dz * arm / 2), emission=1.0)]),
+        obj("LampPool", comps=[mesh((11, 0.02, 11), (0.62, 0.55, 0.4, 1), center=(end[0], road_y + 0.03, end[1]),
+                                    shape="cylinder", emission=0.55, night_only=True)]),
+    ]
 
 
 def shade(k, base, spread=0.12):
@@ -239,6 +307,20 @@ def health_bar(name, oid, bar_name, bar_id, active=None, label=True):
 def clock_rect(width=260):
     """The RectTransform of the level clock's box."""
     return ui_rect(HUD_CLOCK_ANCHOR, HUD_CLOCK_POS, (width, HUD_CLOCK_HEIGHT))
+
+
+# The stored vehicle choices and the side views they name (tools/side_views.py draws them, 2:1): the city car
+# "CarID" 0..5, the off-road vehicle "SELECTED_BUS" 1..6, where a stored 0 means nothing is chosen yet.
+CITY_CHOICE = {"key": "CarID", "pattern": "side_CityCar{N}", "first": 0, "last": 5}
+OFFROAD_CHOICE = {"key": "SELECTED_BUS", "pattern": "side_OffroadVehicle{N}", "first": 1, "last": 6, "zeroIsUnset": True}
+
+
+def vehicle_picture(name, anchor, pos, width, choice):
+    """The side view of the vehicle the player chose (ChosenVehiclePicture sets it from the stored choice when
+    its box opens); it shows the first vehicle in the scene file and lets taps through."""
+    first = choice["pattern"].replace("{N}", str(choice["first"]))
+    return obj(name, comps=[ui_rect(anchor, pos, (width, width // 2)), ui_image((1, 1, 1, 1), first, raycastTarget=False),
+                            dict({"type": "ChosenVehiclePicture"}, **choice)])
 
 
 def styled_image(color=HUD_BUTTON, cid=None):

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/DrawFps.h"
 #include "bench/common/ShippedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +18,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double g_loadMs = 0, g_speedup = 0, g_pathUs = 0;
+double g_drawFps = 0, g_loadMs = 0, g_speedup = 0, g_pathUs = 0;
 int g_creatures = 0;
 
 void ChooseHuntingLevel() {
@@ -82,6 +83,16 @@ void BM_PathAcrossTheMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PathAcrossTheMap)->Unit(benchmark::kMicrosecond);
 
+// Hunting level 1 drawn at 1280 x 720 in the software renderer, its vehicle driving.
+void BM_DrawHuntingLevel(benchmark::State& state) {
+  ChooseHuntingLevel();
+  engine::Engine e;
+  if (!bench::LoadShippedScene(state, "Dino")) return;
+  g_drawFps = bench::DrawFps(state, e);
+  state.counters["fps"] = g_drawFps;
+}
+BENCHMARK(BM_DrawHuntingLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,5 +103,6 @@ int main(int argc, char** argv) {
   std::printf("Hunting level simulation (%d creatures on): %.0f times faster than real time (target at least 50)\n",
               g_creatures, g_speedup);
   std::printf("Path query across the map: %.3f ms (target under 1 ms)\n", g_pathUs / 1000.0);
+  std::printf("Hunting level 1 drawn at 1280 x 720 in software: %.0f frames a second (target at least 60)\n", g_drawFps);
   return 0;
 }

@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/DrawFps.h"
 #include "bench/common/ShippedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
 
-double g_loadMs = 0, g_speedup = 0;
+double g_drawFps = 0, g_loadMs = 0, g_speedup = 0;
 
 void ChooseMission() {
   engine::Prefs::DeleteAll();
@@ -47,6 +48,16 @@ void BM_SimulateMission(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateMission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Mission 9 drawn at 1280 x 720 in the software renderer, its vehicle driving.
+void BM_DrawMission(benchmark::State& state) {
+  ChooseMission();
+  engine::Engine e;
+  if (!bench::LoadShippedScene(state, "level all")) return;
+  g_drawFps = bench::DrawFps(state, e);
+  state.counters["fps"] = g_drawFps;
+}
+BENCHMARK(BM_DrawMission)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,5 +66,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\"level all\" load: %.1f ms (target under 500 ms)\n", g_loadMs);
   std::printf("Mission simulation: %.0f times faster than real time (target at least 100)\n", g_speedup);
+  std::printf("Mission 9 drawn at 1280 x 720 in software: %.0f frames a second (target at least 60)\n", g_drawFps);
   return 0;
 }

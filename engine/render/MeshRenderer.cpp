@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/render/RenderSettings.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,7 @@ constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "
 }  // namespace
 
 Color MeshRenderer::drawColor() const {
+  if (nightOnly && RenderSettings::ambientBlend() < 0.5f) return {color.r, color.g, color.b, 0};
   if (!material || !material->HasProperty("_Color")) return color;
   Color m = material->GetColor("_Color");
   return {color.r * m.r, color.g * m.g, color.b * m.b, color.a * m.a};

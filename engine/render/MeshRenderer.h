@@ -2,7 +2,9 @@
 // the object's own units, so the transform's scale applies) around `center`, lit by the sun, in
 // `color` times the material's "_Color". Scene files name the shape ("box", "sphere", "cylinder",
 // "capsule", "plane") or give its number; a material is null, a name, or
-// {"name": "Road", "_Color": [r, g, b, a], "<float property>": 0.5}.
+// {"name": "Road", "_Color": [r, g, b, a], "<float property>": 0.5}. A lamp, a head- or tail-light
+// shines by its own light (`emission`, 0 to 1, mostly at night); a pool of lamp light on the road is
+// drawn at night only (`nightOnly`).
 #pragma once
 #include <memory>
 
@@ -24,17 +26,22 @@ class MeshRenderer : public Component {
   Vec3 center;
   Color color = Color::white();
   MaterialPtr material;  // shared by copies of the object, as a prefab's material is
+  float emission = 0;    // 0 lit by the sun and sky only; 1 its own colour whatever the light
+  bool nightOnly = false;
 
   static void Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("shape", &MeshRenderer::shape)
         .Field("size", &MeshRenderer::size)
         .Field("center", &MeshRenderer::center)
         .Field("color", &MeshRenderer::color)
-        .Field("material", &MeshRenderer::material);
+        .Field("material", &MeshRenderer::material)
+        .Field("emission", &MeshRenderer::emission)
+        .Field("nightOnly", &MeshRenderer::nightOnly);
   }
 
   void SetColor(Color c) { color = c; }
-  // What is drawn: color times the material's "_Color" (white when it has none).
+  // What is drawn: color times the material's "_Color" (white when it has none); clear for a
+  // night-only shape while the sky is the day's.
   Color drawColor() const;
 };
 

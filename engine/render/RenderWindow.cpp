@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <sched.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -17,7 +20,22 @@ bool StartVideo(const char* driver, std::string& error) {
   return false;
 }
 
+// Mesa's software renderer counts the machine's CPUs, not those the process may run on (taskset).
+void FitSoftwareRasteriserToCpus() {
+  if (std::getenv("LP_NUM_THREADS")) return;  // a value set from outside wins
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  std::string threads = SoftwareRasterThreads(CPU_COUNT(&set), static_cast<int>(std::thread::hardware_concurrency()));
+  if (!threads.empty()) setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+
 }  // namespace
+
+std::string SoftwareRasterThreads(int allowedCpus, int machineCpus) {
+  if (allowedCpus <= 0 || allowedCpus >= machineCpus) return {};
+  return allowedCpus == 1 ? "0" : std::to_string(allowedCpus);
+}
 
 std::unique_ptr<RenderWindow> RenderWindow::Open(const WindowOptions& o, std::string& error) {
   // Nothing reads SDL's events off-screen, so Ctrl+C must stay the shell's there; a window turns it
@@ -29,6 +47,7 @@ std::unique_ptr<RenderWindow> RenderWindow::Open(const WindowOptions& o, std::st
   // the calling thread. A value set from outside wins.
   setenv("LP_NUM_THREADS", "0", 0);
 #endif
+  FitSoftwareRasteriserToCpus();
   std::string why;
   bool started = false;
   if (o.offscreen) {

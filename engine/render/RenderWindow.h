@@ -15,6 +15,12 @@ struct WindowOptions {
   bool offscreen = false;
 };
 
+// What LP_NUM_THREADS, the number of rasteriser threads of Mesa's software renderer, should be for a
+// process that may run on `allowedCpus` of the machine's `machineCpus`: that renderer starts one a
+// CPU of the machine, which on fewer CPUs only take turns with the drawing thread. On one CPU it is
+// "0" (the drawing thread rasterises itself); empty when the machine's count is right already.
+std::string SoftwareRasterThreads(int allowedCpus, int machineCpus);
+
 class RenderWindow {
  public:
   // Null, with a message, when no window or context can be had.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/MiniMapController.h"
@@ -25,6 +26,10 @@ Renderer::~Renderer() {
 bool Renderer::Init(std::string& error) {
   if (!scene_.Init(error)) {
     error = "the world's shaders: " + error;
+    return false;
+  }
+  if (!sky_.Init(error)) {
+    error = "the sky's shaders: " + error;
     return false;
   }
   if (!ui_.Init(error)) {
@@ -58,9 +63,13 @@ Color Renderer::SkyColor() {
   return c;
 }
 
+Color Renderer::SkyColorToward(Vec3 direction) {
+  return SkyGradient::Toward(SkyColor(), Daylight(), direction.Normalized().y);
+}
+
 float Renderer::Daylight() { return 1 - Clamp01(RenderSettings::ambientBlend()); }
 
-void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fullWidth, int fullHeight) {
+void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fullWidth, int fullHeight, bool cleared) {
   int x = static_cast<int>(std::floor(px.x)), y = static_cast<int>(std::floor(px.y));
   int w = static_cast<int>(std::ceil(px.x + px.width)) - x, h = static_cast<int>(std::ceil(px.y + px.height)) - y;
   if (w <= 0 || h <= 0) return;
@@ -68,9 +77,14 @@ void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fu
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(std::max(x, 0), std::max(y, 0), std::min(w, fullWidth - std::max(x, 0)), std::min(h, fullHeight - std::max(y, 0)));
-  glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  scene_.Draw(camera, aspect, light);
+  if (!cleared) {
+    glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
+    glClearDepth(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  sky_.Draw(camera, aspect, light.sky, light.daylight);
+  scene_.Draw(camera, aspect, light, false);
   stats_.instances += scene_.lastInstances();
   stats_.drawCalls += scene_.lastDrawCalls();
   glDisable(GL_SCISSOR_TEST);
@@ -80,6 +94,8 @@ void Renderer::DrawWorldInto(const Camera& camera, Rect px, float aspect, int fu
 void Renderer::Draw(int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
+  // Every camera of the frame draws from one list of the world's renderers.
+  scene_.Collect(Time::frameCount());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   Color sky = SkyColor();
@@ -88,11 +104,12 @@ void Renderer::Draw(int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (Camera* cam = MainCamera()) {
-    // The camera's own aspect when it has one; otherwise the screen's.
+    // The camera's own aspect when it has one; otherwise the screen's. The screen was just cleared
+    // to the sky it would clear to.
     DrawWorldInto(*cam, {0, 0, static_cast<float>(width), static_cast<float>(height)},
-                  cam->aspect > 0 ? cam->aspect : static_cast<float>(width) / height, width, height);
+                  cam->aspect > 0 ? cam->aspect : static_cast<float>(width) / height, width, height, true);
   }
-  ui_.Draw(width, height, [&](const Camera& c, Rect px, float aspect) { DrawWorldInto(c, px, aspect, width, height); });
+  ui_.Draw(width, height, [&](const Camera& c, Rect px, float aspect) { DrawWorldInto(c, px, aspect, width, height, false); });
   stats_.uiShapes = ui_.lastQuads();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
@@ -45,13 +46,18 @@ class Renderer {
   static Camera* MainCamera();
   // The sky of the current skybox: day to night by "_Blend", times its "_Tint" when it has one.
   static Color SkyColor();
+  // What a perspective camera shows of the sky looking along `direction`: SkyColor() at and below
+  // the horizon, deeper overhead (SkyGradient).
+  static Color SkyColorToward(Vec3 direction);
   // 1 by day, 0 by night, from the environment lighting last recomputed (DynamicGI).
   static float Daylight();
 
  private:
-  void DrawWorldInto(const Camera& camera, Rect pixels, float aspect, int fullWidth, int fullHeight);
+  // `cleared`: the pixels are the sky already and the depth is clear.
+  void DrawWorldInto(const Camera& camera, Rect pixels, float aspect, int fullWidth, int fullHeight, bool cleared);
 
   SceneRenderer scene_;
+  SkyGradient sky_;
   UiRenderer ui_;
   RenderStats stats_;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/Camera.h"
@@ -27,16 +27,21 @@ layout(location = 6) in vec3 iN0;
 layout(location = 7) in vec3 iN1;
 layout(location = 8) in vec3 iN2;
 layout(location = 9) in vec4 iColor;
+layout(location = 10) in float iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
+uniform float uNight;
 out vec3 vNormal;
 out vec4 vColor;
 out float vDist;
+flat out float vGlow;
 void main() {
   vec4 world = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
   vColor = iColor;
+  // Lamps glow a little by day and fully at night.
+  vGlow = clamp(iEmission * mix(0.35, 1.0, uNight), 0.0, 1.0);
   vDist = distance(world.xyz, uCamPos);
 }
 )";
@@ -45,6 +50,7 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in float vDist;
+flat in float vGlow;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -57,11 +63,11 @@ void main() {
   float sun = max(dot(n, uSunDir), 0.0);
   vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * sun;
   float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb * light, uFogColor, fog * fog), vColor.a);
+  fragColor = vec4(mix(vColor.rgb * mix(light, vec3(1.0), vGlow), uFogColor, fog * fog), vColor.a);
 }
 )";
 
-constexpr int kInstanceFloats = 29;
+constexpr int kInstanceFloats = 30;
 // Towards the sun: high, behind the usual camera's right shoulder, so faces turned to the camera are lit.
 const Vec3 kSunDir = Vec3{0.4f, 0.8f, -0.45f}.Normalized();
 
@@ -80,9 +86,12 @@ void SetInstanceAttributes() {
   glEnableVertexAttribArray(9);
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 25));
   glVertexAttribDivisor(9, 1);
+  glEnableVertexAttribArray(10);
+  glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 29));
+  glVertexAttribDivisor(10, 1);
 }
 
-void FillInstance(float* out, const Mat4& model, Color c) {
+void FillInstance(float* out, const Mat4& model, Color c, float emission) {
   std::memcpy(out, model.m.data(), 16 * sizeof(float));
   auto n = NormalMatrix(model);
   std::memcpy(out + 16, n.data(), 9 * sizeof(float));
@@ -90,6 +99,7 @@ void FillInstance(float* out, const Mat4& model, Color c) {
   out[26] = c.g;
   out[27] = c.b;
   out[28] = c.a;
+  out[29] = emission;
 }
 
 float ColumnLength(const Mat4& m, int c) { return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c)); }
@@ -128,6 +138,7 @@ bool SceneRenderer::Init(std::string& error) {
   uAmbient_ = program_.Uniform("uAmbient");
   uFogColor_ = program_.Uniform("uFogColor");
   uFog_ = program_.Uniform("uFog");
+  uNight_ = program_.Uniform("uNight");
   glGenBuffers(1, &instanceVbo_);
   for (int s = 0; s < 5; ++s) shapes_[s] = Upload(BuildPrimitive(static_cast<PrimitiveShape>(s)), true);
   ready_ = true;
@@ -170,109 +181,40 @@ void SceneRenderer::Free(GpuMesh& m) {
   m = {};
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveShape shape, Vec3 scale) {
-  if (shape != PrimitiveShape::Capsule) return shapes_[static_cast<int>(shape)];
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveShape shape, Vec3 scale, uint32_t& order) {
+  if (shape != PrimitiveShape::Capsule) {
+    order = static_cast<uint32_t>(shape);
+    return shapes_[static_cast<int>(shape)];
+  }
   float width = std::max(std::max(scale.x, scale.z), 1e-6f);
   int key = std::clamp(static_cast<int>(std::lround(scale.y / width * 10)), 10, 200);
+  order = static_cast<uint32_t>(std::size(shapes_) + key);
   auto it = capsules_.find(key);
   if (it == capsules_.end()) it = capsules_.emplace(key, Upload(BuildPrimitive(shape, key / 10.0f), true)).first;
   return it->second;
 }
 
-void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light) {
-  instances_ = drawCalls_ = 0;
+void SceneRenderer::Collect(long frame) {
+  items_.clear();
+  terrainItems_.clear();
   if (!ready_) return;
-  const Transform& ct = camera.transform();
-  Mat4 viewProj = ProjectionMatrix(camera, aspect) * ViewMatrix(ct);
-  Frustum frustum = Frustum::FromViewProjection(viewProj);
-  Vec3 camPos = ct.position();
-
-  program_.Use();
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
-  glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
-  glUniform3f(uSunDir_, kSunDir.x, kSunDir.y, kSunDir.z);
-  float day = Clamp01(light.daylight);
-  float sun = 0.15f + 0.45f * day;
-  glUniform3f(uSunColor_, sun, sun * (0.9f + 0.1f * day), sun * (0.85f + 0.15f * day));
-  glUniform3f(uAmbient_, 0.22f + 0.33f * day, 0.24f + 0.31f * day, 0.32f + 0.23f * day);
-  glUniform3f(uFogColor_, light.sky.r, light.sky.g, light.sky.b);
-  float far = camera.farClipPlane > 0 ? camera.farClipPlane : 1000;
-  glUniform2f(uFog_, far * 0.55f, far);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glDisable(GL_BLEND);
-
-  // Batches by mesh and facing; see-through ones are drawn last, farthest first.
-  std::map<std::tuple<const GpuMesh*, bool, bool>, Batch> opaque;
-  std::vector<std::pair<Batch, float>> clear;
   for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
     if (!r->enabled()) continue;
     Color c = r->drawColor();
     if (c.a <= 0) continue;
     Mat4 model = LocalToWorld(r->transform()) * Mat4::Translate(r->center) * Mat4::Scale(r->size);
-    Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-    float radius = 0.5f * std::sqrt(ColumnLength(model, 0) * ColumnLength(model, 0) +
-                                    ColumnLength(model, 1) * ColumnLength(model, 1) +
-                                    ColumnLength(model, 2) * ColumnLength(model, 2));
-    if (!frustum.SphereVisible(centre, radius)) continue;
+    Item& it = items_.emplace_back();
     Vec3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
-    const GpuMesh* mesh = &MeshFor(r->shape, scale);
-    bool mirrored = model.Determinant3() < 0;
-    bool twoSided = r->shape == PrimitiveShape::Plane;
-    Instance inst;
-    FillInstance(inst.data, model, c);
-    inst.distance = Vec3::Distance(centre, camPos);
-    if (c.a < 1) {
-      Batch b{mesh, mirrored, twoSided, {inst}};
-      clear.emplace_back(std::move(b), inst.distance);
-      continue;
-    }
-    auto& b = opaque[{mesh, mirrored, twoSided}];
-    b.mesh = mesh;
-    b.mirrored = mirrored;
-    b.twoSided = twoSided;
-    b.items.push_back(inst);
+    it.centre = {model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+    it.radius = 0.5f * std::sqrt(scale.x * scale.x + scale.y * scale.y + scale.z * scale.z);
+    uint32_t order = 0;
+    it.mesh = &MeshFor(r->shape, scale, order);
+    it.mirrored = model.Determinant3() < 0;
+    it.twoSided = r->shape == PrimitiveShape::Plane;
+    it.seeThrough = c.a < 1;
+    it.batch = order << 2 | (it.mirrored ? 2u : 0u) | (it.twoSided ? 1u : 0u);
+    FillInstance(it.data, model, c, r->emission);
   }
-  for (auto& [key, b] : opaque) DrawBatch(b);
-  DrawTerrains(frustum, Time::frameCount());
-
-  if (!clear.empty()) {
-    std::stable_sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (auto& [b, d] : clear) DrawBatch(b);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glBindVertexArray(0);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-}
-
-void SceneRenderer::DrawBatch(const Batch& b) {
-  if (b.items.empty()) return;
-  // Our meshes wind clockwise on screen when seen from outside; a mirroring transform flips that.
-  glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-  if (b.twoSided) glDisable(GL_CULL_FACE);
-  glBindVertexArray(b.mesh->vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  std::vector<float> data;
-  data.reserve(b.items.size() * kInstanceFloats);
-  for (const Instance& i : b.items) data.insert(data.end(), i.data, i.data + kInstanceFloats);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.items.size()));
-  if (b.twoSided) glEnable(GL_CULL_FACE);
-  instances_ += static_cast<int>(b.items.size());
-  ++drawCalls_;
-}
-
-void SceneRenderer::DrawTerrains(const Frustum& frustum, long frame) {
   for (HeightFieldCollider* f : FindObjectsOfType<HeightFieldCollider>()) {
     if (!f->enabled()) continue;
     size_t sig = Signature(*f);
@@ -286,21 +228,13 @@ void SceneRenderer::DrawTerrains(const Frustum& frustum, long frame) {
     t.lastFrame = frame;
     if (!t.mesh.vao) continue;
     Mat4 model = LocalToWorld(f->transform()) * Mat4::Translate(f->center);
-    Vec3 mid = model.TransformPoint({f->size.x * 0.5f, f->maxHeight * 0.5f, f->size.y * 0.5f});
-    float radius = 0.5f * std::sqrt(f->size.x * f->size.x + f->size.y * f->size.y + f->maxHeight * f->maxHeight) *
-                   std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
-    if (!frustum.SphereVisible(mid, radius)) continue;
-    float inst[kInstanceFloats];
-    FillInstance(inst, model, kTerrainColor);
-    glFrontFace(model.Determinant3() < 0 ? GL_CCW : GL_CW);
-    glBindVertexArray(t.mesh.vao);
-    // The terrain's VAO has no instance arrays: these become the constant per-draw values.
-    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, inst + 4 * i);
-    for (int i = 0; i < 3; ++i) glVertexAttrib3fv(6 + i, inst + 16 + 3 * i);
-    glVertexAttrib4fv(9, inst + 25);
-    glDrawElements(GL_TRIANGLES, t.mesh.count, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    ++instances_;
+    TerrainItem& ti = terrainItems_.emplace_back();
+    ti.terrain = &t;
+    ti.mid = model.TransformPoint({f->size.x * 0.5f, f->maxHeight * 0.5f, f->size.y * 0.5f});
+    ti.radius = 0.5f * std::sqrt(f->size.x * f->size.x + f->size.y * f->size.y + f->maxHeight * f->maxHeight) *
+                std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
+    ti.mirrored = model.Determinant3() < 0;
+    FillInstance(ti.data, model, kTerrainColor, 0);
   }
   // Terrains that were destroyed (or not drawn for a while) give back their buffers.
   for (auto it = terrains_.begin(); it != terrains_.end();) {
@@ -310,6 +244,107 @@ void SceneRenderer::DrawTerrains(const Frustum& frustum, long frame) {
     } else {
       ++it;
     }
+  }
+}
+
+void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& light, bool clearDepth) {
+  instances_ = drawCalls_ = 0;
+  if (!ready_) return;
+  const Transform& ct = camera.transform();
+  Mat4 viewProj = ProjectionMatrix(camera, aspect) * ViewMatrix(ct);
+  Frustum frustum = Frustum::FromViewProjection(viewProj);
+  Vec3 camPos = ct.position();
+
+  program_.Use();
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
+  glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
+  glUniform3f(uSunDir_, kSunDir.x, kSunDir.y, kSunDir.z);
+  float day = Clamp01(light.daylight);
+  // By night a bluish moon and sky light leave the streets' shapes readable beside the lamps.
+  float sun = 0.2f + 0.4f * day;
+  glUniform3f(uSunColor_, sun * (0.8f + 0.2f * day), sun * (0.85f + 0.05f * day), sun * (1.0f - 0.15f * day));
+  glUniform3f(uAmbient_, 0.27f + 0.28f * day, 0.3f + 0.25f * day, 0.4f + 0.15f * day);
+  glUniform3f(uFogColor_, light.sky.r, light.sky.g, light.sky.b);
+  float far = camera.farClipPlane > 0 ? camera.farClipPlane : 1000;
+  glUniform2f(uFog_, far * 0.55f, far);
+  glUniform1f(uNight_, 1 - day);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  // Opaque items by batch (mesh and facing), each in the order found; see-through ones after them,
+  // farthest first, each drawn alone.
+  constexpr uint32_t kSeeThrough = UINT32_MAX;
+  visible_.clear();
+  for (uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!frustum.SphereVisible(it.centre, it.radius)) continue;
+    visible_.push_back({it.seeThrough ? kSeeThrough : it.batch, i, Vec3::Distance(it.centre, camPos)});
+  }
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+    if (a.batch != b.batch) return a.batch < b.batch;
+    if (a.batch == kSeeThrough && a.distance != b.distance) return a.distance > b.distance;
+    return a.item < b.item;
+  });
+  size_t opaqueEnd = 0;
+  while (opaqueEnd < visible_.size() && visible_[opaqueEnd].batch != kSeeThrough) {
+    size_t end = opaqueEnd + 1;
+    while (end < visible_.size() && visible_[end].batch == visible_[opaqueEnd].batch) ++end;
+    DrawBatch(opaqueEnd, end);
+    opaqueEnd = end;
+  }
+  DrawTerrains(frustum);
+
+  if (opaqueEnd < visible_.size()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = opaqueEnd; i < visible_.size(); ++i) DrawBatch(i, i + 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawBatch(size_t begin, size_t end) {
+  if (begin >= end) return;
+  const Item& first = items_[visible_[begin].item];
+  // Our meshes wind clockwise on screen when seen from outside; a mirroring transform flips that.
+  glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+  if (first.twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(first.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  upload_.resize((end - begin) * kInstanceFloats);
+  float* out = upload_.data();
+  for (size_t i = begin; i < end; ++i, out += kInstanceFloats)
+    std::memcpy(out, items_[visible_[i].item].data, kInstanceFloats * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(), GL_STREAM_DRAW);
+  glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+  if (first.twoSided) glEnable(GL_CULL_FACE);
+  instances_ += static_cast<int>(end - begin);
+  ++drawCalls_;
+}
+
+void SceneRenderer::DrawTerrains(const Frustum& frustum) {
+  for (const TerrainItem& t : terrainItems_) {
+    if (!frustum.SphereVisible(t.mid, t.radius)) continue;
+    glFrontFace(t.mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(t.terrain->mesh.vao);
+    // The terrain's VAO has no instance arrays: these become the constant per-draw values.
+    for (int i = 0; i < 4; ++i) glVertexAttrib4fv(2 + i, t.data + 4 * i);
+    for (int i = 0; i < 3; ++i) glVertexAttrib3fv(6 + i, t.data + 16 + 3 * i);
+    glVertexAttrib4fv(9, t.data + 25);
+    glVertexAttrib1f(10, t.data[29]);
+    glDrawElements(GL_TRIANGLES, t.terrain->mesh.count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    ++instances_;
   }
 }
 

@@ -44,6 +44,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
+// Plain colours: what the textured program gives with the white texel, without sampling it.
+const char* kSolidFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // The phone engine's colour-tint transition: disabled and pressed controls.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
@@ -176,6 +184,8 @@ bool UiRenderer::Init(std::string& error) {
   if (!program_.Build(kVertex, kFragment, error)) return false;
   uScreen_ = program_.Uniform("uScreen");
   uTex_ = program_.Uniform("uTex");
+  if (!solid_.Build(kVertex, kSolidFragment, error)) return false;
+  uSolidScreen_ = solid_.Uniform("uScreen");
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -204,9 +214,12 @@ void UiRenderer::Begin() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  solid_.Use();
+  glUniform2f(uSolidScreen_, static_cast<float>(width_), static_cast<float>(height_));
   program_.Use();
   glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(uTex_, 0);
+  usingSolid_ = false;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
 }
@@ -339,7 +352,12 @@ void UiRenderer::Polygon(const std::vector<Vec2>& pts, Rect uvRect, const Affine
 
 void UiRenderer::Flush() {
   if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : white_);
+  bool solid = !batchTexture_ || batchTexture_ == white_;
+  if (solid != usingSolid_) {
+    (solid ? solid_ : program_).Use();
+    usingSolid_ = solid;
+  }
+  if (!solid) glBindTexture(GL_TEXTURE_2D, batchTexture_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));

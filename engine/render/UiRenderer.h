@@ -65,8 +65,9 @@ class UiRenderer {
   void Rectangle(Rect r, const Affine2& m, Color c, GLuint texture = 0);
   void Flush();
 
-  GlProgram program_;
-  GLint uScreen_ = -1, uTex_ = -1;
+  GlProgram program_, solid_;  // textured, and plain colours
+  GLint uScreen_ = -1, uTex_ = -1, uSolidScreen_ = -1;
+  bool usingSolid_ = false;
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   std::vector<Vertex> vertices_;
   GLuint batchTexture_ = 0;

@@ -17,6 +17,7 @@
 #include "game/dino/TutorialController.h"
 #include "game/city/VehicleController.h"
 #include "game/services/AdSteps.h"
+#include "game/services/LoadingMrec.h"
 #include "game/services/NativeAds.h"
 #include "game/shared/PrefContainer.h"
 #include "game/shared/SceneLoader.h"
@@ -388,7 +389,8 @@ void DinoUIController::LoadScene() { Retry(); }
 
 engine::Routine DinoUIController::HeldReload() {
   Show(loadingPanel, true);
-  if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) facade->ShowMRECs();
+  Orbelt::Bridge::LoadingMrec mrec;
+  mrec.Show();
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   int index = scene ? scene->buildIndex : -1;
   engine::AsyncOperationPtr op = index >= 0 ? engine::SceneManager::LoadSceneAsync(index) : nullptr;
@@ -400,9 +402,13 @@ engine::Routine DinoUIController::HeldReload() {
   float waited = engine::Time::deltaTime();
   while (waited < kHeldReloadSeconds) {
     co_await engine::Wait::Frame();
+    mrec.Update();
     waited += engine::Time::deltaTime();
   }
-  while (op->progress < 0.9f) co_await engine::Wait::Frame();
-  if (auto* facade = Orbelt::Bridge::BridgeController::instance.get()) facade->HideMRECs(true);
+  while (op->progress < 0.9f) {
+    co_await engine::Wait::Frame();
+    mrec.Update();
+  }
+  mrec.Hide();
   op->allowSceneActivation = true;
 }

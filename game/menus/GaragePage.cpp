@@ -11,6 +11,7 @@
 #include "game/menus/HomeTargets.h"
 #include "game/menus/VehicleCustomization.h"
 #include "game/services/AdSteps.h"
+#include "game/services/LoadingMrec.h"
 #include "game/services/BridgeController.h"
 #include "game/shared/BackKey.h"
 #include "game/shared/SceneLoader.h"
@@ -182,18 +183,24 @@ void GaragePage::LoadSceneWithMrec(std::string sceneName) { StartCoroutine(LoadR
 
 engine::Routine GaragePage::LoadRoutine(std::string sceneName) {
   SetActive(_loadingScreen, true);
-  if (auto* facade = BridgeController::instance.get()) facade->ShowMRECs();
+  Orbelt::Bridge::LoadingMrec mrec;
+  mrec.Show();
   engine::AsyncOperationPtr op = engine::SceneManager::LoadSceneAsync(sceneName);
   if (!op) co_return;
   op->allowSceneActivation = false;
   float elapsed = engine::Time::deltaTime();
   co_await engine::Wait::Frame();
+  mrec.Update();
   while (elapsed < 3.0f) {
     co_await engine::Wait::Frame();
+    mrec.Update();
     elapsed += engine::Time::deltaTime();
   }
-  while (op->progress < 0.9f) co_await engine::Wait::Frame();
-  if (auto* facade = BridgeController::instance.get()) facade->HideMRECs(true);
+  while (op->progress < 0.9f) {
+    co_await engine::Wait::Frame();
+    mrec.Update();
+  }
+  mrec.Hide();
   op->allowSceneActivation = true;
 }
 

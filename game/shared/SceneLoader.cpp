@@ -2,9 +2,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
-#include "game/services/BridgeController.h"
+#include "game/services/LoadingMrec.h"
 
-using Orbelt::Bridge::BridgeController;
+using Orbelt::Bridge::LoadingMrec;
 
 void SceneLoader::Reflect(engine::TypeBuilder<SceneLoader>& t) {
   t.Field("LoadingMenuObj", &SceneLoader::LoadingMenuObj)
@@ -29,7 +29,8 @@ bool SceneLoader::isLoading() const {
 
 engine::Routine SceneLoader::LoadingRoutine(std::string sceneName) {
   if (LoadingMenuObj) LoadingMenuObj->SetActive(true);
-  if (BridgeController* bridge = BridgeController::instance.get()) bridge->ShowMRECs();
+  LoadingMrec mrec;
+  mrec.Show();
 
   engine::AsyncOperationPtr op = engine::SceneManager::LoadSceneAsync(sceneName);
   op->allowSceneActivation = false;
@@ -38,10 +39,14 @@ engine::Routine SceneLoader::LoadingRoutine(std::string sceneName) {
   while (timeElapsed < 3.0f) {
     timeElapsed += engine::Time::deltaTime();
     co_await engine::Wait::Frame();
+    mrec.Update();
   }
-  while (op->progress < 0.9f) co_await engine::Wait::Frame();
+  while (op->progress < 0.9f) {
+    co_await engine::Wait::Frame();
+    mrec.Update();
+  }
 
-  if (BridgeController* bridge = BridgeController::instance.get()) bridge->HideMRECs(true);
+  mrec.Hide();
   op->allowSceneActivation = true;
 
   while (!op->isDone) co_await engine::Wait::Frame();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/shared/CheckTimeSkyBox.h"
+#include "game/shared/ChosenVehiclePicture.h"
 #include "game/shared/FadeManager.h"
 #include "game/shared/PlayBackGroundMusic.h"
 #include "game/shared/SceneLoader.h"
@@ -24,6 +25,7 @@ void RegisterSharedComponents() {
   engine::RegisterComponent<UIBase>("UIBase");
   engine::RegisterComponent<UICarrier>("UICarrier");
   engine::RegisterComponent<UIHome>("UIHome");
+  engine::RegisterComponent<ChosenVehiclePicture>("ChosenVehiclePicture");
   // A rewarded button pressed while no video is ready shows the game's notice banner.
   Orbelt::Bridge::BridgeController::SetRewardedNotReadyNotice([](std::string_view text) {
     if (UnLockModeChecker* checker = UnLockModeChecker::Instance()) checker->DisplayTextNotice(std::string(text));

@@ -14,6 +14,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/traffic/PathScripts.h"
+#include "game/traffic/SensorSR.h"
 
 using engine::Quat;
 using engine::Transform;
@@ -101,9 +102,13 @@ void AICarScript::GetPath() {
 
 void AICarScript::FixedUpdate() {
   if (!started_ || path.empty()) return;
-  if (flag == 0) GetSteer();
+  const bool steered = flag == 0;
+  if (steered) GetSteer();
   Move();
   Sensors();
+  // A car braking for what its braking trigger holds keeps to its lane instead of steering round it: the
+  // swerve would take the trigger off the car ahead, and the car would drive on into its side.
+  if (!steered && flag != 0 && isBreakFront && !reversing) GetSteer();
   Respawn();
 }
 
@@ -141,7 +146,10 @@ float AICarScript::WheelSpeed(float radius, float rpm) { return std::nearbyint(r
 void AICarScript::Move() {
   if (const engine::WheelCollider* rear = wheelRL.get())
     currentSpeed = WheelSpeed(rear->radius, rear->rpm());
-  if (currentSpeed > topSpeed || inSector || isBreaking) {
+  // Something held in the braking trigger ahead (a car in the lane) takes the motor off too, so a car
+  // behind brakes to keep its distance instead of pushing against it; backing up out of a jam still drives.
+  const bool braking = isBreakFront && !reversing;
+  if (currentSpeed > topSpeed || inSector || isBreaking || braking) {
     SetRearMotor(currentSpeed < kCreepSpeed && isBreaking ? maxTorque : 0);
     if (isBreakFront) SetRearBrakes(decellarationSpeed);
   } else {
@@ -198,17 +206,22 @@ void AICarScript::Sensors() {
     return 1;
   };
 
-  // Braking ray: counts only while the braking trigger ahead already holds something.
+  // Braking ray: counts only while the braking trigger ahead already holds something. A miss (or the road)
+  // lets go of the mark only once the trigger is empty: a car ahead that the thin ray passes by, as the
+  // car behind steers round it or the two take a corner, is still in the trigger, and the trigger would
+  // not mark it again before it had left.
+  SensorSR* trigger = brakingTrigger.get();
+  const bool held = trigger && trigger->Holds();
   if (Cast(gate, p0 + Vec3::up() * 0.1f, forward, sensorLength, hit)) {
     if (!hit.collider->CompareTag("road")) {
       if (isBreakFront) {
         ++flag;
         if (!reversing) SetRearBrakes(decellarationSpeed);
       }
-    } else {
+    } else if (!held) {
       isBreakFront = false;
     }
-  } else if (!inSector) {
+  } else if (!inSector && !held) {
     SetRearBrakes(0);
     isBreakFront = false;
   }

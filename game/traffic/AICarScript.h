@@ -17,6 +17,7 @@ struct RaycastHit;
 template <typename T>
 class TypeBuilder;
 }  // namespace engine
+class SensorSR;
 
 class AICarScript : public engine::Component {
  public:
@@ -54,6 +55,8 @@ class AICarScript : public engine::Component {
   bool isFastCar = false;
   engine::Ref<engine::MeshRenderer> AICarMeshRender;
   int layerMask = 1 << 12;
+  // The "BRSensor" trigger, which registers itself at its start; none in a car without one.
+  engine::Ref<SensorSR> brakingTrigger;
 
   static void Reflect(engine::TypeBuilder<AICarScript>& t);
 

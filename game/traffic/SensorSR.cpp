@@ -1,5 +1,6 @@
 #include "game/traffic/SensorSR.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -10,7 +11,17 @@
 
 void SensorSR::Reflect(engine::TypeBuilder<SensorSR>& t) { t.Field("aicarscript", &SensorSR::aicarscript); }
 
-void SensorSR::Start() { aicarscript = AICarScript::Of(*this); }
+void SensorSR::Start() {
+  aicarscript = AICarScript::Of(*this);
+  if (AICarScript* car = aicarscript.get(); car && gameObject().name == "BRSensor") car->brakingTrigger = this;
+}
+
+bool SensorSR::Holds() {
+  std::erase_if(held_, [](const engine::Ref<engine::Collider>& c) {
+    return !c.get() || !c->isActiveAndEnabled();
+  });
+  return !held_.empty();
+}
 
 void SensorSR::OnTriggerEnter(engine::Collider& other) { Mark(other, true); }
 void SensorSR::OnTriggerExit(engine::Collider& other) { Mark(other, false); }
@@ -29,5 +40,8 @@ void SensorSR::Mark(engine::Collider& other, bool value) {
                : name == "RSSensor"  ? &car->isrightside
                : name == "FMLSensor" ? &car->isFrontMidSensor
                                      : nullptr;
-  if (mark) *mark = value;
+  if (!mark) return;
+  std::erase_if(held_, [&](const engine::Ref<engine::Collider>& c) { return c.get() == &other; });
+  if (value) held_.emplace_back(&other);
+  *mark = Holds();
 }

@@ -264,7 +264,9 @@ TEST_F(UiDrawTest, AMinimapCameraIsDrawnInsideTheMap) {
   EXPECT_LT(centre.g, 0.15f);
   EXPECT_TRUE(Near(At(212, 112), Renderer::SkyColor())) << "inside the icon root: the map camera's sky";
   EXPECT_TRUE(Near(At(205, 112), kBlack)) << "the map's own image around its icon root";
-  EXPECT_TRUE(Near(At(100, 110), Renderer::SkyColor())) << "the main view";
+  engine::Camera* main = engine::Camera::main();
+  ASSERT_TRUE(main);
+  EXPECT_TRUE(Near(At(100, 110), Renderer::SkyColorToward(main->ScreenPointToRay({100, 110}).direction))) << "the main view";
   mapCam->SetEnabled(false);
   Draw();
   EXPECT_TRUE(Near(At(250, 110), kBlack));

@@ -1,5 +1,6 @@
 // Drawing the world: the sky from the skybox, shapes in their lit colour where the camera sees them,
-// what is hidden, depth, see-through colours, the camera that is drawn from, terrains, night.
+// what is hidden, depth, see-through colours, the camera that is drawn from, terrains, night, lamps and
+// the sky's gradient.
 #include <cmath>
 
 #include "RenderTestKit.h"
@@ -250,6 +251,44 @@ TEST_F(WorldTest, NightLightsShapesLess) {
   Draw();
   Color night = AtCentre();
   EXPECT_LT(night.r + night.g + night.b, (day.r + day.g + day.b) * 0.6f);
+}
+
+TEST_F(WorldTest, AtNightALampKeepsItsColourAndItsPoolOfLightAppears) {
+  engine::Camera* cam = MakeCamera();
+  MeshRenderer* lamp = MakeShape({-1.2f, 0, 6}, {0.9f, 0.8f, 0.5f}, PrimitiveShape::Box, {1, 1, 1});
+  lamp->emission = 1;
+  MakeShape({1.2f, 0, 6}, {0.9f, 0.8f, 0.5f}, PrimitiveShape::Box, {1, 1, 1});
+  MeshRenderer* pool = MakeShape({0, -1.5f, 6}, {0.9f, 0.1f, 0.1f}, PrimitiveShape::Box, {1, 0.5f, 1});
+  pool->nightOnly = true;
+  auto at = [&](Vec3 p) {
+    Vec3 vp = cam->WorldToViewportPoint(p);
+    return At(vp.x * kWidth, vp.y * kHeight);
+  };
+  auto sky = std::make_shared<engine::Material>("Sky");
+  engine::RenderSettings::SetSkybox(sky);
+  sky->SetFloat("_Blend", 0);
+  engine::DynamicGI::UpdateEnvironment();
+  Draw();
+  EXPECT_TRUE(Near(at({0, -1.5f, 5.5f}), Renderer::SkyColor(), 0.02f)) << "a night-only shape is not drawn by day";
+  sky->SetFloat("_Blend", 1);
+  engine::DynamicGI::UpdateEnvironment();
+  Draw();
+  Color lit = at({-1.2f, 0, 5.5f}), plain = at({1.2f, 0, 5.5f});
+  EXPECT_GT(lit.r + lit.g + lit.b, (plain.r + plain.g + plain.b) * 1.8f);
+  ExpectHue(lit, lamp->color);
+  Color shown = at({0, -1.5f, 5.5f});
+  EXPECT_GT(shown.r, 3 * shown.g) << "the pool at night";
+}
+
+TEST_F(WorldTest, TheSkyIsDeeperOverheadThanAtTheHorizon) {
+  engine::Camera* cam = MakeCamera();
+  cam->transform().SetRotation(engine::Quat::Euler(-30, 0, 0));  // looking up
+  Draw();
+  Color top = At(kWidth / 2.0f, kHeight - 2.0f), low = At(kWidth / 2.0f, 2.0f);
+  EXPECT_LT(top.r + top.g, low.r + low.g);
+  cam->orthographic = true;  // a map's camera keeps the flat sky
+  Draw();
+  EXPECT_TRUE(Near(At(kWidth / 2.0f, kHeight - 2.0f), Renderer::SkyColor()));
 }
 
 }  // namespace

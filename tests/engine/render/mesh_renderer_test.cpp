@@ -7,6 +7,7 @@
 #include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -76,6 +77,38 @@ TEST(MeshRenderer, ReadsItsFieldsAndDrawsColourTimesTheMaterialColour) {
 
   r->material = std::make_shared<Material>("Plain");  // no "_Color": the renderer's own colour
   EXPECT_EQ(r->drawColor(), Color(0.5f, 1, 1, 1));
+}
+
+// A lamp shines by its own light; the pool it throws on the road is drawn only while the sky is the night's.
+TEST(MeshRenderer, ALampsPoolOfLightShowsOnlyAtNight) {
+  TestEngine t;
+  RegisterRenderComponents();
+  nlohmann::json scene = {
+      {"objects",
+       {{{"name", "Pool"},
+         {"components", {{{"type", "MeshRenderer"}, {"color", {0.6, 0.5, 0.4, 1}}, {"emission", 0.5}, {"nightOnly", true}}}}},
+        {{"name", "Road"}, {"components", {{{"type", "MeshRenderer"}, {"color", {0.2, 0.2, 0.2, 1}}}}}}}}};
+  ASSERT_TRUE(t.LoadSceneText(scene.dump()));
+  auto* pool = FindByPath("Pool")->GetComponent<MeshRenderer>();
+  auto* road = FindByPath("Road")->GetComponent<MeshRenderer>();
+  EXPECT_FLOAT_EQ(pool->emission, 0.5f);
+  EXPECT_TRUE(pool->nightOnly);
+  EXPECT_FLOAT_EQ(road->emission, 0);
+  EXPECT_FALSE(road->nightOnly);
+
+  Material* sky = RenderSettings::skybox();
+  ASSERT_TRUE(sky);
+  float was = sky->GetFloat("_Blend");
+  sky->SetFloat("_Blend", 0);
+  DynamicGI::UpdateEnvironment();
+  EXPECT_EQ(pool->drawColor().a, 0);
+  EXPECT_EQ(road->drawColor(), Color(0.2f, 0.2f, 0.2f, 1));
+  sky->SetFloat("_Blend", 1);
+  DynamicGI::UpdateEnvironment();
+  EXPECT_EQ(pool->drawColor(), Color(0.6f, 0.5f, 0.4f, 1));
+  EXPECT_EQ(road->drawColor(), Color(0.2f, 0.2f, 0.2f, 1));
+  sky->SetFloat("_Blend", was);
+  DynamicGI::UpdateEnvironment();
 }
 
 TEST(MeshRenderer, CopiesShareTheirMaterialAsPrefabInstancesDo) {

@@ -131,7 +131,9 @@ class GameRun : public ::testing::Test {
     EXPECT_LT(red.b, red.r * 0.3f);
 
     engine::Vec3 sky = cam->WorldToViewportPoint({-20, 40, 100});
-    EXPECT_TRUE(render_test::Near(at(sky.x * img.width, sky.y * img.height), engine::Renderer::kDaySky, 0.03f));
+    engine::Color skyThere = engine::Renderer::SkyColorToward(engine::Vec3{-20, 40, 100} - cam->transform().position());
+    EXPECT_TRUE(render_test::Near(at(sky.x * img.width, sky.y * img.height), skyThere, 0.03f));
+    EXPECT_TRUE(render_test::Near(engine::Renderer::SkyColor(), engine::Renderer::kDaySky, 0.001f)) << "the day's sky";
 
     std::set<uint32_t> colours;
     for (size_t i = 0; i < img.pixels.size(); i += 4 * 97)

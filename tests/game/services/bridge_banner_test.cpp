@@ -1,5 +1,7 @@
 // Banner, medium rectangle, collapsible banner and the test mode's silence.
 #include "ServicesFixture.h"
+#include "game/services/AdPlayHold.h"
+#include "game/services/LoadingMrec.h"
 
 namespace services_test {
 namespace {
@@ -90,6 +92,39 @@ TEST_F(Banner, MrecNotLoadedDoesNothing) {
   facade->ShowMRECs();
   EXPECT_FALSE(facade->IsMRECsShowing);
   EXPECT_TRUE(engine::Log::Captured().empty());
+}
+
+// A loading screen's medium rectangle never covers another ad: it waits while a full-screen ad or the
+// native overlay is up, goes off when one comes up over it, and is back once they close.
+TEST_F(Banner, LoadingMrecKeepsOffWhileAnotherAdIsUp) {
+  using Orbelt::Bridge::AdPlayHold;
+  mediation->isMRECsAdsReady = true;
+  Orbelt::Bridge::LoadingMrec mrec;
+
+  AdPlayHold::Begin(AdPlayHold::Reason::NativeOverlay);
+  mrec.Show();
+  EXPECT_FALSE(facade->IsMRECsShowing) << "not over the overlay";
+  mrec.Update();
+  EXPECT_FALSE(facade->IsMRECsShowing);
+  AdPlayHold::End(AdPlayHold::Reason::NativeOverlay);
+  mrec.Update();
+  EXPECT_TRUE(facade->IsMRECsShowing) << "up once the overlay has closed";
+
+  AdPlayHold::Begin(AdPlayHold::Reason::MediationFullScreen);
+  mrec.Update();
+  EXPECT_FALSE(facade->IsMRECsShowing) << "off under a full-screen ad";
+  AdPlayHold::End(AdPlayHold::Reason::MediationFullScreen);
+  mrec.Update();
+  EXPECT_TRUE(facade->IsMRECsShowing);
+  mrec.Update();
+  EXPECT_EQ(mediation->mrecViews, (std::vector<bool>{true, false, true})) << "asked again only once";
+
+  mrec.Hide();
+  EXPECT_FALSE(facade->IsMRECsShowing);
+  AdPlayHold::Begin(AdPlayHold::Reason::NativeOverlay);
+  AdPlayHold::End(AdPlayHold::Reason::NativeOverlay);
+  mrec.Update();
+  EXPECT_FALSE(facade->IsMRECsShowing) << "a loading screen that is gone wants none";
 }
 
 TEST_F(Banner, TestModeSilencesTheBannerCalls) {

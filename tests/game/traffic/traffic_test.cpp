@@ -380,6 +380,8 @@ TEST_F(Traffic, MotorAndBrakesBySlowingState) {
       {"braking zone, something ahead", 200, false, true, true, false, 400, 10},
       {"braked by the zone", 200, true, false, false, false, 0, 5},
       {"over top speed", -1, false, false, true, false, 0, 10},
+      {"something in the braking trigger", 200, false, false, true, false, 0, 10},
+      {"backing up with something in the braking trigger", 200, false, false, true, true, -400, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -398,6 +400,76 @@ TEST_F(Traffic, MotorAndBrakesBySlowingState) {
       EXPECT_EQ(w->brakeTorque, c.brake);
     }
     EXPECT_EQ(car->wheelFL->motorTorque, 0.f);
+  }
+}
+
+// The braking trigger, not the thin braking ray, says whether something is ahead: a car ahead that the ray
+// passes by (the two on a bend) keeps the car braking until it has left the trigger.
+TEST_F(Traffic, BrakingTriggerHoldsTheBrakesWhileTheRayMissesWhatItHolds) {
+  AICarScript* car = Car({0, 1, 0});
+  car->SetEnabled(false);  // the pass is driven by hand
+  auto* sensor = Object("BRSensor", {0, 1, 3}, &car->gameObject(), "sensor")->AddComponent<SensorSR>();
+  car->Start();
+  sensor->Start();
+  // Out of reach of every ray: only the trigger's callbacks bring them in.
+  auto* ahead = Box("Body", {30, 1, 40}, {1.8f, 1.2f, 4.2f});
+  ahead->gameObject().tag = "Car Collider";
+  auto* other = Box("Player", {-30, 1, 40}, {1, 1, 1});
+  other->gameObject().tag = "Player";
+  engine::Physics::SyncTransforms();
+  auto pass = [&] {
+    car->wheelRL->brakeTorque = car->wheelRR->brakeTorque = 77;
+    car->Sensors();
+    return car->wheelRL->brakeTorque;
+  };
+  EXPECT_EQ(pass(), 0.f) << "nothing ahead lets go of the brakes";
+  sensor->OnTriggerEnter(*ahead);
+  EXPECT_EQ(pass(), 77.f);
+  EXPECT_TRUE(car->isBreakFront) << "the ray missed, but the trigger still holds the car ahead";
+  sensor->OnTriggerEnter(*other);
+  sensor->OnTriggerExit(*ahead);
+  EXPECT_TRUE(car->isBreakFront) << "one of two left";
+  sensor->OnTriggerExit(*other);
+  EXPECT_FALSE(car->isBreakFront);
+  EXPECT_EQ(pass(), 0.f);
+  // Switched off inside the trigger, it never leaves it: the trigger no longer holds it.
+  sensor->OnTriggerEnter(*ahead);
+  ahead->gameObject().SetActive(false);
+  EXPECT_EQ(pass(), 0.f);
+  EXPECT_FALSE(car->isBreakFront);
+}
+
+// A car that has something in its braking trigger keeps to its lane (the waypoint's steer) rather than
+// steering round it, unless it is backing up.
+TEST_F(Traffic, BrakingForTheTriggerKeepsTheLane) {
+  struct Case {
+    const char* name;
+    bool breakFront, reversing;
+    float steer;
+  };
+  const Case cases[] = {
+      {"nothing in the braking trigger: steers round", false, false, -15},
+      {"braking for the trigger: the waypoint's steer", true, false, 0},
+      {"backing up: steers round, turned", true, true, 15},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 1000;
+    auto* obstacle = Box("Obstacle", {x + 6, 1, 8.6f}, {3, 2, 0.6f});  // ahead right: the two right rays
+    AICarScript* car = Car({x, 1, 0}, Loop({{x, 1, 100}, {x, 1, 200}}));
+    car->SetEnabled(false);
+    auto* sensor = Object("BRSensor", {x, 1, 3}, &car->gameObject(), "sensor")->AddComponent<SensorSR>();
+    car->Start();
+    sensor->Start();
+    engine::Physics::SyncTransforms();
+    car->flag = 1;  // avoiding since the last pass
+    if (c.breakFront) sensor->OnTriggerEnter(*obstacle);
+    car->reversing = c.reversing;
+    car->wheelFL->steerAngle = car->wheelFR->steerAngle = 3;
+    car->FixedUpdate();
+    EXPECT_NEAR(car->wheelFL->steerAngle, c.steer, 1e-3f);
+    EXPECT_EQ(car->wheelFR->steerAngle, car->wheelFL->steerAngle);
   }
 }
 
