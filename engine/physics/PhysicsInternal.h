@@ -326,7 +326,10 @@ struct World::Impl {
   // The body's riding triggers grouped by layer, each group rebuilt when its members or their shapes or
   // poses change, and placed on the body.
   void SyncRiders(BodyEntry& b);
-  void PlaceRiders(BodyEntry& b);
+  // `sync`: the sync's placing, which leaves a group already standing on the body alone. The step's
+  // placing touches every group, so that those of a car standing still stay among the broadphase's
+  // moving objects instead of going in and out of its resting set.
+  void PlaceRiders(BodyEntry& b, bool sync);
   void DropRiders(BodyEntry& b);
 
 

@@ -410,15 +410,15 @@ void World::Impl::SyncRiders(BodyEntry& b) {
     g.obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     SetTag(g.obj.get(), Kind::Riders, &b, nullptr)->riders = &g;
   }
-  PlaceRiders(b);
+  PlaceRiders(b, true);
 }
 
-void World::Impl::PlaceRiders(BodyEntry& b) {
+void World::Impl::PlaceRiders(BodyEntry& b, bool sync) {
   for (auto& g : b.riders) {
     if (!g->obj) continue;
     if (g->inWorld) {
-      // Placed there already (the step's own placing, with no move since): nothing to do.
-      if (g->obj->getWorldTransform() == b.body->getWorldTransform()) continue;
+      // Placed there already (by the step's own placing, with no move since): nothing to do.
+      if (sync && g->obj->getWorldTransform() == b.body->getWorldTransform()) continue;
       g->obj->setWorldTransform(b.body->getWorldTransform());
       world->updateSingleAabb(g->obj.get());
     } else {
@@ -659,7 +659,7 @@ void World::Impl::Step(float dt) {
   world->stepSimulation(dt, 1, dt);
   for (auto& b : bodies) WriteBack(*b);
   for (auto& b : bodies) {
-    PlaceRiders(*b);
+    PlaceRiders(*b, false);
     ReadVehicle(*b, dt);
   }
   Report();
