@@ -232,7 +232,7 @@ def dino_level_page(ui, menu):
         names = species[mode]
         text["children"] = [obj("Species", comps=[
             ui_rect((0.5, 0.5), (8, -92), (192, 120)),
-            ui_image((1, 1, 1, 1), "species_" + names[i % len(names)], raycastTarget=False)])]
+            ui_image((1, 1, 1, 1), "creature_" + names[i % len(names)], raycastTarget=False)])]
         return text
 
     def buttons(mode):

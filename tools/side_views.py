@@ -1,6 +1,6 @@
 """Pictures of the game's vehicles and creatures, for tools/gen_assets.py: a side view of every vehicle
 ("side_<vehicle>", for the garages, the fail and result boxes and the mission page) and of every dinosaur
-species ("species_<name>" for the level page, "mark_<name>" for its minimap mark), each drawn from the
+species ("creature_<name>" for the level page, "mark_<name>" for its minimap mark), each drawn from the
 sizes and colours its scene generator builds the model with, so a picture and its model agree.
 Standard library only, deterministic; `sprites(kit)` takes gen_assets' drawing helpers."""
 import gen_dino
@@ -157,6 +157,6 @@ def sprites(g):
     for v in vehicles():
         out["side_" + v[0]] = (lambda v: lambda: side_view(g, *v))(v)
     for sp in gen_dino.SPECIES:
-        out["species_" + sp[0]] = (lambda sp: lambda: species_picture(g, sp))(sp)
+        out["creature_" + sp[0]] = (lambda sp: lambda: species_picture(g, sp))(sp)
         out["mark_" + sp[0]] = (lambda sp: lambda: species_mark(g, sp))(sp)
     return out

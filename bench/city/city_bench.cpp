@@ -29,7 +29,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double g_loadMs = 0, g_speedup = 0, g_freeSpeedup = 0, g_freeKm = 0, g_fps = 0;
+double g_loadMs = 0, g_speedup = 0, g_speedupLevel7 = 0, g_freeSpeedup = 0, g_freeKm = 0, g_fps = 0;
 
 void ChooseFreeDrive() {
   engine::Prefs::DeleteAll();
@@ -40,10 +40,10 @@ void ChooseFreeDrive() {
   engine::Prefs::SetFloat("SuspenRear", 0.3f);
 }
 
-void ChooseArrivalLevel() {
+void ChooseArrivalLevel(int id = 0) {
   engine::Prefs::DeleteAll();
   engine::Prefs::SetInt("CityMode", 1);
-  engine::Prefs::SetInt("ArrivalLevelID", 0);
+  engine::Prefs::SetInt("ArrivalLevelID", id);
   engine::Prefs::SetInt("ArrivalHelp", 1);
   engine::Prefs::SetFloat("SuspenFront", 0.2f);
   engine::Prefs::SetFloat("SuspenRear", 0.2f);
@@ -58,9 +58,11 @@ void BM_LoadPlay2(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPlay2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 20 simulated seconds of an Arrival level with the throttle held, at 60 frames a second.
+// 20 simulated seconds of an Arrival level with the throttle held, at 60 frames a second: level 1
+// (argument 0) and level 7 (argument 6), whose route runs through the traffic.
 void BM_SimulateArrivalLevel(benchmark::State& state) {
-  ChooseArrivalLevel();
+  const int level = static_cast<int>(state.range(0));
+  ChooseArrivalLevel(level);
   constexpr int kFrames = 20 * 60;
   std::vector<double> runs;
   for (auto _ : state) {
@@ -69,10 +71,10 @@ void BM_SimulateArrivalLevel(benchmark::State& state) {
     e.Tick(1.0f / 60.0f);
     runs.push_back(bench::SimulateThrottleHeld(state, e, kFrames));
   }
-  g_speedup = bench::Median(runs);
-  state.counters["times_real_time"] = g_speedup;
+  (level == 0 ? g_speedup : g_speedupLevel7) = bench::Median(runs);
+  state.counters["times_real_time"] = bench::Median(runs);
 }
-BENCHMARK(BM_SimulateArrivalLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SimulateArrivalLevel)->Arg(0)->Arg(6)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 600 simulated seconds of a free drive, driven along the roads round the ring of crossings at 300 m
 // from the centre: first along the car's own road to the ring, then corner to corner.
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("Play2 load: %.1f ms (target under 500 ms)\n", g_loadMs);
   std::printf("Arrival level simulation: %.0f times faster than real time (target at least 800)\n", g_speedup);
+  std::printf("Arrival level 7, through the traffic: %.0f times faster than real time (target at least 300)\n",
+              g_speedupLevel7);
   std::printf("Free drive round the city, 600 s: %.0f times faster than real time, %.1f km driven (target at least 700)\n",
               g_freeSpeedup, g_freeKm);
   std::printf("Arrival level drawn at 1280 x 720 in software: %.0f frames a second (target at least 60)\n", g_fps);

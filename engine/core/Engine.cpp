@@ -201,6 +201,7 @@ void Engine::RunDestroy(GameObject* obj) {
     for (Component* c : comps) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      Transform::BumpHierarchyVersion();  // look-ups cached by hierarchy version no longer find it
       StopRoutines(c);
       CancelInvokes(c, {}, true);
       if (c->awoken_ && c != o->transform_) c->OnDestroy();

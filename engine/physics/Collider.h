@@ -42,6 +42,20 @@ class Collider : public Component {
  private:
   friend class physics_detail::World;
   uint64_t serial_ = 0;  // registration order in the world: keeps callbacks in a stable order
+  // attachedRigidbody's last answer, good while no object changed parent or components; a copy
+  // starts without one.
+  struct Attached {
+    Rigidbody* body = nullptr;
+    uint64_t version = 0;
+    Attached() = default;
+    Attached(const Attached&) {}
+    Attached& operator=(const Attached&) {
+      body = nullptr;
+      version = 0;
+      return *this;
+    }
+  };
+  mutable Attached attached_;
 };
 
 }  // namespace engine

@@ -16,7 +16,10 @@ ColliderEntry* World::Impl::PartOf(const btCollisionObject* o, int index) const 
 }
 
 void World::Impl::Report() {
-  std::map<PairKey, PairInfo> triggers, contacts;
+  auto& trigTouches = touches[0];
+  auto& contTouches = touches[1];
+  trigTouches.clear();
+  contTouches.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -30,33 +33,57 @@ void World::Impl::Report() {
       ColliderEntry* a = PartOf(m->getBody0(), pt.m_index0);
       ColliderEntry* b = PartOf(m->getBody1(), pt.m_index1);
       if (!a || !b || a == b) continue;
+      if (trig) {
+        if (a->serial > b->serial) std::swap(a, b);
+        trigTouches.push_back({PairKey{a->serial, b->serial}, a, b, {}});
+        continue;
+      }
       Vec3 normal = ToVec(pt.m_normalWorldOnB);  // from b towards a
       Vec3 point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
       if (a->serial > b->serial) {
         std::swap(a, b);
         normal = -normal;
       }
-      auto& map = trig ? triggers : contacts;
-      auto [it, fresh] = map.try_emplace(PairKey{a->serial, b->serial}, PairInfo{a, b, {}});
-      if (!trig) it->second.points.push_back({point, normal, a->c, b->c, static_cast<float>(pt.getDistance())});
-      (void)fresh;
+      contTouches.push_back({PairKey{a->serial, b->serial}, a, b,
+                             {point, normal, a->c, b->c, static_cast<float>(pt.getDistance())}});
     }
+  }
+  // By pair, each pair's points in the order the manifolds gave them.
+  auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+  for (int kind = 0; kind < 2; ++kind) {
+    auto& list = touches[kind];
+    if (list.size() > 1 && !std::is_sorted(list.begin(), list.end(), byKey))
+      std::stable_sort(list.begin(), list.end(), byKey);
+    auto& next = nextPairs[kind];
+    next.clear();
+    for (const Touch& t : list)
+      if (next.empty() || next.back().key != t.key) next.push_back({t.key, t.a, t.b});
   }
   struct Event {
     bool trigger, enter;
     PairInfo pair;
   };
   std::vector<Event> events;
-  for (auto& [k, p] : triggerPairs)
-    if (!triggers.count(k)) events.push_back({true, false, p});
-  for (auto& [k, p] : triggers)
-    if (!triggerPairs.count(k)) events.push_back({true, true, p});
-  for (auto& [k, p] : contactPairs)
-    if (!contacts.count(k)) events.push_back({false, false, {p.a, p.b, {}}});
-  for (auto& [k, p] : contacts)
-    if (!contactPairs.count(k)) events.push_back({false, true, p});
-  triggerPairs = std::move(triggers);
-  contactPairs = std::move(contacts);
+  // Pairs of `from` whose key `in` lacks, both sorted by key.
+  auto missing = [](const std::vector<Touching>& from, const std::vector<Touching>& in, auto&& each) {
+    size_t j = 0;
+    for (const Touching& p : from) {
+      while (j < in.size() && in[j].key < p.key) ++j;
+      if (j == in.size() || in[j].key != p.key) each(p);
+    }
+  };
+  missing(triggerPairs, nextPairs[0], [&](const Touching& p) { events.push_back({true, false, {p.a, p.b, {}}}); });
+  missing(nextPairs[0], triggerPairs, [&](const Touching& p) { events.push_back({true, true, {p.a, p.b, {}}}); });
+  missing(contactPairs, nextPairs[1], [&](const Touching& p) { events.push_back({false, false, {p.a, p.b, {}}}); });
+  missing(nextPairs[1], contactPairs, [&](const Touching& p) {
+    PairInfo info{p.a, p.b, {}};
+    auto range = std::equal_range(contTouches.begin(), contTouches.end(), Touch{p.key, nullptr, nullptr, {}}, byKey);
+    for (auto it = range.first; it != range.second; ++it) info.points.push_back(it->point);
+    events.push_back({false, true, std::move(info)});
+  });
+  triggerPairs.swap(nextPairs[0]);
+  contactPairs.swap(nextPairs[1]);
+  if (events.empty()) return;
   std::vector<PendingCall> calls;
   for (auto& e : events) Prepare(e.trigger, e.enter, e.pair, calls);
   for (auto& c : calls) Deliver(c);
@@ -113,8 +140,8 @@ void World::Impl::Deliver(PendingCall& c) {
 }
 
 void World::Impl::ForgetPairs(uint64_t serial) {
-  for (auto* map : {&triggerPairs, &contactPairs})
-    std::erase_if(*map, [serial](const auto& kv) { return kv.first.a == serial || kv.first.b == serial; });
+  for (auto* pairs : {&triggerPairs, &contactPairs})
+    std::erase_if(*pairs, [serial](const Touching& p) { return p.key.a == serial || p.key.b == serial; });
 }
 
 }  // namespace engine::physics_detail

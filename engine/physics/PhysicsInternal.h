@@ -253,7 +253,21 @@ struct World::Impl {
   bool staticAboveDirty = true;
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
-  std::map<PairKey, PairInfo> triggerPairs, contactPairs;
+  // The pairs touching after the last step, by key; and the step's touches, scratch of Report.
+  struct Touching {
+    PairKey key;
+    ColliderEntry* a;
+    ColliderEntry* b;
+  };
+  struct Touch {
+    PairKey key;
+    ColliderEntry* a;
+    ColliderEntry* b;
+    ContactPoint point;  // contacts only
+  };
+  std::vector<Touching> triggerPairs, contactPairs;
+  std::vector<Touch> touches[2];
+  std::vector<Touching> nextPairs[2];
   std::unordered_map<const btCollisionObject*, std::unique_ptr<Tag>> tags;
 
   Impl();
@@ -312,7 +326,10 @@ struct World::Impl {
   // The body's riding triggers grouped by layer, each group rebuilt when its members or their shapes or
   // poses change, and placed on the body.
   void SyncRiders(BodyEntry& b);
-  void PlaceRiders(BodyEntry& b);
+  // `sync`: the sync's placing, which leaves a group already standing on the body alone. The step's
+  // placing touches every group, so that those of a car standing still stay among the broadphase's
+  // moving objects instead of going in and out of its resting set.
+  void PlaceRiders(BodyEntry& b, bool sync);
   void DropRiders(BodyEntry& b);
 
 

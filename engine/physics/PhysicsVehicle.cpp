@@ -92,23 +92,24 @@ void World::Impl::ReadVehicle(BodyEntry& b, float dt) {
   for (size_t i = 0; i < n; ++i) {
     auto* w = static_cast<WheelCollider*>(b.wheels[i]->c);
     btWheelInfo& info = b.vehicle->getWheelInfo(static_cast<int>(i));
-    // Placing the wheel on the moved chassis clears the contact of the step's ray; keep it.
-    btWheelInfo::RaycastInfo ray = info.m_raycastInfo;
-    b.vehicle->updateWheelTransform(static_cast<int>(i), false);
-    info.m_raycastInfo.m_isInContact = ray.m_isInContact;
-    info.m_raycastInfo.m_groundObject = ray.m_groundObject;
-    w->grounded_ = ray.m_isInContact;
+    // Where the wheel sits on the moved chassis: its connection point pushed out along the suspension,
+    // worked out as the vehicle places its wheels (only the origin: the pose's rotation is the body's).
+    const btTransform& chassis = b.body->getCenterOfMassTransform();
+    const btVector3 hardPoint = chassis(info.m_chassisConnectionPointCS);
+    const btVector3 direction = chassis.getBasis() * info.m_wheelDirectionCS;
+    const btVector3 origin = hardPoint + direction * info.m_raycastInfo.m_suspensionLength;
+    w->grounded_ = info.m_raycastInfo.m_isInContact;
     float omega = static_cast<float>(info.m_deltaRotation) / dt;
     w->rpm_ = omega * 60.0f / (2 * kPi);
     w->spinDegrees_ = std::fmod(w->spinDegrees_ + omega * dt * kRad2Deg, 360.0f);
     w->hasPose_ = true;
-    w->posePosition_ = ToVec(info.m_worldTransform.getOrigin());
-    w->poseRotation_ = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up()) * Quat::AngleAxis(w->spinDegrees_, Vec3::right());
+    w->posePosition_ = ToVec(origin);
+    const Quat steer = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up());
+    w->poseRotation_ = steer * Quat::AngleAxis(w->spinDegrees_, Vec3::right());
     WheelHit hit;
     if (w->grounded_) {
       hit.point = ToVec(info.m_raycastInfo.m_contactPointWS);
       hit.normal = ToVec(info.m_raycastInfo.m_contactNormalWS);
-      Quat steer = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up());
       hit.forwardDir = steer * Vec3::forward();
       hit.sidewaysDir = steer * Vec3::right();
       size_t idx = b.raycaster->hits.size() >= n ? b.raycaster->hits.size() - n + i : b.raycaster->hits.size();

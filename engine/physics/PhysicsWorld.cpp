@@ -6,6 +6,23 @@
 
 namespace engine::physics_detail {
 
+namespace {
+// How much larger than a moving object the broadphase keeps its box: a move that stays inside it
+// (a car's or a walker's step) neither re-places the object in the tree nor looks for pairs again.
+// Pairs are only candidates (every test after them is exact), so a larger box costs a few idle
+// pairs, not different contacts. Bullet keeps this in a global (0.05 of its own): it is set for
+// this world's own work only, so that other worlds in the process keep theirs.
+constexpr btScalar kMovingMargin = 1.0f;
+
+struct MovingMargin {
+  btScalar saved = gDbvtMargin;
+  MovingMargin() { gDbvtMargin = kMovingMargin; }
+  ~MovingMargin() { gDbvtMargin = saved; }
+  MovingMargin(const MovingMargin&) = delete;
+  MovingMargin& operator=(const MovingMargin&) = delete;
+};
+}  // namespace
+
 World::Impl::Impl() {
   world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   filter.w = this;
@@ -393,16 +410,19 @@ void World::Impl::SyncRiders(BodyEntry& b) {
     g.obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     SetTag(g.obj.get(), Kind::Riders, &b, nullptr)->riders = &g;
   }
-  PlaceRiders(b);
+  PlaceRiders(b, true);
 }
 
-void World::Impl::PlaceRiders(BodyEntry& b) {
+void World::Impl::PlaceRiders(BodyEntry& b, bool sync) {
   for (auto& g : b.riders) {
     if (!g->obj) continue;
-    g->obj->setWorldTransform(b.body->getWorldTransform());
     if (g->inWorld) {
+      // Placed there already (by the step's own placing, with no move since): nothing to do.
+      if (sync && g->obj->getWorldTransform() == b.body->getWorldTransform()) continue;
+      g->obj->setWorldTransform(b.body->getWorldTransform());
       world->updateSingleAabb(g->obj.get());
     } else {
+      g->obj->setWorldTransform(b.body->getWorldTransform());
       world->addCollisionObject(g->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
       g->inWorld = true;
     }
@@ -430,6 +450,7 @@ void World::Impl::Compact() {
 }
 
 void World::Impl::SyncAll() {
+  MovingMargin margin;
   if (readdAll) {
     readdAll = false;
     for (auto& b : bodies) {
@@ -622,6 +643,7 @@ void World::Impl::GateWheelRays(BodyEntry& b) {
 }
 
 void World::Impl::Step(float dt) {
+  MovingMargin margin;
   ++generation;
   SyncAll();
   for (auto& b : bodies) ApplyPending(*b, dt);
@@ -637,7 +659,7 @@ void World::Impl::Step(float dt) {
   world->stepSimulation(dt, 1, dt);
   for (auto& b : bodies) WriteBack(*b);
   for (auto& b : bodies) {
-    PlaceRiders(*b);
+    PlaceRiders(*b, false);
     ReadVehicle(*b, dt);
   }
   Report();

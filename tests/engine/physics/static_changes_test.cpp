@@ -167,6 +167,25 @@ TEST_F(StaticChangeTest, ABodyAddedAboveTakesItAndRemovedLeavesItStatic) {
   EXPECT_TRUE(HitsAt(10).empty());
 }
 
+TEST_F(StaticChangeTest, AttachedBodyFollowsParentsComponentsAndCopies) {
+  EXPECT_EQ(zone->attachedRigidbody(), nullptr);
+  Rigidbody* rb = Body(holder);
+  EXPECT_EQ(zone->attachedRigidbody(), rb);
+  zone->transform().SetParent(&other->transform(), true);
+  EXPECT_EQ(zone->attachedRigidbody(), nullptr);
+  zone->transform().SetParent(&holder->transform(), true);
+  EXPECT_EQ(zone->attachedRigidbody(), rb);
+  GameObject* copy = Instantiate(*holder, Vec3{20, 0, 0});
+  auto* copyZone = copy->GetComponentsInChildren<BoxCollider>()[0];
+  EXPECT_EQ(copyZone->attachedRigidbody(), copy->GetComponent<Rigidbody>());
+  EXPECT_NE(copyZone->attachedRigidbody(), rb);
+  Engine::Current().DestroyImmediate(rb);
+  EXPECT_EQ(zone->attachedRigidbody(), nullptr);
+  EXPECT_NE(copyZone->attachedRigidbody(), nullptr);
+  Engine::Current().DestroyImmediate(copy);
+  EXPECT_EQ(zone->attachedRigidbody(), nullptr);
+}
+
 TEST_F(StaticChangeTest, FieldEditsWaitForAMoveOrAnExplicitSync) {
   wall->size = {2, 2, 30};  // reaches z = 15 once read
   Steps(1);
