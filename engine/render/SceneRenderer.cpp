@@ -306,7 +306,9 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const SceneLight& l
   }
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
     if (a.batch != b.batch) return a.batch < b.batch;
-    if (a.batch == kSeeThrough && a.distance != b.distance) return a.distance > b.distance;
+    // See-through shapes farthest first; opaque ones nearest first, so that the depth test spares the
+    // software renderer the shading of what a nearer shape hides.
+    if (a.distance != b.distance) return a.batch == kSeeThrough ? a.distance > b.distance : a.distance < b.distance;
     return a.item < b.item;
   });
   size_t opaqueEnd = 0;
