@@ -57,30 +57,45 @@ double Median(std::vector<double> v) {
 // body's and walker's position and rotation: a change that keeps every path prints the same hashes as the
 // build before it. It runs first: a level run before it in the same process would leave scene-wide
 // traffic state behind.
+// Loads "Play2" on Arrival level 2 (or the free drive) and runs its first frame; the level controller, or
+// none after marking the benchmark skipped.
+LevelManager* LoadPlay2(benchmark::State& state, bool freeDrive, float firstStep) {
+  engine::Prefs::DeleteAll();
+  if (freeDrive) {
+    engine::Prefs::SetInt("FirstRun", 3);
+    engine::Prefs::SetInt("CityMode", 4);
+    engine::Prefs::SetInt("CityFreePrompt", 1);
+  } else {
+    engine::Prefs::SetInt("CityMode", 1);
+    engine::Prefs::SetInt("ArrivalLevelID", 1);
+    engine::Prefs::SetInt("ArrivalHelp", 1);
+  }
+  if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
+    state.SkipWithError("Play2 did not load");
+    return nullptr;
+  }
+  engine::Engine::Current().Tick(firstStep);
+  LevelManager* level = LevelManager::StaticInstance.get();
+  if (!level) state.SkipWithError("Play2 has no level controller");
+  return level;
+}
+
+// The level's traffic cars, taken out of the controller's distance switch so that the benchmark decides
+// which of them drive.
+std::vector<engine::GameObject*> TakeOutOfTheDistanceSwitch(LevelManager& level) {
+  std::vector<engine::GameObject*> cars;
+  for (auto& ref : level.carAIZone1)
+    if (ref) cars.push_back(ref.get());
+  level.carAIZone1.clear();
+  return cars;
+}
+
 void BM_PositionsAfter100s(benchmark::State& state) {
   const bool freeDrive = state.range(0) == 1;
   for (auto _ : state) {
     engine::Engine e;
-    engine::Prefs::DeleteAll();
-    if (freeDrive) {
-      engine::Prefs::SetInt("FirstRun", 3);
-      engine::Prefs::SetInt("CityMode", 4);
-      engine::Prefs::SetInt("CityFreePrompt", 1);
-    } else {
-      engine::Prefs::SetInt("CityMode", 1);
-      engine::Prefs::SetInt("ArrivalLevelID", 1);
-      engine::Prefs::SetInt("ArrivalHelp", 1);
-    }
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
-    e.Tick(freeDrive ? 1.0f / 60.0f : kStep);
-    LevelManager* level = LevelManager::StaticInstance.get();
-    if (!level) {
-      state.SkipWithError("Play2 has no level controller");
-      return;
-    }
+    LevelManager* level = LoadPlay2(state, freeDrive, freeDrive ? 1.0f / 60.0f : kStep);
+    if (!level) return;
     auto start = Clock::now();
     if (freeDrive) {
       engine::CarController* car = engine::PlayerVehicle::Get();
@@ -140,25 +155,10 @@ void Run(benchmark::State& state, bool traffic, double& out) {
   std::vector<double> runs;
   for (auto _ : state) {
     engine::Engine e;
-    engine::Prefs::DeleteAll();
-    engine::Prefs::SetInt("CityMode", 1);
-    engine::Prefs::SetInt("ArrivalLevelID", 1);
-    engine::Prefs::SetInt("ArrivalHelp", 1);
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
-    e.Tick(kStep);
-    LevelManager* level = LevelManager::StaticInstance.get();
-    if (!level) {
-      state.SkipWithError("Play2 has no level controller");
-      return;
-    }
-    // The controller's distance switch is taken out of the way: every car drives, or none does.
-    std::vector<engine::GameObject*> cars;
-    for (auto& ref : level->carAIZone1)
-      if (ref) cars.push_back(ref.get());
-    level->carAIZone1.clear();
+    LevelManager* level = LoadPlay2(state, false, kStep);
+    if (!level) return;
+    // Every car drives, or none does.
+    std::vector<engine::GameObject*> cars = TakeOutOfTheDistanceSwitch(*level);
     std::vector<engine::Vec3> from;
     for (auto* car : cars) {
       car->SetActive(traffic);
@@ -202,24 +202,9 @@ void BM_TrafficCount(benchmark::State& state) {
   int cars = 0;
   for (auto _ : state) {
     engine::Engine e;
-    engine::Prefs::DeleteAll();
-    engine::Prefs::SetInt("CityMode", 1);
-    engine::Prefs::SetInt("ArrivalLevelID", 1);
-    engine::Prefs::SetInt("ArrivalHelp", 1);
-    if (!bench::PrepareShippedGame() || !engine::SceneManager::LoadSceneNow("Play2")) {
-      state.SkipWithError("Play2 did not load");
-      return;
-    }
-    e.Tick(1.0f / 60.0f);
-    LevelManager* level = LevelManager::StaticInstance.get();
-    if (!level) {
-      state.SkipWithError("Play2 has no level controller");
-      return;
-    }
-    std::vector<engine::GameObject*> own;
-    for (auto& ref : level->carAIZone1)
-      if (ref) own.push_back(ref.get());
-    level->carAIZone1.clear();
+    LevelManager* level = LoadPlay2(state, false, 1.0f / 60.0f);
+    if (!level) return;
+    std::vector<engine::GameObject*> own = TakeOutOfTheDistanceSwitch(*level);
     for (auto* car : own) car->SetActive(true);
     e.Tick(1.0f / 60.0f);
     const int base = static_cast<int>(own.size());
