@@ -905,24 +905,32 @@ void World::SortHits(std::vector<RaycastHit>& out, bool nearestOnly) {
   if (nearestOnly && out.size() > 1) out.resize(1);
 }
 
-std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
-                                       bool hitTriggers, bool nearestOnly) {
-  std::vector<RaycastHit> out;
+// The ray's end points (at most 1e6 away) and a callback that gathers every hit into `out`; false for a
+// ray of no direction or length, which hits nothing.
+namespace {
+bool PrepareRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
+                std::vector<RaycastHit>& out, AllHits& cb) {
   float len = direction.Magnitude();
-  if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0)) return out;
-  Vec3 dir = direction / len;
+  if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
   float dist = std::min(maxDistance, 1e6f);
-  if (impl_->structureDirty) impl_->SyncAll();
-  btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
-  AllHits cb;
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
-  cb.from = from;
-  cb.to = to;
+  cb.from = Bt(origin);
+  cb.to = Bt(origin + direction / len * dist);
   cb.dist = dist;
   cb.out = &out;
-  impl_->world->rayTest(from, to, cb);
+  return true;
+}
+}  // namespace
+
+std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                       bool hitTriggers, bool nearestOnly) {
+  std::vector<RaycastHit> out;
+  AllHits cb;
+  if (!PrepareRay(origin, direction, maxDistance, layerMask, hitTriggers, out, cb)) return out;
+  if (impl_->structureDirty) impl_->SyncAll();
+  impl_->world->rayTest(cb.from, cb.to, cb);
   SortHits(out, nearestOnly);
   return out;
 }
@@ -950,26 +958,15 @@ std::vector<const void*> World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidb
 std::vector<RaycastHit> World::RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,
                                             float maxDistance, int layerMask, bool hitTriggers) {
   std::vector<RaycastHit> out;
-  float len = direction.Magnitude();
-  if (!(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0)) return out;
-  Vec3 dir = direction / len;
-  float dist = std::min(maxDistance, 1e6f);
-  btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
   AllHits cb;
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  cb.mask = layerMask;
-  cb.triggers = hitTriggers;
-  cb.from = from;
-  cb.to = to;
-  cb.dist = dist;
-  cb.out = &out;
+  if (!PrepareRay(origin, direction, maxDistance, layerMask, hitTriggers, out, cb)) return out;
   // What the world's own ray test does with each object its broadphase walk meets; an object the
   // ray passes by gives no hit, so testing all the box holds gives the same hits.
   btTransform fromX, toX;
   fromX.setIdentity();
-  fromX.setOrigin(from);
+  fromX.setOrigin(cb.from);
   toX.setIdentity();
-  toX.setOrigin(to);
+  toX.setOrigin(cb.to);
   for (const void* p : objects) {
     auto* o = static_cast<btCollisionObject*>(const_cast<void*>(p));
     if (cb.needsCollision(o->getBroadphaseHandle()))
