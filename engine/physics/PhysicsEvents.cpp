@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+#include <LinearMath/btPoolAllocator.h>
+
 namespace engine::physics_detail {
 
 ColliderEntry* World::Impl::PartOf(const btCollisionObject* o, int index) const {
@@ -13,6 +15,22 @@ ColliderEntry* World::Impl::PartOf(const btCollisionObject* o, int index) const 
   if (t->body->noParts || parts.empty()) return nullptr;
   if (index < 0 || index >= static_cast<int>(parts.size())) index = 0;
   return parts[index];
+}
+
+void World::Impl::Dispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  if (!pair.m_algorithm) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (TriggerPair::Takes(*o0, *o1)) {
+      // Bullet frees it with the pair, into its pool when it came from there.
+      void* mem = sizeof(TriggerPair) <= static_cast<size_t>(static_cast<Dispatcher&>(d).w->config.getCollisionAlgorithmPool()->getElementSize())
+                      ? d.allocateCollisionAlgorithm(sizeof(TriggerPair))
+                      : btAlignedAlloc(sizeof(TriggerPair), 16);
+      btCollisionAlgorithmConstructionInfo ci(&d, 0);
+      pair.m_algorithm = new (mem) TriggerPair(ci, static_cast<Dispatcher&>(d).w->triggerAlgorithms);
+    }
+  }
+  defaultNearCallback(pair, d, info);
 }
 
 void World::Impl::Report() {
@@ -46,6 +64,16 @@ void World::Impl::Report() {
       }
       contTouches.push_back({PairKey{a->serial, b->serial}, a, b,
                              {point, normal, a->c, b->c, static_cast<float>(pt.getDistance())}});
+    }
+  }
+  for (const TriggerPair* p : triggerAlgorithms) {
+    if (p->touching.empty() || !TagOf(p->obj0) || !TagOf(p->obj1)) continue;
+    for (const TriggerPair::Indices& i : p->touching) {
+      ColliderEntry* a = PartOf(p->obj0, i.i0);
+      ColliderEntry* b = PartOf(p->obj1, i.i1);
+      if (!a || !b || a == b) continue;
+      if (a->serial > b->serial) std::swap(a, b);
+      trigTouches.push_back({PairKey{a->serial, b->serial}, a, b, {}});
     }
   }
   // By pair, each pair's points in the order the manifolds gave them.

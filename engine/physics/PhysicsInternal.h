@@ -208,6 +208,50 @@ class WheelRaycaster : public btVehicleRaycaster {
   std::vector<btCollisionObject*> near_;
 };
 
+// Touching or not (distance <= 0, as Bullet's contact points for the pair would have it) for boxes,
+// spheres and capsules; Unknown for a pair of shapes without a test here (a capsule and a box,
+// height fields, meshes).
+enum class Overlap { No, Yes, Unknown };
+bool BoxesOverlap(const btVector3& halfA, const btTransform& xa, const btVector3& halfB, const btTransform& xb);
+bool SphereBoxOverlap(double radius, const btVector3& centre, const btBoxShape& box, const btTransform& x);
+Overlap ShapesOverlap(const btCollisionShape& a, const btTransform& xa, const btCollisionShape& b, const btTransform& xb);
+
+// Stands in for Bullet's algorithm on a broadphase pair with a trigger side: which children of the two
+// objects touch, found by the tests above with no contact manifolds. Bullet keeps it with the pair and
+// runs it when the pair needs collision; a pair that is not run keeps what it found last, as a manifold
+// would keep its points.
+class TriggerPair : public btCollisionAlgorithm {
+ public:
+  // Whether every pair of shapes the two objects can bring together has a test here.
+  static bool Takes(const btCollisionObject& o0, const btCollisionObject& o1);
+  TriggerPair(const btCollisionAlgorithmConstructionInfo& ci, std::vector<TriggerPair*>& live);
+  ~TriggerPair() override;
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override;
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray&) override {}
+
+  const btCollisionObject* obj0 = nullptr;
+  const btCollisionObject* obj1 = nullptr;
+  struct Indices {
+    int i0, i1;  // child indices, -1 for an object of one shape
+  };
+  std::vector<Indices> touching;
+
+ private:
+  struct Leaf {
+    const btCollisionShape* shape;
+    btTransform x;
+    int index;
+  };
+  static void Leaves(const btCollisionObjectWrapper& w, std::vector<Leaf>& out);
+  std::vector<TriggerPair*>& live_;
+  size_t slot_;
+};
+
 struct PairKey {
   uint64_t a, b;
   auto operator<=>(const PairKey&) const = default;
@@ -221,7 +265,15 @@ struct PairInfo {
 
 struct World::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  // Trigger pairs go to TriggerPair (where it has the tests); every other pair to Bullet's algorithms.
+  struct Dispatcher : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration* c, Impl* owner) : btCollisionDispatcher(c), w(owner) {
+      setNearCallback(&Near);
+    }
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    Impl* w;
+  } dispatcher{&config, this};
+  std::vector<TriggerPair*> triggerAlgorithms;  // every live one, in no order
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
