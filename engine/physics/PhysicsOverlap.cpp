@@ -89,9 +89,10 @@ double BoundingRadius(const btCollisionShape& s) {
 }  // namespace
 
 bool BoxesOverlap(const btVector3& halfA, const btTransform& xa, const btVector3& halfB, const btTransform& xb) {
-  // The 15 axes of the separating-axis test, in box A's frame. Faces separate at any positive gap;
-  // edge pairs, as Bullet's box-box test does, only past a small allowance that also keeps nearly
-  // parallel edges from separating boxes that overlap.
+  // The 15 axes of the separating-axis test, in box A's frame. Faces separate past a gap of a few
+  // float roundings: Bullet's test works in float, and boxes laid face to face (a zone on a roof)
+  // touch there. Edge pairs, as Bullet's box-box test does, only past a small allowance that also
+  // keeps nearly parallel edges from separating boxes that overlap.
   const btMatrix3x3& ra = xa.getBasis();
   const btMatrix3x3& rb = xb.getBasis();
   D3 t = ToD(xb.getOrigin()) - ToD(xa.getOrigin());
@@ -99,6 +100,7 @@ bool BoxesOverlap(const btVector3& halfA, const btTransform& xa, const btVector3
   double B[3] = {halfB.x(), halfB.y(), halfB.z()};
   D3 ua[3] = {Axis(ra, 0), Axis(ra, 1), Axis(ra, 2)};
   D3 ub[3] = {Axis(rb, 0), Axis(rb, 1), Axis(rb, 2)};
+  constexpr double kFaceRounding = 2.5e-7;  // relative to the distances compared
   double R[3][3], Q[3][3], p[3];
   for (int i = 0; i < 3; ++i) {
     p[i] = Dot(ua[i], t);
@@ -107,13 +109,15 @@ bool BoxesOverlap(const btVector3& halfA, const btTransform& xa, const btVector3
       Q[i][j] = std::fabs(R[i][j]);
     }
   }
-  for (int i = 0; i < 3; ++i)
-    if (std::fabs(p[i]) - (A[i] + B[0] * Q[i][0] + B[1] * Q[i][1] + B[2] * Q[i][2]) > 0) return false;
-  for (int j = 0; j < 3; ++j)
-    if (std::fabs(p[0] * R[0][j] + p[1] * R[1][j] + p[2] * R[2][j]) -
-            (A[0] * Q[0][j] + A[1] * Q[1][j] + A[2] * Q[2][j] + B[j]) >
-        0)
-      return false;
+  for (int i = 0; i < 3; ++i) {
+    double reach = A[i] + B[0] * Q[i][0] + B[1] * Q[i][1] + B[2] * Q[i][2];
+    if (std::fabs(p[i]) - reach > kFaceRounding * (std::fabs(p[i]) + reach)) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    double d = std::fabs(p[0] * R[0][j] + p[1] * R[1][j] + p[2] * R[2][j]);
+    double reach = A[0] * Q[0][j] + A[1] * Q[1][j] + A[2] * Q[2][j] + B[j];
+    if (d - reach > kFaceRounding * (d + reach)) return false;
+  }
   constexpr double kEdgeSlack = 1.0e-5;
   constexpr double kEdgeGap = 1.1920928955078125e-07;  // FLT_EPSILON
   for (auto& row : Q)

@@ -82,6 +82,11 @@ const std::vector<Case> kCases = {
     {"BoxesApartByAHair", {Kind::Box, kUnit, {0, 0, 0}}, {Kind::Box, kUnit, {2.01f, 0, 0}}, Overlap::No},
     {"BoxesOverlapping", {Kind::Box, kUnit, {0, 0, 0}}, {Kind::Box, kUnit, {1.99f, 0.5f, 0}}, Overlap::Yes},
     {"BoxFacesTouching", {Kind::Box, kUnit, {0, 0, 0}}, {Kind::Box, {2, 0.5f, 0.5f}, {3, 0, 0}}, Overlap::Yes},
+    // Heights that meet only up to float rounding, as a zone laid on a car's roof.
+    {"BoxLaidOnAnotherInFloat", {Kind::Box, {0.9f, 0.55f, 2.1f}, {150, 1.14f, 397}},
+     {Kind::Box, {0.8f, 0.2f, 1.8f}, {150, 1.89f, 397}}, Overlap::Yes},
+    {"BoxLaidJustOverAnother", {Kind::Box, {0.9f, 0.55f, 2.1f}, {150, 1.14f, 397}},
+     {Kind::Box, {0.8f, 0.2f, 1.8f}, {150, 1.8901f, 397}}, Overlap::No},
     // A box turned 45 degrees about y puts an edge into the other's face.
     {"TurnedBoxEdgeIntoFace", {Kind::Box, kUnit, {0, 0, 0}},
      {Kind::Box, kUnit, {1 + kRoot2 - 0.01f, 0.3f, 0}, {0, 45, 0}}, Overlap::Yes},
