@@ -246,8 +246,11 @@ class TriggerPair : public btCollisionAlgorithm {
     const btCollisionShape* shape;
     btTransform x;
     int index;
+    btVector3 lo, hi;  // bounds, as Bullet has them
   };
-  static void Leaves(const btCollisionObjectWrapper& w, std::vector<Leaf>& out);
+  // The shapes of one side placed in the world, with their bounds; of a compound, only the children
+  // that may reach the other side.
+  static void Leaves(const btCollisionObjectWrapper& w, const btCollisionObjectWrapper& other, std::vector<Leaf>& out);
   std::vector<TriggerPair*>& live_;
   size_t slot_;
 };

@@ -234,16 +234,34 @@ TriggerPair::~TriggerPair() {
   live_.pop_back();
 }
 
-void TriggerPair::Leaves(const btCollisionObjectWrapper& w, std::vector<Leaf>& out) {
+void TriggerPair::Leaves(const btCollisionObjectWrapper& w, const btCollisionObjectWrapper& other,
+                         std::vector<Leaf>& out) {
   out.clear();
   const btCollisionShape* s = w.getCollisionShape();
   const btTransform& x = w.getWorldTransform();
+  auto add = [&](const btCollisionShape* shape, const btTransform& at, int index) {
+    Leaf& l = out.emplace_back();
+    l.shape = shape;
+    l.x = at;
+    l.index = index;
+    shape->getAabb(at, l.lo, l.hi);
+  };
   if (s->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
-    out.push_back({s, x, -1});
+    add(s, x, -1);
     return;
   }
+  // Only the children whose bounds in the compound's frame meet the other object's there, as Bullet's
+  // compound algorithms look them up in the compound's tree.
   auto* c = static_cast<const btCompoundShape*>(s);
-  for (int i = 0; i < c->getNumChildShapes(); ++i) out.push_back({c->getChildShape(i), x * c->getChildTransform(i), i});
+  btVector3 lo, hi;
+  other.getCollisionShape()->getAabb(x.inverseTimes(other.getWorldTransform()), lo, hi);
+  const btCompoundShapeChild* children = const_cast<btCompoundShape*>(c)->getChildList();
+  for (int i = 0; i < c->getNumChildShapes(); ++i) {
+    const btCompoundShapeChild& child = children[i];
+    if (child.m_node && !TestAabbAgainstAabb2(child.m_node->volume.Mins(), child.m_node->volume.Maxs(), lo, hi))
+      continue;
+    add(child.m_childShape, x * child.m_transform, i);
+  }
 }
 
 void TriggerPair::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
@@ -257,11 +275,14 @@ void TriggerPair::processCollision(const btCollisionObjectWrapper* w0, const btC
     if (!t || (t->kind == Kind::Body && t->body->noParts)) return;
   }
   thread_local std::vector<Leaf> l0, l1;
-  Leaves(*w0, l0);
-  Leaves(*w1, l1);
+  Leaves(*w0, *w1, l0);
+  Leaves(*w1, *w0, l1);
+  // Pairs of children whose bounds miss are left out first, as in Bullet's compound algorithms.
   for (const Leaf& a : l0)
     for (const Leaf& b : l1)
-      if (ShapesOverlap(*a.shape, a.x, *b.shape, b.x) == Overlap::Yes) touching.push_back({a.index, b.index});
+      if (TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi) &&
+          ShapesOverlap(*a.shape, a.x, *b.shape, b.x) == Overlap::Yes)
+        touching.push_back({a.index, b.index});
 }
 
 }  // namespace engine::physics_detail
