@@ -279,6 +279,12 @@ struct World::Impl {
   std::vector<TriggerPair*> triggerAlgorithms;  // every live one, in no order
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
+  // Riders get their bounds wherever they are placed (PlaceRiders, the only place that moves them), so
+  // the step's pass over the bounds of active objects leaves them out rather than work them out again.
+  struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+  };
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   struct Filter : btOverlapFilterCallback {

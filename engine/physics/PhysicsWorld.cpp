@@ -24,7 +24,7 @@ struct MovingMargin {
 }  // namespace
 
 World::Impl::Impl() {
-  world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   filter.w = this;
   world->getPairCache()->setOverlapFilterCallback(&filter);
   world->setGravity(Bt(gravity));
@@ -38,6 +38,16 @@ World::Impl::~Impl() {
     RemoveBody(*b);
   }
   for (auto& c : colliders) RemoveObject(*c);
+}
+
+void World::Impl::DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    const Tag* t = TagOf(o);
+    if (t && t->kind == Kind::Riders) continue;
+    updateSingleAabb(o);
+  }
 }
 
 Tag* World::Impl::SetTag(btCollisionObject* o, Kind k, BodyEntry* b, ColliderEntry* c) {
