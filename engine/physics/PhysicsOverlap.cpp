@@ -275,8 +275,14 @@ void TriggerPair::processCollision(const btCollisionObjectWrapper* w0, const btC
     if (!t || (t->kind == Kind::Body && t->body->noParts)) return;
   }
   thread_local std::vector<Leaf> l0, l1;
-  Leaves(*w0, *w1, l0);
-  Leaves(*w1, *w0, l1);
+  // A compound side first: often none of its children reaches the other side, and then that is all.
+  bool compoundFirst = w0->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+  const btCollisionObjectWrapper& first = compoundFirst ? *w0 : *w1;
+  const btCollisionObjectWrapper& second = compoundFirst ? *w1 : *w0;
+  std::vector<Leaf>& firstLeaves = compoundFirst ? l0 : l1;
+  Leaves(first, second, firstLeaves);
+  if (firstLeaves.empty()) return;
+  Leaves(second, first, compoundFirst ? l1 : l0);
   // Pairs of children whose bounds miss are left out first, as in Bullet's compound algorithms.
   for (const Leaf& a : l0)
     for (const Leaf& b : l1)
