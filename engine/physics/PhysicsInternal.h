@@ -387,6 +387,9 @@ struct World::Impl {
   // The body's riding triggers grouped by layer, each group rebuilt when its members or their shapes or
   // poses change, and placed on the body.
   void SyncRiders(BodyEntry& b);
+  // Every group stands built and holds the same triggers, shapes and poses, in order, as the body's
+  // triggers now give: the common case, checked without building the lists a rebuild compares.
+  bool RidersUnchanged(BodyEntry& b);
   // `sync`: the sync's placing, which leaves a group already standing on the body alone. The step's
   // placing touches every group, so that those of a car standing still stay among the broadphase's
   // moving objects instead of going in and out of its resting set.

@@ -348,7 +348,32 @@ void World::Impl::DropRiders(BodyEntry& b) {
   b.riders.clear();
 }
 
+bool World::Impl::RidersUnchanged(BodyEntry& b) {
+  for (auto& g : b.riders) {
+    if (!g->obj || g->com != b.comOffset) return false;
+    g->seen = 0;
+  }
+  for (ColliderEntry* e : b.triggers) {
+    if (e->obj) return false;
+    RiderGroup* group = nullptr;
+    for (auto& g : b.riders)
+      if (g->layer == e->layer) group = g.get();
+    if (!group) return false;
+    size_t k = static_cast<size_t>(group->seen++);
+    if (k >= group->inputs.size() || group->inputs[k] != e || !(group->poses[k] == e->rel) ||
+        !(group->keys[k] == KeyOf(*e, e->rel.scale)))
+      return false;
+  }
+  for (auto& g : b.riders)
+    if (static_cast<size_t>(g->seen) != g->inputs.size()) return false;
+  return true;
+}
+
 void World::Impl::SyncRiders(BodyEntry& b) {
+  if (RidersUnchanged(b)) {
+    PlaceRiders(b, true);
+    return;
+  }
   for (auto& g : b.riders) g->seen = 0;
   // Which triggers each group holds now, by layer in registration order.
   for (ColliderEntry* e : b.triggers) {
