@@ -26,6 +26,26 @@ TEST_F(TriggerTest, ChildColliderCrossingAZoneReportsOncePerPairToEverySide) {
   EXPECT_EQ(carRec->events, (Events{"Enter:Zone", "Exit:Zone"}));
 }
 
+// Neither side is simulated while both rest, so the pair's touch has to carry over those steps.
+TEST_F(TriggerTest, BodyAsleepInsideAZoneStaysInUntilItWakesAndLeaves) {
+  auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
+  zone->isTrigger = true;
+  GameObject* crate = Object("Crate", {0, 0, 0});
+  Rigidbody* rb = Body(crate);
+  Box("Hull", {0, 0, 0}, {1, 1, 1}, crate);
+  Recorder* zoneRec = Record(&zone->gameObject());
+  Steps(2);
+  rb->Sleep();
+  Steps(30);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(zoneRec->events, (Events{"Enter:Hull"}));
+
+  rb->WakeUp();
+  rb->SetVelocity({10, 0, 0});
+  Steps(30);
+  EXPECT_EQ(zoneRec->events, (Events{"Enter:Hull", "Exit:Hull"}));
+}
+
 TEST_F(TriggerTest, ReachesDisabledComponents) {
   auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
   zone->isTrigger = true;
