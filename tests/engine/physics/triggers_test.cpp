@@ -1,5 +1,6 @@
 // Trigger enter/exit: once per collider pair, to both sides and to the body's object.
 #include "PhysicsTestKit.h"
+#include "engine/physics/CapsuleCollider.h"
 
 namespace physics_test {
 namespace {
@@ -133,6 +134,37 @@ TEST_F(TriggerTest, SensorOnAMovingBodyTouchesStaticColliders) {
   EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);  // a trigger never pushes
 }
 
+// Every sensor shape on a car passing a box enters and leaves once, whether the touch is worked out
+// by the engine's own tests (box, sphere) or left to Bullet (a capsule against a box).
+class SensorShapeTest : public PhysicsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SensorShapeTest, PassingABoxEntersAndLeavesOnce) {
+  Box("Pickup", {0, 0, 0}, {1, 1, 1});
+  GameObject* car = Object("Car", {-6, 0, 0});
+  Rigidbody* rb = Body(car);
+  std::string shape = GetParam();
+  Collider* sensor = nullptr;
+  if (shape == "Box") {
+    sensor = Box("Sensor", {-6, 0, 0}, {1.5f, 0.5f, 0.5f}, car);
+  } else if (shape == "Sphere") {
+    sensor = Sphere("Sensor", {-6, 0, 0}, 0.75f, car);
+  } else {
+    GameObject* o = Object("Sensor", {-6, 0, 0}, car);
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 2;
+    capsule->direction = 0;
+    sensor = capsule;
+  }
+  sensor->isTrigger = true;
+  rb->SetVelocity({6, 0, 0});
+  Recorder* pickupRec = Record(GameObject::Find("Pickup"));
+  Steps(100);  // 12 m: in and out again
+  EXPECT_EQ(pickupRec->events, (Events{"Enter:Sensor", "Exit:Sensor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SensorShapeTest, ::testing::Values("Box", "Sphere", "Capsule"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A body's riding triggers move as the children of one object per layer: each still reports under its
 // own name, one switched off goes quiet without the others, and rays that take triggers see each one.
