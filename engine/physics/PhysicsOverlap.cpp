@@ -269,6 +269,18 @@ void TriggerPair::processCollision(const btCollisionObjectWrapper* w0, const btC
   obj0 = w0->getCollisionObject();
   obj1 = w1->getCollisionObject();
   touching.clear();
+  // The broadphase keeps a pair while the objects' enlarged boxes meet; their own bounds, which it
+  // holds too, most often do not. Those are current for every object here but a resting body: the
+  // step's bounds pass skips it, and it may have moved a little in the step it came to rest.
+  auto current = [](const btCollisionObject* o) {
+    const Tag* t = TagOf(o);
+    return o->getBroadphaseHandle() && t && (t->kind != Kind::Body || o->isActive());
+  };
+  if (current(obj0) && current(obj1)) {
+    const btBroadphaseProxy* p0 = obj0->getBroadphaseHandle();
+    const btBroadphaseProxy* p1 = obj1->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) return;
+  }
   // A body without parts touches nothing (its stand-in shape is no collider).
   for (const btCollisionObject* o : {obj0, obj1}) {
     const Tag* t = TagOf(o);
