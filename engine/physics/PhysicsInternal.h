@@ -200,12 +200,20 @@ class WheelRaycaster : public btVehicleRaycaster {
   std::vector<ColliderEntry*> hits;
 
  private:
+  // What a ray may hit past the car itself, triggers and ignored layers: the same for every ray.
+  bool Wanted(const btCollisionObject* o) const;
+  // A gated object, in the broadphase's order, with room-padded bounds at its current place.
+  struct Near {
+    const btCollisionObject* o;
+    btVector3 lo, hi;
+    bool box;  // a static box, solved by RayBox
+  };
   btCollisionWorld& world_;
   const uint32_t* ignore_;
   BodyEntry& self_;
   bool gated_ = false;
   btVector3 boxMin_, boxMax_;
-  std::vector<btCollisionObject*> near_;
+  std::vector<Near> near_;
 };
 
 struct PairKey {

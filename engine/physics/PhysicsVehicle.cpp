@@ -123,16 +123,39 @@ void World::Impl::ReadVehicle(BodyEntry& b, float dt) {
   }
 }
 
+bool WheelRaycaster::Wanted(const btCollisionObject* o) const {
+  const Tag* t = TagOf(o);
+  if (!t || IsTrigger(t)) return false;
+  if (t->kind == Kind::Body && (t->body == &self_ || t->body->noParts)) return false;
+  int l0 = self_.layer & 31, l1 = LayerOf(t) & 31;
+  return !(ignore_[l0] & (1u << l1));
+}
+
 void WheelRaycaster::Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax) {
+  // Only what a wheel ray could hit is kept, in the order met. Each keeps its bounds where it stands
+  // now (the broadphase's may lag a step behind a moving body), padded well past rounding, so a ray
+  // that misses them surely misses the object: the exact test of it would find nothing.
   struct Gather : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*>* out;
+    WheelRaycaster* self;
     bool process(const btBroadphaseProxy* proxy) override {
-      out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!self->Wanted(o)) return true;
+      const btCollisionShape* shape = o->getCollisionShape();
+      Near n;
+      n.o = o;
+      n.box = TagOf(o)->kind == Kind::Static && shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+      shape->getAabb(o->getWorldTransform(), n.lo, n.hi);
+      btVector3 far = n.lo.absolute();
+      far.setMax(n.hi.absolute());
+      btScalar pad = btScalar(0.05) + btScalar(1e-5) * far[far.maxAxis()];
+      n.lo -= btVector3(pad, pad, pad);
+      n.hi += btVector3(pad, pad, pad);
+      self->near_.push_back(n);
       return true;
     }
   } gather;
   near_.clear();
-  gather.out = &near_;
+  gather.self = this;
   broadphase.aabbTest(boxMin, boxMax, gather);
   boxMin_ = boxMin;
   boxMax_ = boxMax;
@@ -141,8 +164,7 @@ void WheelRaycaster::Gate(btBroadphaseInterface& broadphase, const btVector3& bo
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   struct Closest : btCollisionWorld::RayResultCallback {
-    const uint32_t* ignore;
-    BodyEntry* self;
+    const WheelRaycaster* caster;
     const btCollisionObject* hitObject = nullptr;
     btVector3 normal;
     btVector3 from, to;
@@ -150,22 +172,21 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     mutable const btCollisionObject* boxObject = nullptr;
     mutable double boxFraction = 2;
     mutable btVector3 boxNormal;
+    void TestBox(const btCollisionObject* o) const {
+      double f;
+      btVector3 n;
+      if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n) &&
+          f < boxFraction) {
+        boxFraction = f;
+        boxNormal = n;
+        boxObject = o;
+      }
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Tag* t = TagOf(o);
-      if (!t || IsTrigger(t)) return false;
-      if (t->kind == Kind::Body && (t->body == self || t->body->noParts)) return false;
-      int l0 = self->layer & 31, l1 = LayerOf(t) & 31;
-      if (ignore[l0] & (1u << l1)) return false;
-      if (t->kind == Kind::Static && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        double f;
-        btVector3 n;
-        if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n) &&
-            f < boxFraction) {
-          boxFraction = f;
-          boxNormal = n;
-          boxObject = o;
-        }
+      if (!caster->Wanted(o)) return false;
+      if (TagOf(o)->kind == Kind::Static && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        TestBox(o);
         return false;
       }
       return true;
@@ -180,8 +201,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     }
   } cb;
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  cb.ignore = ignore_;
-  cb.self = &self_;
+  cb.caster = this;
   cb.from = from;
   cb.to = to;
   auto inside = [this](const btVector3& p) {
@@ -196,10 +216,18 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     fromX.setOrigin(from);
     toX.setIdentity();
     toX.setOrigin(to);
-    for (btCollisionObject* o : near_) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (const Near& n : near_) {
       if (cb.m_closestHitFraction == btScalar(0)) break;
-      if (cb.needsCollision(o->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+      if (hi.x() < n.lo.x() || hi.y() < n.lo.y() || hi.z() < n.lo.z() || lo.x() > n.hi.x() || lo.y() > n.hi.y() ||
+          lo.z() > n.hi.z())
+        continue;
+      if (n.box) cb.TestBox(n.o);
+      else
+        btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(n.o), n.o->getCollisionShape(),
+                                        n.o->getWorldTransform(), cb);
     }
   } else {
     world_.rayTest(from, to, cb);
