@@ -241,13 +241,23 @@ class WheelRaycaster : public btVehicleRaycaster {
     const btCollisionObject* o;
     btVector3 lo, hi;
     bool box;  // a static box, solved by RayBox
+    // A compound of boxes only: its children's boxes in the world, padded, [firstBox, firstBox + boxes)
+    // of boxes_. A ray that passes by them all surely passes by the object.
+    int firstBox = 0, boxes = 0;
   };
+  struct PaddedBox {
+    btTransform frame;  // the box's centre and axes in the world
+    btVector3 half;     // half extents with the shape's margin and the padding
+  };
+  void KeepBoxes(Near& n, btScalar pad);
+  static bool PassesBy(const PaddedBox& box, const btVector3& from, const btVector3& to);
   btCollisionWorld& world_;
   const uint32_t* ignore_;
   BodyEntry& self_;
   bool gated_ = false;
   btVector3 boxMin_, boxMax_;
   std::vector<Near> near_;
+  std::vector<PaddedBox> boxes_;
 };
 
 struct PairKey {

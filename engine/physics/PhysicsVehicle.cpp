@@ -150,16 +150,57 @@ void WheelRaycaster::Gate(btBroadphaseInterface& broadphase, const btVector3& bo
       btScalar pad = btScalar(0.05) + btScalar(1e-5) * far[far.maxAxis()];
       n.lo -= btVector3(pad, pad, pad);
       n.hi += btVector3(pad, pad, pad);
+      if (!n.box && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) self->KeepBoxes(n, pad);
       self->near_.push_back(n);
       return true;
     }
   } gather;
   near_.clear();
+  boxes_.clear();
   gather.self = this;
   broadphase.aabbTest(boxMin, boxMax, gather);
   boxMin_ = boxMin;
   boxMax_ = boxMax;
   gated_ = true;
+}
+
+void WheelRaycaster::KeepBoxes(Near& n, btScalar pad) {
+  // Few children, all boxes (a car's body): Bullet's exact test of each is a convex cast, far dearer
+  // than looking whether the ray comes near it at all.
+  constexpr int kMostBoxes = 8;
+  auto* compound = static_cast<const btCompoundShape*>(n.o->getCollisionShape());
+  int count = compound->getNumChildShapes();
+  if (count == 0 || count > kMostBoxes) return;
+  for (int i = 0; i < count; ++i)
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+  n.firstBox = static_cast<int>(boxes_.size());
+  n.boxes = count;
+  const btTransform& x = n.o->getWorldTransform();
+  for (int i = 0; i < count; ++i) {
+    auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    PaddedBox b;
+    b.frame = x * compound->getChildTransform(i);
+    b.half = box->getHalfExtentsWithMargin() + btVector3(pad, pad, pad);
+    boxes_.push_back(b);
+  }
+}
+
+bool WheelRaycaster::PassesBy(const PaddedBox& box, const btVector3& from, const btVector3& to) {
+  btVector3 a = box.frame.invXform(from), b = box.frame.invXform(to);
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    btScalar d = b[i] - a[i], h = box.half[i];
+    if (std::fabs(d) < btScalar(1e-9)) {
+      if (a[i] < -h || a[i] > h) return true;
+      continue;
+    }
+    btScalar t0 = (-h - a[i]) / d, t1 = (h - a[i]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return true;
+  }
+  return false;
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
@@ -224,10 +265,15 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
       if (hi.x() < n.lo.x() || hi.y() < n.lo.y() || hi.z() < n.lo.z() || lo.x() > n.hi.x() || lo.y() > n.hi.y() ||
           lo.z() > n.hi.z())
         continue;
-      if (n.box) cb.TestBox(n.o);
-      else
-        btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(n.o), n.o->getCollisionShape(),
-                                        n.o->getWorldTransform(), cb);
+      if (n.box) {
+        cb.TestBox(n.o);
+        continue;
+      }
+      if (n.boxes > 0 && std::all_of(boxes_.begin() + n.firstBox, boxes_.begin() + n.firstBox + n.boxes,
+                                     [&](const PaddedBox& b) { return PassesBy(b, from, to); }))
+        continue;
+      btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(n.o), n.o->getCollisionShape(),
+                                      n.o->getWorldTransform(), cb);
     }
   } else {
     world_.rayTest(from, to, cb);

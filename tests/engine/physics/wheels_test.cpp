@@ -119,6 +119,45 @@ TEST_F(WheelTest, ACopyOfTheCarGetsItsOwnVehicle) {
   EXPECT_EQ(copyWheels[0]->attachedRigidbody(), copy->GetComponent<Rigidbody>());
 }
 
+// A kinematic slab on the ground under the car: each wheel stands on whatever is right under its own ray,
+// whatever the slab's turn or the box's place on its body.
+TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderIt) {
+  struct Case {
+    const char* name;
+    Vec3 slabAt;     // the body's object
+    float slabTurn;  // degrees about up
+    Vec3 boxAt;      // the box, in the world
+    Vec3 boxSize;
+    const char* expected[4];  // front left, front right, rear left, rear right
+  };
+  const Case cases[] = {
+      {"under the whole car", {0, 0.1f, 0}, 0, {0, 0.1f, 0}, {3, 0.2f, 4}, {"Slab", "Slab", "Slab", "Slab"}},
+      // The front left ray meets the box near its corner, outside the box as it stood unturned.
+      {"turned, a corner under one wheel", {-0.8f, 0.1f, 0.3f}, 45, {-0.8f, 0.1f, 0.3f}, {1.6f, 0.2f, 1.6f},
+       {"Slab", "Ground", "Ground", "Ground"}},
+      // The box lies far from its body's object, which is turned.
+      {"set off from a turned body", {4.2f, 0.1f, 1.3f}, 90, {-0.8f, 0.1f, 1.3f}, {0.6f, 0.2f, 0.6f},
+       {"Slab", "Ground", "Ground", "Ground"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* slab = Object("SlabBody", c.slabAt);
+    slab->transform().SetRotation(Quat::AngleAxis(c.slabTurn, Vec3::up()));
+    Body(slab)->isKinematic = true;
+    Box("Slab", c.boxAt, c.boxSize, slab);
+    car->transform().SetPositionAndRotation({0, 0.8f, 0}, Quat::identity());
+    rb->SetVelocity({});
+    Steps(60);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+      SCOPED_TRACE(wheels[i]->gameObject().name);
+      WheelHit hit;
+      ASSERT_TRUE(wheels[i]->GetGroundHit(hit));
+      EXPECT_EQ(hit.collider->gameObject().name, c.expected[i]);
+    }
+    Destroy(slab);
+  }
+}
+
 // Ten seconds of a drive with steering changes, twice: same place to the bit.
 Vec3 Drive() {
   struct Kit : WheelTest {
