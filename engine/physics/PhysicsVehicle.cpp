@@ -104,19 +104,18 @@ void World::Impl::ReadVehicle(BodyEntry& b, float dt) {
     w->spinDegrees_ = std::fmod(w->spinDegrees_ + omega * dt * kRad2Deg, 360.0f);
     w->hasPose_ = true;
     w->posePosition_ = ToVec(origin);
-    const Quat steer = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up());
-    w->poseRotation_ = steer * Quat::AngleAxis(w->spinDegrees_, Vec3::right());
+    // The rotations are left to whoever asks for the pose or the hit (see WheelCollider::SteerRotation).
+    w->bodyRotation_ = bodyRot;
+    w->stepSteerAngle_ = w->steerAngle;
     WheelHit hit;
     if (w->grounded_) {
       hit.point = ToVec(info.m_raycastInfo.m_contactPointWS);
       hit.normal = ToVec(info.m_raycastInfo.m_contactNormalWS);
-      hit.forwardDir = steer * Vec3::forward();
-      hit.sidewaysDir = steer * Vec3::right();
       size_t idx = b.raycaster->hits.size() >= n ? b.raycaster->hits.size() - n + i : b.raycaster->hits.size();
       hit.collider = idx < b.raycaster->hits.size() && b.raycaster->hits[idx] ? b.raycaster->hits[idx]->c : nullptr;
       hit.force = static_cast<float>(info.m_wheelsSuspensionForce);
-      Vec3 v = ToVec(b.body->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.body->getCenterOfMassPosition()));
-      hit.sidewaysSlip = Vec3::Dot(v, hit.sidewaysDir);
+      w->contactVelocity_ =
+          ToVec(b.body->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.body->getCenterOfMassPosition()));
       hit.forwardSlip = 1.0f - static_cast<float>(info.m_skidInfo);
     }
     w->hit_ = hit;

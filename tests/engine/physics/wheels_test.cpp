@@ -1,4 +1,6 @@
 // Wheel colliders: a four-wheeled body resting, driving, braking and steering on a flat ground.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "PhysicsTestKit.h"
@@ -117,6 +119,43 @@ TEST_F(WheelTest, ACopyOfTheCarGetsItsOwnVehicle) {
   EXPECT_GT(copy->transform().position().z, 2.0f);
   EXPECT_NEAR(car->transform().position().z, 0.0f, 0.05f);  // the original was not driven
   EXPECT_EQ(copyWheels[0]->attachedRigidbody(), copy->GetComponent<Rigidbody>());
+}
+
+// What a wheel reports is what the last step left, whatever is written before the next one.
+TEST_F(WheelTest, PoseAndHitStayAsTheLastStepLeftThem) {
+  struct Case {
+    const char* name;
+    void (*write)(WheelTest& kit);
+  };
+  const Case cases[] = {
+      {"steering", [](WheelTest& kit) { kit.wheels[0]->steerAngle = 30; }},
+      {"turning the car", [](WheelTest& kit) { kit.car->transform().SetRotation(Quat::AngleAxis(90, Vec3::up())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    car->transform().SetPositionAndRotation({0, 0.8f, 0}, Quat::identity());
+    wheels[0]->steerAngle = 10;
+    Motor(300);
+    Steps(30);
+    Vec3 pos;
+    Quat rot;
+    WheelHit hit;
+    wheels[0]->GetWorldPose(pos, rot);
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    const Vec3 carForward = car->transform().forward();
+    c.write(*this);
+    Vec3 pos2;
+    Quat rot2;
+    WheelHit hit2;
+    wheels[0]->GetWorldPose(pos2, rot2);
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit2));
+    EXPECT_EQ(std::memcmp(&pos, &pos2, sizeof pos), 0);
+    EXPECT_EQ(std::memcmp(&rot, &rot2, sizeof rot), 0);
+    EXPECT_EQ(std::memcmp(&hit, &hit2, sizeof hit), 0);
+    // The wheel points the step's steer angle off the car as the step left it.
+    EXPECT_NEAR(std::acos(std::min(Vec3::Dot(hit.forwardDir, carForward), 1.0f)) * kRad2Deg, 10.0f, 0.5f);
+    EXPECT_NEAR(Vec3::Dot(hit.forwardDir, hit.sidewaysDir), 0.0f, 1e-5f);
+  }
 }
 
 // A kinematic slab on the ground under the car: each wheel stands on whatever is right under its own ray,
