@@ -53,6 +53,39 @@ inline Pose ChainPose(const Transform& from, const Transform* to) {
   return p;
 }
 
+// ChainPose of `from` relative to `to`, worked out again only when an object of the chain was changed
+// or the chain itself differs: each object's version moves on with every change to its local pose or
+// parent. Kept for chains of up to kDepth objects; longer ones are worked out every time.
+struct ChainCache {
+  static constexpr int kDepth = 4;
+  const Transform* objects[kDepth] = {};
+  unsigned versions[kDepth] = {};
+  const Transform* to = nullptr;
+  int depth = -1;  // -1: nothing kept
+  Pose pose;
+
+  const Pose& Get(const Transform& from, const Transform* upTo) {
+    // Only the live chain is followed; the objects kept are compared, never read.
+    int n = 0;
+    bool same = depth >= 0 && to == upTo;
+    const Transform* t = &from;
+    for (; same && t && t != upTo; t = t->parent(), ++n)
+      same = n < depth && objects[n] == t && versions[n] == t->version();
+    if (same && n == depth) return pose;
+    pose = ChainPose(from, upTo);
+    depth = -1;
+    n = 0;
+    for (t = &from; t && t != upTo; t = t->parent(), ++n) {
+      if (n == kDepth) return pose;
+      objects[n] = t;
+      versions[n] = t->version();
+    }
+    to = upTo;
+    depth = n;
+    return pose;
+  }
+};
+
 // Changes whenever the local pose of the object or of one of its ancestors changes, or the chain.
 inline uint64_t PoseKey(const Transform& t) {
   uint64_t k = 0;
@@ -104,6 +137,7 @@ struct ColliderEntry {
   std::vector<float> rawHeights;  // as the component had them, to notice edits
   uint64_t poseKey = ~0ull;
   Pose rel;            // relative to the body object (parts, triggers and wheels of a body)
+  ChainCache chain;    // the pose relative to the body object before the body's scale
   btTransform offset;  // shape frame relative to the collider's object or body frame
   bool reportedBad = false;
 };
@@ -200,12 +234,30 @@ class WheelRaycaster : public btVehicleRaycaster {
   std::vector<ColliderEntry*> hits;
 
  private:
+  // What a ray may hit past the car itself, triggers and ignored layers: the same for every ray.
+  bool Wanted(const btCollisionObject* o) const;
+  // A gated object, in the broadphase's order, with room-padded bounds at its current place.
+  struct Near {
+    const btCollisionObject* o;
+    btVector3 lo, hi;
+    bool box;  // a static box, solved by RayBox
+    // A compound of boxes only: its children's boxes in the world, padded, [firstBox, firstBox + boxes)
+    // of boxes_. A ray that passes by them all surely passes by the object.
+    int firstBox = 0, boxes = 0;
+  };
+  struct PaddedBox {
+    btTransform frame;  // the box's centre and axes in the world
+    btVector3 half;     // half extents with the shape's margin and the padding
+  };
+  void KeepBoxes(Near& n, btScalar pad);
+  static bool PassesBy(const PaddedBox& box, const btVector3& from, const btVector3& to);
   btCollisionWorld& world_;
   const uint32_t* ignore_;
   BodyEntry& self_;
   bool gated_ = false;
   btVector3 boxMin_, boxMax_;
-  std::vector<btCollisionObject*> near_;
+  std::vector<Near> near_;
+  std::vector<PaddedBox> boxes_;
 };
 
 // Touching or not (distance <= 0, as Bullet's contact points for the pair would have it) for boxes,

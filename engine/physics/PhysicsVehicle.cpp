@@ -104,45 +104,107 @@ void World::Impl::ReadVehicle(BodyEntry& b, float dt) {
     w->spinDegrees_ = std::fmod(w->spinDegrees_ + omega * dt * kRad2Deg, 360.0f);
     w->hasPose_ = true;
     w->posePosition_ = ToVec(origin);
-    const Quat steer = bodyRot * Quat::AngleAxis(w->steerAngle, Vec3::up());
-    w->poseRotation_ = steer * Quat::AngleAxis(w->spinDegrees_, Vec3::right());
+    // The rotations are left to whoever asks for the pose or the hit (see WheelCollider::SteerRotation).
+    w->bodyRotation_ = bodyRot;
+    w->stepSteerAngle_ = w->steerAngle;
     WheelHit hit;
     if (w->grounded_) {
       hit.point = ToVec(info.m_raycastInfo.m_contactPointWS);
       hit.normal = ToVec(info.m_raycastInfo.m_contactNormalWS);
-      hit.forwardDir = steer * Vec3::forward();
-      hit.sidewaysDir = steer * Vec3::right();
       size_t idx = b.raycaster->hits.size() >= n ? b.raycaster->hits.size() - n + i : b.raycaster->hits.size();
       hit.collider = idx < b.raycaster->hits.size() && b.raycaster->hits[idx] ? b.raycaster->hits[idx]->c : nullptr;
       hit.force = static_cast<float>(info.m_wheelsSuspensionForce);
-      Vec3 v = ToVec(b.body->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.body->getCenterOfMassPosition()));
-      hit.sidewaysSlip = Vec3::Dot(v, hit.sidewaysDir);
+      w->contactVelocity_ =
+          ToVec(b.body->getVelocityInLocalPoint(info.m_raycastInfo.m_contactPointWS - b.body->getCenterOfMassPosition()));
       hit.forwardSlip = 1.0f - static_cast<float>(info.m_skidInfo);
     }
     w->hit_ = hit;
   }
 }
 
+bool WheelRaycaster::Wanted(const btCollisionObject* o) const {
+  const Tag* t = TagOf(o);
+  if (!t || IsTrigger(t)) return false;
+  if (t->kind == Kind::Body && (t->body == &self_ || t->body->noParts)) return false;
+  int l0 = self_.layer & 31, l1 = LayerOf(t) & 31;
+  return !(ignore_[l0] & (1u << l1));
+}
+
 void WheelRaycaster::Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax) {
+  // Only what a wheel ray could hit is kept, in the order met. Each keeps its bounds where it stands
+  // now (the broadphase's may lag a step behind a moving body), padded well past rounding, so a ray
+  // that misses them surely misses the object: the exact test of it would find nothing.
   struct Gather : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*>* out;
+    WheelRaycaster* self;
     bool process(const btBroadphaseProxy* proxy) override {
-      out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!self->Wanted(o)) return true;
+      const btCollisionShape* shape = o->getCollisionShape();
+      Near n;
+      n.o = o;
+      n.box = TagOf(o)->kind == Kind::Static && shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+      shape->getAabb(o->getWorldTransform(), n.lo, n.hi);
+      btVector3 far = n.lo.absolute();
+      far.setMax(n.hi.absolute());
+      btScalar pad = btScalar(0.05) + btScalar(1e-5) * far[far.maxAxis()];
+      n.lo -= btVector3(pad, pad, pad);
+      n.hi += btVector3(pad, pad, pad);
+      if (!n.box && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) self->KeepBoxes(n, pad);
+      self->near_.push_back(n);
       return true;
     }
   } gather;
   near_.clear();
-  gather.out = &near_;
+  boxes_.clear();
+  gather.self = this;
   broadphase.aabbTest(boxMin, boxMax, gather);
   boxMin_ = boxMin;
   boxMax_ = boxMax;
   gated_ = true;
 }
 
+void WheelRaycaster::KeepBoxes(Near& n, btScalar pad) {
+  // Few children, all boxes (a car's body): Bullet's exact test of each is a convex cast, far dearer
+  // than looking whether the ray comes near it at all.
+  constexpr int kMostBoxes = 8;
+  auto* compound = static_cast<const btCompoundShape*>(n.o->getCollisionShape());
+  int count = compound->getNumChildShapes();
+  if (count == 0 || count > kMostBoxes) return;
+  for (int i = 0; i < count; ++i)
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+  n.firstBox = static_cast<int>(boxes_.size());
+  n.boxes = count;
+  const btTransform& x = n.o->getWorldTransform();
+  for (int i = 0; i < count; ++i) {
+    auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    PaddedBox b;
+    b.frame = x * compound->getChildTransform(i);
+    b.half = box->getHalfExtentsWithMargin() + btVector3(pad, pad, pad);
+    boxes_.push_back(b);
+  }
+}
+
+bool WheelRaycaster::PassesBy(const PaddedBox& box, const btVector3& from, const btVector3& to) {
+  btVector3 a = box.frame.invXform(from), b = box.frame.invXform(to);
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    btScalar d = b[i] - a[i], h = box.half[i];
+    if (std::fabs(d) < btScalar(1e-9)) {
+      if (a[i] < -h || a[i] > h) return true;
+      continue;
+    }
+    btScalar t0 = (-h - a[i]) / d, t1 = (h - a[i]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return true;
+  }
+  return false;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   struct Closest : btCollisionWorld::RayResultCallback {
-    const uint32_t* ignore;
-    BodyEntry* self;
+    const WheelRaycaster* caster;
     const btCollisionObject* hitObject = nullptr;
     btVector3 normal;
     btVector3 from, to;
@@ -150,22 +212,21 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     mutable const btCollisionObject* boxObject = nullptr;
     mutable double boxFraction = 2;
     mutable btVector3 boxNormal;
+    void TestBox(const btCollisionObject* o) const {
+      double f;
+      btVector3 n;
+      if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n) &&
+          f < boxFraction) {
+        boxFraction = f;
+        boxNormal = n;
+        boxObject = o;
+      }
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Tag* t = TagOf(o);
-      if (!t || IsTrigger(t)) return false;
-      if (t->kind == Kind::Body && (t->body == self || t->body->noParts)) return false;
-      int l0 = self->layer & 31, l1 = LayerOf(t) & 31;
-      if (ignore[l0] & (1u << l1)) return false;
-      if (t->kind == Kind::Static && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        double f;
-        btVector3 n;
-        if (RayBox(*static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), from, to, f, n) &&
-            f < boxFraction) {
-          boxFraction = f;
-          boxNormal = n;
-          boxObject = o;
-        }
+      if (!caster->Wanted(o)) return false;
+      if (TagOf(o)->kind == Kind::Static && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        TestBox(o);
         return false;
       }
       return true;
@@ -180,8 +241,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     }
   } cb;
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  cb.ignore = ignore_;
-  cb.self = &self_;
+  cb.caster = this;
   cb.from = from;
   cb.to = to;
   auto inside = [this](const btVector3& p) {
@@ -196,10 +256,23 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     fromX.setOrigin(from);
     toX.setIdentity();
     toX.setOrigin(to);
-    for (btCollisionObject* o : near_) {
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    for (const Near& n : near_) {
       if (cb.m_closestHitFraction == btScalar(0)) break;
-      if (cb.needsCollision(o->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+      if (hi.x() < n.lo.x() || hi.y() < n.lo.y() || hi.z() < n.lo.z() || lo.x() > n.hi.x() || lo.y() > n.hi.y() ||
+          lo.z() > n.hi.z())
+        continue;
+      if (n.box) {
+        cb.TestBox(n.o);
+        continue;
+      }
+      if (n.boxes > 0 && std::all_of(boxes_.begin() + n.firstBox, boxes_.begin() + n.firstBox + n.boxes,
+                                     [&](const PaddedBox& b) { return PassesBy(b, from, to); }))
+        continue;
+      btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(n.o), n.o->getCollisionShape(),
+                                      n.o->getWorldTransform(), cb);
     }
   } else {
     world_.rayTest(from, to, cb);

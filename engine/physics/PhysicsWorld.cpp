@@ -283,7 +283,7 @@ void World::Impl::SyncBody(BodyEntry& b) {
     if (trigger != e->trigger || (l != e->layer && trigger)) DropObject(*e);
     e->trigger = trigger;
     e->layer = l;
-    e->rel = ChainPose(e->c->transform(), &bodyTransform);
+    e->rel = e->chain.Get(*e->tr, &bodyTransform);
     if (e->wheel) b.wheels.push_back(e);
     else if (trigger) b.triggers.push_back(e);
     else b.parts.push_back(e);

@@ -31,7 +31,7 @@ void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   if (hasPose_) {
     position = posePosition_;
-    rotation = poseRotation_;
+    rotation = SteerRotation() * Quat::AngleAxis(spinDegrees_, Vec3::right());
     return;
   }
   // Before the first step: hanging at the rest point of the suspension.
@@ -43,6 +43,10 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;
   hit = hit_;
+  const Quat steer = SteerRotation();
+  hit.forwardDir = steer * Vec3::forward();
+  hit.sidewaysDir = steer * Vec3::right();
+  hit.sidewaysSlip = Vec3::Dot(contactVelocity_, hit.sidewaysDir);
   return true;
 }
 

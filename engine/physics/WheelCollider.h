@@ -51,8 +51,13 @@ class WheelCollider : public Collider {
   WheelHit hit_;
   bool hasPose_ = false;
   Vec3 posePosition_;
-  Quat poseRotation_;
   float spinDegrees_ = 0;
+  // As the last step left the wheel. The pose's rotation and the hit's directions and sideways slip are
+  // worked out from these only when asked: the same values each time, whatever was written since.
+  Quat bodyRotation_;
+  float stepSteerAngle_ = 0;
+  Vec3 contactVelocity_;  // the body's at the contact point
+  Quat SteerRotation() const { return bodyRotation_ * Quat::AngleAxis(stepSteerAngle_, Vec3::up()); }
 };
 
 }  // namespace engine

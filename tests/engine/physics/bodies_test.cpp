@@ -121,6 +121,52 @@ TEST_F(BodyTest, ChildCollidersFormOneBody) {
   EXPECT_EQ(hit.rigidbody, cart->GetComponent<Rigidbody>());
 }
 
+// A box two objects below its body: a change to any object between them, or to which objects those are,
+// moves the box on the body.
+TEST_F(BodyTest, ChildCollidersFollowEveryObjectUpToTheirBody) {
+  struct Case {
+    const char* name;
+    void (*edit)(Transform& arm, Transform& tip, Transform& other);
+    Vec3 tipOnCart;  // where the box is then, relative to its body
+  };
+  const Case cases[] = {
+      {"the arm moves", [](Transform& arm, Transform&, Transform&) { arm.SetLocalPosition({0, 0, 3}); }, {2, 0, 3}},
+      {"the arm turns", [](Transform& arm, Transform&, Transform&) { arm.SetLocalRotation(Quat::AngleAxis(90, Vec3::up())); },
+       {0, 0, -2}},
+      {"the arm grows", [](Transform& arm, Transform&, Transform&) { arm.SetLocalScale({2, 1, 1}); }, {4, 0, 0}},
+      {"the box moves", [](Transform&, Transform& tip, Transform&) { tip.SetLocalPosition({-2, 0, 0}); }, {-2, 0, 0}},
+      // Same local values below another object of the body: only the chain differs.
+      {"the box goes under another arm", [](Transform&, Transform& tip, Transform& other) { tip.SetParent(&other, false); },
+       {2, 0, -4}},
+  };
+  struct Built {
+    GameObject* cart;
+    Transform *arm, *tip, *other;
+  };
+  std::vector<Built> built;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    GameObject* cart = Object(std::string("Cart") + std::to_string(i), {20.0f * i, 1, 0});
+    Body(cart)->isKinematic = true;
+    GameObject* arm = Object("Arm", {20.0f * i, 1, 0}, cart);
+    GameObject* other = Object("OtherArm", {20.0f * i, 1, -4}, cart);
+    BoxCollider* tip = Box("Tip" + std::to_string(i), {20.0f * i + 2, 1, 0}, {1, 1, 1}, arm);
+    built.push_back({cart, &arm->transform(), &tip->transform(), &other->transform()});
+  }
+  Steps(2);
+  for (size_t i = 0; i < std::size(cases); ++i) cases[i].edit(*built[i].arm, *built[i].tip, *built[i].other);
+  Steps(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    Vec3 at = Vec3{20.0f * i, 1, 0} + cases[i].tipOnCart;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vec3{0, 5, 0}, Vec3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Tip" + std::to_string(i));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    // Nothing is left where it stood before.
+    EXPECT_FALSE(Physics::Raycast(Vec3{20.0f * i + 2, 6, 0}, Vec3::down(), hit)) << hit.collider->gameObject().name;
+  }
+}
+
 TEST_F(BodyTest, DeactivatedAndDestroyedBodiesLeaveTheWorld) {
   Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   GameObject* crate = &Box("Crate", {0, 3, 0}, {1, 1, 1})->gameObject();

@@ -1,4 +1,6 @@
 // Wheel colliders: a four-wheeled body resting, driving, braking and steering on a flat ground.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "PhysicsTestKit.h"
@@ -117,6 +119,82 @@ TEST_F(WheelTest, ACopyOfTheCarGetsItsOwnVehicle) {
   EXPECT_GT(copy->transform().position().z, 2.0f);
   EXPECT_NEAR(car->transform().position().z, 0.0f, 0.05f);  // the original was not driven
   EXPECT_EQ(copyWheels[0]->attachedRigidbody(), copy->GetComponent<Rigidbody>());
+}
+
+// What a wheel reports is what the last step left, whatever is written before the next one.
+TEST_F(WheelTest, PoseAndHitStayAsTheLastStepLeftThem) {
+  struct Case {
+    const char* name;
+    void (*write)(WheelTest& kit);
+  };
+  const Case cases[] = {
+      {"steering", [](WheelTest& kit) { kit.wheels[0]->steerAngle = 30; }},
+      {"turning the car", [](WheelTest& kit) { kit.car->transform().SetRotation(Quat::AngleAxis(90, Vec3::up())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    car->transform().SetPositionAndRotation({0, 0.8f, 0}, Quat::identity());
+    wheels[0]->steerAngle = 10;
+    Motor(300);
+    Steps(30);
+    Vec3 pos;
+    Quat rot;
+    WheelHit hit;
+    wheels[0]->GetWorldPose(pos, rot);
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    const Vec3 carForward = car->transform().forward();
+    c.write(*this);
+    Vec3 pos2;
+    Quat rot2;
+    WheelHit hit2;
+    wheels[0]->GetWorldPose(pos2, rot2);
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit2));
+    EXPECT_EQ(std::memcmp(&pos, &pos2, sizeof pos), 0);
+    EXPECT_EQ(std::memcmp(&rot, &rot2, sizeof rot), 0);
+    EXPECT_EQ(std::memcmp(&hit, &hit2, sizeof hit), 0);
+    // The wheel points the step's steer angle off the car as the step left it.
+    EXPECT_NEAR(std::acos(std::min(Vec3::Dot(hit.forwardDir, carForward), 1.0f)) * kRad2Deg, 10.0f, 0.5f);
+    EXPECT_NEAR(Vec3::Dot(hit.forwardDir, hit.sidewaysDir), 0.0f, 1e-5f);
+  }
+}
+
+// A kinematic slab on the ground under the car: each wheel stands on whatever is right under its own ray,
+// whatever the slab's turn or the box's place on its body.
+TEST_F(WheelTest, EachWheelStandsOnWhatIsUnderIt) {
+  struct Case {
+    const char* name;
+    Vec3 slabAt;     // the body's object
+    float slabTurn;  // degrees about up
+    Vec3 boxAt;      // the box, in the world
+    Vec3 boxSize;
+    const char* expected[4];  // front left, front right, rear left, rear right
+  };
+  const Case cases[] = {
+      {"under the whole car", {0, 0.1f, 0}, 0, {0, 0.1f, 0}, {3, 0.2f, 4}, {"Slab", "Slab", "Slab", "Slab"}},
+      // The front left ray meets the box near its corner, outside the box as it stood unturned.
+      {"turned, a corner under one wheel", {-0.8f, 0.1f, 0.3f}, 45, {-0.8f, 0.1f, 0.3f}, {1.6f, 0.2f, 1.6f},
+       {"Slab", "Ground", "Ground", "Ground"}},
+      // The box lies far from its body's object, which is turned.
+      {"set off from a turned body", {4.2f, 0.1f, 1.3f}, 90, {-0.8f, 0.1f, 1.3f}, {0.6f, 0.2f, 0.6f},
+       {"Slab", "Ground", "Ground", "Ground"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* slab = Object("SlabBody", c.slabAt);
+    slab->transform().SetRotation(Quat::AngleAxis(c.slabTurn, Vec3::up()));
+    Body(slab)->isKinematic = true;
+    Box("Slab", c.boxAt, c.boxSize, slab);
+    car->transform().SetPositionAndRotation({0, 0.8f, 0}, Quat::identity());
+    rb->SetVelocity({});
+    Steps(60);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+      SCOPED_TRACE(wheels[i]->gameObject().name);
+      WheelHit hit;
+      ASSERT_TRUE(wheels[i]->GetGroundHit(hit));
+      EXPECT_EQ(hit.collider->gameObject().name, c.expected[i]);
+    }
+    Destroy(slab);
+  }
 }
 
 // Ten seconds of a drive with steering changes, twice: same place to the bit.
