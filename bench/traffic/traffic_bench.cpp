@@ -187,13 +187,15 @@ void Run(benchmark::State& state, bool traffic, double& out) {
 
 // The city with more traffic: the Arrival level's own cars, all driving, and copies of them made at
 // run time (the shipped scene stays as it is), each copy set on its source's waypoint loop at an even
-// spacing ahead of it. Whole frames at 60 a second, 20 simulated seconds; times faster than real time for
+// spacing ahead of it, moved on to the next waypoint clear of every car already placed. Whole frames at 60 a second, 20 simulated seconds; times faster than real time for
 // each count, and what each added car costs.
 struct CountResult {
   int cars = 0;
   double speedup = 0, msPerSecond = 0;
 };
 std::vector<CountResult> g_counts;
+// How far a copy's starting waypoint stays from every car already placed, in metres.
+constexpr float kCopyClearance = 12;
 
 void BM_TrafficCount(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
@@ -214,15 +216,27 @@ void BM_TrafficCount(benchmark::State& state) {
     }
     const int copiesEach = (wanted - base + base - 1) / base;
     int made = 0;
+    // Where every car stands, copies included: cars that share a loop would otherwise get copies on one
+    // another's spots, standing inside or on top of each other for the whole run.
+    std::vector<engine::Vec3> taken;
+    for (auto* car : own) taken.push_back(car->transform().position());
+    auto clear = [&taken](engine::Vec3 p) {
+      for (engine::Vec3 q : taken)
+        if (engine::Vec3::Distance(p, q) < kCopyClearance) return false;
+      return true;
+    };
     for (int j = 0; j < copiesEach && base + made < wanted; ++j)
       for (engine::GameObject* car : own) {
         if (base + made >= wanted) break;
         auto* ai = car->GetComponent<AICarScript>();
         if (!ai || ai->path.empty()) continue;
         const int n = static_cast<int>(ai->path.size());
-        const int at = (ai->currentPathObj + n * (j + 1) / (copiesEach + 1)) % n;
+        int at = (ai->currentPathObj + n * (j + 1) / (copiesEach + 1)) % n;
+        for (int tries = 0; tries < n; ++tries, at = (at + 1) % n)
+          if (engine::Transform* w = ai->path[at].get(); w && clear(w->position())) break;
         engine::Transform* waypoint = ai->path[at].get();
-        if (!waypoint) continue;
+        if (!waypoint || !clear(waypoint->position())) continue;
+        taken.push_back(waypoint->position());
         engine::GameObject* copy =
             engine::Instantiate(*car, waypoint->position(), engine::Quat::Euler(0, waypoint->localEulerAngles().y, 0),
                                 car->transform().parent());
