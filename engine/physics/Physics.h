@@ -37,20 +37,47 @@ class Physics {
   // Casts that all stay within one box (a car's sensor rays, say): the box is looked up in the world once
   // and each cast then tests only what the box holds. Every cast gives exactly what RaycastAll would;
   // one that leaves the box, or comes after a step or after colliders came or went, is cast in full.
-  // `leaveOut`, when given, is a body whose own colliders the casts pass by (the caster's own car).
+  // `leaveOut`, when given, is a body whose own colliders (its riding triggers too) the casts pass by (the
+  // caster's own car). A gate kept from one look-up to the next (Look) keeps its buffers.
   class RayGate {
    public:
-    RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr);
+    RayGate() = default;
+    RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr) { Look(boxMin, boxMax, leaveOut); }
+    // Looks up what a new box holds, forgetting the last box.
+    void Look(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr);
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                        int layerMask = kAllLayers, bool hitTriggers = false) const;
-    // How many colliders' objects the box holds (bodies count once).
-    size_t candidates() const { return objects_.size(); }
+    // The first hit of RaycastAll that `passBy(hit)` does not pass by, without building the list.
+    template <typename PassBy>
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers,
+                 const PassBy& passBy) const {
+      return Nearest(origin, direction, hit, maxDistance, layerMask, hitTriggers,
+                     [](const void* f, const RaycastHit& h) { return (*static_cast<const PassBy*>(f))(h); }, &passBy);
+    }
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 int layerMask = kAllLayers, bool hitTriggers = false) const {
+      return Nearest(origin, direction, hit, maxDistance, layerMask, hitTriggers, nullptr, nullptr);
+    }
+    // How many colliders' objects the box holds that a cast could meet (bodies count once).
+    size_t candidates() const { return candidates_.size(); }
+
+    // What the box holds of one simulation object, as the world's gated casts read it.
+    struct Candidate {
+      const void* object;
+      Vec3 min, max;  // the bounds of its shape where it stood at the look-up
+      bool trigger;
+    };
 
    private:
+    bool Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers,
+                 bool (*passBy)(const void*, const RaycastHit&), const void* context) const;
+    // Whether the cast stays in the box and the look-up is still current.
+    bool Gated(Vec3 origin, Vec3 direction, float maxDistance) const;
     Vec3 min_, max_;
     const Rigidbody* leaveOut_ = nullptr;
     uint64_t generation_ = 0;
-    std::vector<const void*> objects_;
+    std::vector<Candidate> candidates_;
+    mutable std::vector<RaycastHit> hits_;  // scratch of the nearest-hit casts
   };
 
   // Brings colliders added, changed or moved by code into the world now, the field edits of static

@@ -160,12 +160,8 @@ void AICarScript::Move() {
 
 bool AICarScript::Cast(const engine::Physics::RayGate& gate, Vec3 origin, Vec3 direction, float length,
                        engine::RaycastHit& hit) const {
-  for (const engine::RaycastHit& h : gate.RaycastAll(origin, direction, length, layerMask)) {
-    if (h.collider && Of(*h.collider) == this) continue;
-    hit = h;
-    return true;
-  }
-  return false;
+  return gate.Raycast(origin, direction, hit, length, layerMask, false,
+                      [this](const engine::RaycastHit& h) { return h.collider && Of(*h.collider) == this; });
 }
 
 void AICarScript::Sensors() {
@@ -195,7 +191,8 @@ void AICarScript::Sensors() {
   cover(t.position(), right, sidewaySensorLength);
   cover(t.position(), -right, sidewaySensorLength);
   const Vec3 margin{0.5f, 0.5f, 0.5f};
-  const engine::Physics::RayGate gate(lo - margin, hi + margin, rigid.get());
+  engine::Physics::RayGate& gate = sensorGate_;
+  gate.Look(lo - margin, hi + margin, rigid.get());
   auto obstacle = [&](Vec3 origin, Vec3 direction, float length, bool& mark) -> int {
     if (!Cast(gate, origin, direction, length, hit)) return 0;  // nothing: the mark stays
     if (hit.collider->CompareTag("road")) {

@@ -95,4 +95,5 @@ class AICarScript : public engine::Component {
   void SetSteer(float degrees);
   float lastAvoid_ = 0;
   bool started_ = false;
+  engine::Physics::RayGate sensorGate_;  // kept from pass to pass for its buffers
 };
