@@ -35,10 +35,12 @@ void Physics::RayGate::Look(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut)
   max_ = {std::max(boxMin.x, boxMax.x), std::max(boxMin.y, boxMax.y), std::max(boxMin.z, boxMax.z)};
   leaveOut_ = leaveOut;
   World::Get().ObjectsIn(min_, max_, leaveOut, candidates_, generation_);
+  solid_ = static_cast<size_t>(std::count_if(candidates_.begin(), candidates_.end(),
+                                             [](const Candidate& c) { return !c.trigger; }));
 }
 
-bool Physics::RayGate::Gated(Vec3 origin, Vec3 direction, float maxDistance) const {
-  if (World::Get().generation() != generation_) return false;
+bool Physics::RayGate::Gated(Vec3 origin, Vec3 direction, float maxDistance, uint64_t generation) const {
+  if (generation != generation_) return false;
   float len = direction.Magnitude();
   auto inside = [this](Vec3 p) {
     return p.x >= min_.x && p.y >= min_.y && p.z >= min_.z && p.x <= max_.x && p.y <= max_.y && p.z <= max_.z;
@@ -52,7 +54,7 @@ std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction
                                                      bool hitTriggers) const {
   World& w = World::Get();
   std::vector<RaycastHit> hits;
-  if (!Gated(origin, direction, maxDistance)) {
+  if (!Gated(origin, direction, maxDistance, w.generation())) {
     hits = w.Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
     if (leaveOut_) std::erase_if(hits, [this](const RaycastHit& h) { return h.rigidbody == leaveOut_; });
     return hits;
@@ -65,7 +67,8 @@ std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction
 bool Physics::RayGate::Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                                bool hitTriggers, bool (*passBy)(const void*, const RaycastHit&),
                                const void* context) const {
-  if (!Gated(origin, direction, maxDistance)) {
+  World& w = World::Get();
+  if (!Gated(origin, direction, maxDistance, w.generation())) {
     for (const RaycastHit& h : RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)) {
       if (passBy && passBy(context, h)) continue;
       hit = h;
@@ -73,8 +76,9 @@ bool Physics::RayGate::Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, flo
     }
     return false;
   }
+  if (!hitTriggers && solid_ == 0) return false;  // nothing a cast of no triggers could meet
   hits_.clear();
-  World::Get().RaycastAmong(candidates_, origin, direction, maxDistance, layerMask, hitTriggers, hits_);
+  w.RaycastAmong(candidates_, origin, direction, maxDistance, layerMask, hitTriggers, hits_);
   // The hits in the order RaycastAll sorts them, taken one at a time until one is not passed by: the
   // nearest, at one distance the earliest registered, and of two alike the one found first.
   while (!hits_.empty()) {

@@ -71,12 +71,13 @@ class Physics {
    private:
     bool Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers,
                  bool (*passBy)(const void*, const RaycastHit&), const void* context) const;
-    // Whether the cast stays in the box and the look-up is still current.
-    bool Gated(Vec3 origin, Vec3 direction, float maxDistance) const;
+    // Whether the cast stays in the box and the look-up is still current in a world at `generation`.
+    bool Gated(Vec3 origin, Vec3 direction, float maxDistance, uint64_t generation) const;
     Vec3 min_, max_;
     const Rigidbody* leaveOut_ = nullptr;
     uint64_t generation_ = 0;
     std::vector<Candidate> candidates_;
+    size_t solid_ = 0;  // the candidates that are not triggers
     mutable std::vector<RaycastHit> hits_;  // scratch of the nearest-hit casts
   };
 

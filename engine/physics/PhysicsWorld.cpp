@@ -970,8 +970,15 @@ void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::
         take(n);
         continue;
       }
-      for (const btDbvtNode* child : n->childs)
-        if (Intersect(child->volume, box)) stack.push_back(child);
+      for (const btDbvtNode* child : n->childs) {
+        if (!Intersect(child->volume, box)) continue;
+        // Its children are looked at next: start fetching them now.
+        if (child->isinternal()) {
+          __builtin_prefetch(child->childs[0]);
+          __builtin_prefetch(child->childs[1]);
+        }
+        stack.push_back(child);
+      }
     }
   }
   generation = impl_->generation;

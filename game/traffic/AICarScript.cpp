@@ -167,7 +167,8 @@ bool AICarScript::Cast(const engine::Physics::RayGate& gate, Vec3 origin, Vec3 d
 void AICarScript::Sensors() {
   const Transform& t = transform();
   const Vec3 forward = t.forward(), right = t.right(), up = t.up();
-  const Vec3 p0 = t.position() + forward * frontSensorStartPoint;
+  const Vec3 at = t.position();
+  const Vec3 p0 = at + forward * frontSensorStartPoint;
   float avoid = 0;
   flag = 0;
   engine::RaycastHit hit;
@@ -175,7 +176,7 @@ void AICarScript::Sensors() {
   const Vec3 angledRight = Quat::AngleAxis(frontSensorsAngle, up) * forward;
   const Vec3 angledLeft = Quat::AngleAxis(-frontSensorsAngle, up) * forward;
   // One look-up of the box round every ray of this pass; each ray then tests only what it holds.
-  Vec3 lo = t.position(), hi = lo;
+  Vec3 lo = at, hi = lo;
   auto cover = [&](Vec3 origin, Vec3 direction, float length) {
     const float len = direction.Magnitude();
     for (Vec3 p : {origin, len > 0 ? origin + direction / len * length : origin}) {
@@ -188,8 +189,8 @@ void AICarScript::Sensors() {
   cover(rightOrigin, angledRight, sensorLength);
   cover(leftOrigin, forward, sensorLength);
   cover(leftOrigin, angledLeft, sensorLength);
-  cover(t.position(), right, sidewaySensorLength);
-  cover(t.position(), -right, sidewaySensorLength);
+  cover(at, right, sidewaySensorLength);
+  cover(at, -right, sidewaySensorLength);
   const Vec3 margin{0.5f, 0.5f, 0.5f};
   engine::Physics::RayGate& gate = sensorGate_;
   gate.Look(lo - margin, hi + margin, rigid.get());
@@ -233,8 +234,8 @@ void AICarScript::Sensors() {
       {rightOrigin, angledRight, sensorLength, -0.5f, &isfrontstRTANsensor},
       {leftOrigin, forward, sensorLength, 1, &isfrontSTLtsensor},
       {leftOrigin, angledLeft, sensorLength, 0.5f, &isfrontstLFANsensor},
-      {t.position(), right, sidewaySensorLength, -0.5f, &isLestside},
-      {t.position(), -right, sidewaySensorLength, 0.5f, &isrightside},
+      {at, right, sidewaySensorLength, -0.5f, &isLestside},
+      {at, -right, sidewaySensorLength, 0.5f, &isrightside},
   };
   for (const Ray& r : rays) {
     if (obstacle(r.origin, r.direction, r.length, *r.mark)) {
