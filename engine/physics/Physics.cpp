@@ -39,22 +39,26 @@ void Physics::RayGate::Look(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut)
                                              [](const Candidate& c) { return !c.trigger; }));
 }
 
-bool Physics::RayGate::Gated(Vec3 origin, Vec3 direction, float maxDistance, uint64_t generation) const {
-  if (generation != generation_) return false;
+Physics::RayGate::Ray::Ray(Vec3 origin_, Vec3 direction_, float maxDistance_)
+    : origin(origin_), direction(direction_), end(origin_), maxDistance(maxDistance_) {
   float len = direction.Magnitude();
+  cast = len > 1e-9f && std::isfinite(len) && maxDistance > 0;
+  if (cast) end = origin + direction / len * std::min(maxDistance, 1e6f);
+}
+
+bool Physics::RayGate::Gated(const Ray& ray, uint64_t generation) const {
   auto inside = [this](Vec3 p) {
     return p.x >= min_.x && p.y >= min_.y && p.z >= min_.z && p.x <= max_.x && p.y <= max_.y && p.z <= max_.z;
   };
-  // The same end point the full cast uses; a segment with both ends in the box stays in it.
-  return len > 1e-9f && std::isfinite(len) && maxDistance > 0 && inside(origin) &&
-         inside(origin + direction / len * std::min(maxDistance, 1e6f));
+  // A segment with both ends in the box stays in it.
+  return generation == generation_ && ray.cast && inside(ray.origin) && inside(ray.end);
 }
 
 std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                                      bool hitTriggers) const {
   World& w = World::Get();
   std::vector<RaycastHit> hits;
-  if (!Gated(origin, direction, maxDistance, w.generation())) {
+  if (!Gated(Ray(origin, direction, maxDistance), w.generation())) {
     hits = w.Raycast(origin, direction, maxDistance, layerMask, hitTriggers, false);
     if (leaveOut_) std::erase_if(hits, [this](const RaycastHit& h) { return h.rigidbody == leaveOut_; });
     return hits;
@@ -64,12 +68,11 @@ std::vector<RaycastHit> Physics::RayGate::RaycastAll(Vec3 origin, Vec3 direction
   return hits;
 }
 
-bool Physics::RayGate::Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                               bool hitTriggers, bool (*passBy)(const void*, const RaycastHit&),
-                               const void* context) const {
+bool Physics::RayGate::Nearest(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers,
+                               bool (*passBy)(const void*, const RaycastHit&), const void* context) const {
   World& w = World::Get();
-  if (!Gated(origin, direction, maxDistance, w.generation())) {
-    for (const RaycastHit& h : RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)) {
+  if (!Gated(ray, w.generation())) {
+    for (const RaycastHit& h : RaycastAll(ray.origin, ray.direction, ray.maxDistance, layerMask, hitTriggers)) {
       if (passBy && passBy(context, h)) continue;
       hit = h;
       return true;
@@ -78,7 +81,7 @@ bool Physics::RayGate::Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, flo
   }
   if (!hitTriggers && solid_ == 0) return false;  // nothing a cast of no triggers could meet
   hits_.clear();
-  w.RaycastAmong(candidates_, origin, direction, maxDistance, layerMask, hitTriggers, hits_);
+  w.RaycastAmong(candidates_, ray.origin, ray.direction, ray.maxDistance, layerMask, hitTriggers, hits_);
   // The hits in the order RaycastAll sorts them, taken one at a time until one is not passed by: the
   // nearest, at one distance the earliest registered, and of two alike the one found first.
   while (!hits_.empty()) {

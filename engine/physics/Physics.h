@@ -47,16 +47,22 @@ class Physics {
     void Look(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr);
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                        int layerMask = kAllLayers, bool hitTriggers = false) const;
+    // A cast's ray with the end point the full cast works out for it (at most 1e6 away), worked out once:
+    // for the box round a set of rays and for the cast.
+    struct Ray {
+      Ray(Vec3 origin, Vec3 direction, float maxDistance = kInfinity);
+      Vec3 origin, direction, end;
+      float maxDistance;
+      bool cast;  // false for a ray of no direction or length, which meets nothing
+    };
     // The first hit of RaycastAll that `passBy(hit)` does not pass by, without building the list.
     template <typename PassBy>
-    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers,
-                 const PassBy& passBy) const {
-      return Nearest(origin, direction, hit, maxDistance, layerMask, hitTriggers,
+    bool Raycast(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers, const PassBy& passBy) const {
+      return Nearest(ray, hit, layerMask, hitTriggers,
                      [](const void* f, const RaycastHit& h) { return (*static_cast<const PassBy*>(f))(h); }, &passBy);
     }
-    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                 int layerMask = kAllLayers, bool hitTriggers = false) const {
-      return Nearest(origin, direction, hit, maxDistance, layerMask, hitTriggers, nullptr, nullptr);
+    bool Raycast(const Ray& ray, RaycastHit& hit, int layerMask = kAllLayers, bool hitTriggers = false) const {
+      return Nearest(ray, hit, layerMask, hitTriggers, nullptr, nullptr);
     }
     // How many colliders' objects the box holds that a cast could meet (bodies count once).
     size_t candidates() const { return candidates_.size(); }
@@ -69,10 +75,10 @@ class Physics {
     };
 
    private:
-    bool Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers,
+    bool Nearest(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers,
                  bool (*passBy)(const void*, const RaycastHit&), const void* context) const;
     // Whether the cast stays in the box and the look-up is still current in a world at `generation`.
-    bool Gated(Vec3 origin, Vec3 direction, float maxDistance, uint64_t generation) const;
+    bool Gated(const Ray& ray, uint64_t generation) const;
     Vec3 min_, max_;
     const Rigidbody* leaveOut_ = nullptr;
     uint64_t generation_ = 0;

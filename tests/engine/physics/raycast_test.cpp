@@ -211,7 +211,7 @@ TEST_F(RayGateTest, CastsInsideTheBoxGiveWhatTheFullCastGives) {
     if (c.first) EXPECT_EQ(full[0].collider->gameObject().name, c.first);
     ExpectSame(gate.RaycastAll(c.origin, c.direction, c.length, c.mask, c.triggers), full);
     RaycastHit nearest;
-    ASSERT_EQ(gate.Raycast(c.origin, c.direction, nearest, c.length, c.mask, c.triggers), c.first != nullptr);
+    ASSERT_EQ(gate.Raycast({c.origin, c.direction, c.length}, nearest, c.mask, c.triggers), c.first != nullptr);
     if (c.first) ExpectSame({nearest}, {full[0]});
   }
 }
@@ -237,7 +237,7 @@ TEST_F(RayGateTest, TheNearestCastPassesByWhatItIsToldToInListOrder) {
       SCOPED_TRACE(c.passBy);
       const std::string skip = c.passBy;
       RaycastHit hit;
-      const bool met = gate.Raycast(origin, right, hit, 18, Physics::kAllLayers, false, [&](const RaycastHit& h) {
+      const bool met = gate.Raycast({origin, right, 18}, hit, Physics::kAllLayers, false, [&](const RaycastHit& h) {
         return skip == "all" || h.collider->gameObject().name == skip;
       });
       ASSERT_EQ(met, c.met != nullptr);
