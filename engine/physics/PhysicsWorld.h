@@ -52,7 +52,7 @@ class World {
                     float maxDistance, int layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
   // Nearest first; hits at one distance in registration order, so the order of the search does not show.
   static void SortHits(std::vector<RaycastHit>& out) { SortHits(out, false); }
-  // Whether SortHits puts `a` before `b` (neither being the earlier found of two alike).
+  // Whether SortHits puts `a` before `b`; of two alike in both distance and collider, it keeps the one found first first.
   static bool HitBefore(const RaycastHit& a, const RaycastHit& b);
   void Step(float dt);
 
