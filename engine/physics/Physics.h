@@ -55,7 +55,8 @@ class Physics {
       float maxDistance;
       bool cast;  // false for a ray of no direction or length, which meets nothing
     };
-    // The first hit of RaycastAll that `passBy(hit)` does not pass by, without building the list.
+    // The first hit of RaycastAll that `passBy(hit)` does not pass by, without building the list (`passBy`
+    // casts through another gate, if at all: the gate keeps the hits it sorts through).
     template <typename PassBy>
     bool Raycast(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers, const PassBy& passBy) const {
       return Nearest(ray, hit, layerMask, hitTriggers,
