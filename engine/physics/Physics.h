@@ -37,20 +37,55 @@ class Physics {
   // Casts that all stay within one box (a car's sensor rays, say): the box is looked up in the world once
   // and each cast then tests only what the box holds. Every cast gives exactly what RaycastAll would;
   // one that leaves the box, or comes after a step or after colliders came or went, is cast in full.
-  // `leaveOut`, when given, is a body whose own colliders the casts pass by (the caster's own car).
+  // `leaveOut`, when given, is a body whose own colliders (its riding triggers too) the casts pass by (the
+  // caster's own car). A gate kept from one look-up to the next (Look) keeps its buffers.
   class RayGate {
    public:
-    RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr);
+    RayGate() = default;
+    RayGate(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr) { Look(boxMin, boxMax, leaveOut); }
+    // Looks up what a new box holds, forgetting the last box.
+    void Look(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut = nullptr);
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                        int layerMask = kAllLayers, bool hitTriggers = false) const;
-    // How many colliders' objects the box holds (bodies count once).
-    size_t candidates() const { return objects_.size(); }
+    // A cast's ray with the end point the full cast works out for it (at most 1e6 away), worked out once:
+    // for the box round a set of rays and for the cast.
+    struct Ray {
+      Ray(Vec3 origin, Vec3 direction, float maxDistance = kInfinity);
+      Vec3 origin, direction, end;
+      float maxDistance;
+      bool cast;  // false for a ray of no direction or length, which meets nothing
+    };
+    // The first hit of RaycastAll that `passBy(hit)` does not pass by, without building the list (`passBy`
+    // casts through another gate, if at all: the gate keeps the hits it sorts through).
+    template <typename PassBy>
+    bool Raycast(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers, const PassBy& passBy) const {
+      return Nearest(ray, hit, layerMask, hitTriggers,
+                     [](const void* f, const RaycastHit& h) { return (*static_cast<const PassBy*>(f))(h); }, &passBy);
+    }
+    bool Raycast(const Ray& ray, RaycastHit& hit, int layerMask = kAllLayers, bool hitTriggers = false) const {
+      return Nearest(ray, hit, layerMask, hitTriggers, nullptr, nullptr);
+    }
+    // How many colliders' objects the box holds that a cast could meet (bodies count once).
+    size_t candidates() const { return candidates_.size(); }
+
+    // What the box holds of one simulation object, as the world's gated casts read it.
+    struct Candidate {
+      const void* object;
+      Vec3 min, max;  // the bounds of its shape where it stood at the look-up
+      bool trigger;
+    };
 
    private:
+    bool Nearest(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers,
+                 bool (*passBy)(const void*, const RaycastHit&), const void* context) const;
+    // Whether the cast stays in the box and the look-up is still current in a world at `generation`.
+    bool Gated(const Ray& ray, uint64_t generation) const;
     Vec3 min_, max_;
     const Rigidbody* leaveOut_ = nullptr;
     uint64_t generation_ = 0;
-    std::vector<const void*> objects_;
+    std::vector<Candidate> candidates_;
+    size_t solid_ = 0;  // the candidates that are not triggers
+    mutable std::vector<RaycastHit> hits_;  // scratch of the nearest-hit casts
   };
 
   // Brings colliders added, changed or moved by code into the world now, the field edits of static

@@ -972,43 +972,102 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
 
 uint64_t World::generation() const { return impl_->generation; }
 
-std::vector<const void*> World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut,
-                                         uint64_t& generation) {
+void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::vector<Physics::RayGate::Candidate>& out,
+                      uint64_t& generation) {
   if (impl_->structureDirty) impl_->SyncAll();
-  struct Gather : btBroadphaseAabbCallback {
-    std::vector<const void*> objects;
-    const Rigidbody* leaveOut;
-    bool process(const btBroadphaseProxy* proxy) override {
-      const Tag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-      if (!(leaveOut && t && t->kind == Kind::Body && t->body->rb == leaveOut)) objects.push_back(proxy->m_clientObject);
-      return true;
+  out.clear();
+  // The broadphase's own box query, walked here without a call per object: each of its two trees, a node's
+  // children tested before they are stacked. The order objects are met in does not show in any cast.
+  const btDbvtVolume box = btDbvtVolume::FromMM(Bt(boxMin), Bt(boxMax));
+  thread_local std::vector<const btDbvtNode*> stack;
+  auto take = [&](const btDbvtNode* n) {
+    auto* o = static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject);
+    const Tag* t = TagOf(o);
+    // What the casts' own test would never let through: untagged objects and bodies of no part.
+    if (!t || (t->kind == Kind::Body && t->body->noParts)) return;
+    if (leaveOut) {
+      const BodyEntry* owner = t->kind == Kind::Body || t->kind == Kind::Riders ? t->body : t->col->body;
+      if (owner && owner->rb == leaveOut) return;
     }
-  } gather;
-  gather.leaveOut = leaveOut;
-  impl_->broadphase.aabbTest(Bt(boxMin), Bt(boxMax), gather);
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    out.push_back({o, ToVec(lo), ToVec(hi), IsTrigger(t)});
+  };
+  for (const btDbvt& tree : impl_->broadphase.m_sets) {
+    const btDbvtNode* root = tree.m_root;
+    if (!root || !Intersect(root->volume, box)) continue;
+    stack.clear();
+    stack.push_back(root);
+    while (!stack.empty()) {
+      const btDbvtNode* n = stack.back();
+      stack.pop_back();
+      if (n->isleaf()) {
+        take(n);
+        continue;
+      }
+      for (const btDbvtNode* child : n->childs) {
+        if (!Intersect(child->volume, box)) continue;
+        // Its children are looked at next: start fetching them now.
+        if (child->isinternal()) {
+          __builtin_prefetch(child->childs[0]);
+          __builtin_prefetch(child->childs[1]);
+        }
+        stack.push_back(child);
+      }
+    }
+  }
   generation = impl_->generation;
-  return std::move(gather.objects);
 }
 
-std::vector<RaycastHit> World::RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,
-                                            float maxDistance, int layerMask, bool hitTriggers) {
-  std::vector<RaycastHit> out;
-  AllHits cb;
-  if (!PrepareRay(origin, direction, maxDistance, layerMask, hitTriggers, out, cb)) return out;
-  // What the world's own ray test does with each object its broadphase walk meets; an object the
-  // ray passes by gives no hit, so testing all the box holds gives the same hits.
-  btTransform fromX, toX;
-  fromX.setIdentity();
-  fromX.setOrigin(cb.from);
-  toX.setIdentity();
-  toX.setOrigin(cb.to);
-  for (const void* p : objects) {
-    auto* o = static_cast<btCollisionObject*>(const_cast<void*>(p));
-    if (cb.needsCollision(o->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+bool World::HitBefore(const RaycastHit& a, const RaycastHit& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.collider->serial_ < b.collider->serial_;
+}
+
+namespace {
+// Whether the segment comes near the box: within a margin well beyond what the exact tests round by,
+// so that only what cannot be hit is passed over.
+bool SegmentNearBox(const btVector3& from, const btVector3& to, Vec3 boxMin, Vec3 boxMax) {
+  const float lo[3] = {boxMin.x, boxMin.y, boxMin.z}, hi[3] = {boxMax.x, boxMax.y, boxMax.z};
+  double enter = 0, leave = 1;
+  for (int a = 0; a < 3; ++a) {
+    const double pad = 0.05 + 1e-6 * std::max(std::fabs(double(lo[a])), std::fabs(double(hi[a])));
+    const double l = lo[a] - pad, h = hi[a] + pad, f = from[a], d = double(to[a]) - f;
+    if (d == 0) {
+      if (f < l || f > h) return false;
+      continue;
+    }
+    double u = (l - f) / d, v = (h - f) / d;
+    if (u > v) std::swap(u, v);
+    enter = std::max(enter, u);
+    leave = std::min(leave, v);
+    if (enter > leave) return false;
   }
-  SortHits(out, false);
-  return out;
+  return true;
+}
+}  // namespace
+
+void World::RaycastAmong(const std::vector<Physics::RayGate::Candidate>& objects, Vec3 origin, Vec3 direction,
+                         float maxDistance, int layerMask, bool hitTriggers, std::vector<RaycastHit>& out) {
+  AllHits cb;
+  if (!PrepareRay(origin, direction, maxDistance, layerMask, hitTriggers, out, cb)) return;
+  // What the world's own ray test does with each object its broadphase walk meets; an object the
+  // ray passes by gives no hit, so testing all the box holds that the ray comes near gives the same hits.
+  btTransform fromX, toX;
+  bool framed = false;
+  for (const Physics::RayGate::Candidate& c : objects) {
+    if ((c.trigger && !hitTriggers) || !SegmentNearBox(cb.from, cb.to, c.min, c.max)) continue;
+    auto* o = static_cast<btCollisionObject*>(const_cast<void*>(c.object));
+    if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+    if (!framed) {
+      fromX.setIdentity();
+      fromX.setOrigin(cb.from);
+      toX.setIdentity();
+      toX.setOrigin(cb.to);
+      framed = true;
+    }
+    btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  }
 }
 
 }  // namespace engine::physics_detail

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -39,13 +40,20 @@ class World {
   void Sync();
   std::vector<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                   bool hitTriggers, bool nearestOnly);
-  // The simulation objects whose bounds touch the box, for casts that stay inside it; `generation`
-  // tells when the list goes stale (a step, colliders coming or going).
-  std::vector<const void*> ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, uint64_t& generation);
+  // The simulation objects whose bounds touch the box, for casts that stay inside it, into `out`; `generation`
+  // tells when the list goes stale (a step, colliders coming or going). What no cast could meet is left out:
+  // `leaveOut`'s own objects (its riding triggers too) and bodies without a part to hit.
+  void ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::vector<Physics::RayGate::Candidate>& out,
+                 uint64_t& generation);
   uint64_t generation() const;
-  // Raycast against `objects` only (from ObjectsIn, still current).
-  std::vector<RaycastHit> RaycastAmong(const std::vector<const void*>& objects, Vec3 origin, Vec3 direction,
-                                       float maxDistance, int layerMask, bool hitTriggers);
+  // Raycast against `objects` only (from ObjectsIn, still current), appending every hit to `out` in the
+  // order found (SortHits puts them in RaycastAll's order).
+  void RaycastAmong(const std::vector<Physics::RayGate::Candidate>& objects, Vec3 origin, Vec3 direction,
+                    float maxDistance, int layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
+  // Nearest first; hits at one distance in registration order, so the order of the search does not show.
+  static void SortHits(std::vector<RaycastHit>& out) { SortHits(out, false); }
+  // Whether SortHits puts `a` before `b`; of two alike in both distance and collider, it keeps the one found first first.
+  static bool HitBefore(const RaycastHit& a, const RaycastHit& b);
   void Step(float dt);
 
  private:

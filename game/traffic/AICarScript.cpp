@@ -158,20 +158,17 @@ void AICarScript::Move() {
   }
 }
 
-bool AICarScript::Cast(const engine::Physics::RayGate& gate, Vec3 origin, Vec3 direction, float length,
+bool AICarScript::Cast(const engine::Physics::RayGate& gate, const engine::Physics::RayGate::Ray& ray,
                        engine::RaycastHit& hit) const {
-  for (const engine::RaycastHit& h : gate.RaycastAll(origin, direction, length, layerMask)) {
-    if (h.collider && Of(*h.collider) == this) continue;
-    hit = h;
-    return true;
-  }
-  return false;
+  return gate.Raycast(ray, hit, layerMask, false,
+                      [this](const engine::RaycastHit& h) { return h.collider && Of(*h.collider) == this; });
 }
 
 void AICarScript::Sensors() {
   const Transform& t = transform();
   const Vec3 forward = t.forward(), right = t.right(), up = t.up();
-  const Vec3 p0 = t.position() + forward * frontSensorStartPoint;
+  const Vec3 at = t.position();
+  const Vec3 p0 = at + forward * frontSensorStartPoint;
   float avoid = 0;
   flag = 0;
   engine::RaycastHit hit;
@@ -179,25 +176,40 @@ void AICarScript::Sensors() {
   const Vec3 angledRight = Quat::AngleAxis(frontSensorsAngle, up) * forward;
   const Vec3 angledLeft = Quat::AngleAxis(-frontSensorsAngle, up) * forward;
   // One look-up of the box round every ray of this pass; each ray then tests only what it holds.
-  Vec3 lo = t.position(), hi = lo;
-  auto cover = [&](Vec3 origin, Vec3 direction, float length) {
-    const float len = direction.Magnitude();
-    for (Vec3 p : {origin, len > 0 ? origin + direction / len * length : origin}) {
+  using SensorRay = engine::Physics::RayGate::Ray;
+  const SensorRay braking(p0 + Vec3::up() * 0.1f, forward, sensorLength);
+  struct Obstacle {
+    SensorRay ray;
+    float weight;
+    bool* mark;
+  };
+  const Obstacle rays[] = {
+      {{rightOrigin, forward, sensorLength}, -1, &isfrontSTRTsensor},
+      {{rightOrigin, angledRight, sensorLength}, -0.5f, &isfrontstRTANsensor},
+      {{leftOrigin, forward, sensorLength}, 1, &isfrontSTLtsensor},
+      {{leftOrigin, angledLeft, sensorLength}, 0.5f, &isfrontstLFANsensor},
+      {{at, right, sidewaySensorLength}, -0.5f, &isLestside},
+      {{at, -right, sidewaySensorLength}, 0.5f, &isrightside},
+  };
+  Vec3 lo = at, hi = lo;
+  auto cover = [&](const SensorRay& r) {
+    Vec3 end = r.end;  // where the cast ends; the far point at the full length for a ray it does not cast
+    if (!r.cast || r.maxDistance > 1e6f) {
+      const float len = r.direction.Magnitude();
+      end = len > 0 ? r.origin + r.direction / len * r.maxDistance : r.origin;
+    }
+    for (Vec3 p : {r.origin, end}) {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
   };
-  cover(p0 + Vec3::up() * 0.1f, forward, sensorLength);
-  cover(rightOrigin, forward, sensorLength);
-  cover(rightOrigin, angledRight, sensorLength);
-  cover(leftOrigin, forward, sensorLength);
-  cover(leftOrigin, angledLeft, sensorLength);
-  cover(t.position(), right, sidewaySensorLength);
-  cover(t.position(), -right, sidewaySensorLength);
+  cover(braking);
+  for (const Obstacle& o : rays) cover(o.ray);
   const Vec3 margin{0.5f, 0.5f, 0.5f};
-  const engine::Physics::RayGate gate(lo - margin, hi + margin, rigid.get());
-  auto obstacle = [&](Vec3 origin, Vec3 direction, float length, bool& mark) -> int {
-    if (!Cast(gate, origin, direction, length, hit)) return 0;  // nothing: the mark stays
+  engine::Physics::RayGate& gate = sensorGate_;
+  gate.Look(lo - margin, hi + margin, rigid.get());
+  auto obstacle = [&](const SensorRay& ray, bool& mark) -> int {
+    if (!Cast(gate, ray, hit)) return 0;  // nothing: the mark stays
     if (hit.collider->CompareTag("road")) {
       mark = false;
       return 0;
@@ -212,7 +224,7 @@ void AICarScript::Sensors() {
   // not mark it again before it had left.
   SensorSR* trigger = brakingTrigger.get();
   const bool held = trigger && trigger->Holds();
-  if (Cast(gate, p0 + Vec3::up() * 0.1f, forward, sensorLength, hit)) {
+  if (Cast(gate, braking, hit)) {
     if (!hit.collider->CompareTag("road")) {
       if (isBreakFront) {
         ++flag;
@@ -226,27 +238,14 @@ void AICarScript::Sensors() {
     isBreakFront = false;
   }
 
-  struct Ray {
-    Vec3 origin, direction;
-    float length, weight;
-    bool* mark;
-  };
-  const Ray rays[] = {
-      {rightOrigin, forward, sensorLength, -1, &isfrontSTRTsensor},
-      {rightOrigin, angledRight, sensorLength, -0.5f, &isfrontstRTANsensor},
-      {leftOrigin, forward, sensorLength, 1, &isfrontSTLtsensor},
-      {leftOrigin, angledLeft, sensorLength, 0.5f, &isfrontstLFANsensor},
-      {t.position(), right, sidewaySensorLength, -0.5f, &isLestside},
-      {t.position(), -right, sidewaySensorLength, 0.5f, &isrightside},
-  };
-  for (const Ray& r : rays) {
-    if (obstacle(r.origin, r.direction, r.length, *r.mark)) {
+  for (const Obstacle& o : rays) {
+    if (obstacle(o.ray, *o.mark)) {
       ++flag;
-      avoid += r.weight;
+      avoid += o.weight;
     }
   }
   // Blocked evenly on both sides (or only braking): the face of what is ahead picks the side.
-  if (avoid == 0 && Cast(gate, p0, forward, sensorLength, hit) && !hit.collider->CompareTag("road"))
+  if (avoid == 0 && Cast(gate, SensorRay(p0, forward, sensorLength), hit) && !hit.collider->CompareTag("road"))
     avoid = hit.normal.x < 0 ? -1 : 1;
   lastAvoid_ = avoid;
 

@@ -88,11 +88,12 @@ class AICarScript : public engine::Component {
  private:
   // The nearest hit along the ray on the layers of layerMask, leaving out this car's own colliders; the
   // gate holds what lies round all of this step's rays.
-  bool Cast(const engine::Physics::RayGate& gate, engine::Vec3 origin, engine::Vec3 direction, float length,
+  bool Cast(const engine::Physics::RayGate& gate, const engine::Physics::RayGate::Ray& ray,
             engine::RaycastHit& hit) const;
   void SetRearBrakes(float torque);
   void SetRearMotor(float torque);
   void SetSteer(float degrees);
   float lastAvoid_ = 0;
   bool started_ = false;
+  engine::Physics::RayGate sensorGate_;  // kept from pass to pass for its buffers
 };

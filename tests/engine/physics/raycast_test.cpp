@@ -1,5 +1,7 @@
 // Ray casts: layer masks, triggers, nearest and all hits, terrain.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "PhysicsTestKit.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -194,6 +196,13 @@ TEST_F(RayGateTest, CastsInsideTheBoxGiveWhatTheFullCastGives) {
       {{0, 1, 0}, {0, -1, 0}, 1.5f, -1, false, "Ground"},
       {{0, 3, 0}, {0, 0, -1}, 9, -1, false, nullptr},
       {{-9, 1, -5}, {6, 0.1f, 9}, 20, -1, false, "Walker"},
+      // Grazing what stands there: along the wall's face, by the car's rounded edge, the ball's top.
+      {{5.5f, 1, -9}, {0, 0, 1}, 18, -1, false, "Wall"},
+      {{-5, 1.3f, 10}, {1, 0, 0}, 9, -1, false, nullptr},
+      {{-5, 1.28f, 9.98f}, {1, 0, 0}, 9, -1, false, "Car"},
+      {{-5, 1.31f, 9.99f}, {1, 0, 0}, 11, -1, false, "Wall"},
+      {{3, 0.999f, 0}, {0, 0, 1}, 9, -1, false, "Ball"},
+      {{3, 1.001f, 0}, {0, 0, 1}, 9, -1, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first ? c.first : "nothing") + (c.triggers ? " with triggers" : ""));
@@ -201,6 +210,43 @@ TEST_F(RayGateTest, CastsInsideTheBoxGiveWhatTheFullCastGives) {
     ASSERT_EQ(full.empty(), c.first == nullptr);
     if (c.first) EXPECT_EQ(full[0].collider->gameObject().name, c.first);
     ExpectSame(gate.RaycastAll(c.origin, c.direction, c.length, c.mask, c.triggers), full);
+    RaycastHit nearest;
+    ASSERT_EQ(gate.Raycast({c.origin, c.direction, c.length}, nearest, c.mask, c.triggers), c.first != nullptr);
+    if (c.first) ExpectSame({nearest}, {full[0]});
+  }
+}
+
+// The nearest hit that is not passed by is the first of the full list that is not, through a gate kept and
+// looked up again as through one made for the casts, and in full once a step has made the look-up stale.
+TEST_F(RayGateTest, TheNearestCastPassesByWhatItIsToldToInListOrder) {
+  Street();
+  Steps(1);
+  Physics::RayGate gate;
+  gate.Look({-5, -1, -5}, {5, 4, 5});
+  gate.Look({-10, -1, -10}, {10, 4, 20});
+  const Vec3 origin{-9, 1, 8}, right{1, 0, 0};
+  struct Case {
+    const char* passBy;  // the name of what is passed by, "all" for every hit
+    const char* met;     // null for nothing
+  } cases[] = {{"", "Car"}, {"Car", "Wall"}, {"all", nullptr}};
+  for (const char* when : {"looked up", "stale"}) {
+    SCOPED_TRACE(when);
+    if (std::string(when) == "stale") Steps(1);
+    auto full = Physics::RaycastAll(origin, right, 18);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.passBy);
+      const std::string skip = c.passBy;
+      RaycastHit hit;
+      const bool met = gate.Raycast({origin, right, 18}, hit, Physics::kAllLayers, false, [&](const RaycastHit& h) {
+        return skip == "all" || h.collider->gameObject().name == skip;
+      });
+      ASSERT_EQ(met, c.met != nullptr);
+      if (!met) continue;
+      auto first = std::find_if(full.begin(), full.end(),
+                                [&](const RaycastHit& h) { return h.collider->gameObject().name == c.met; });
+      ASSERT_NE(first, full.end());
+      ExpectSame({hit}, {*first});
+    }
   }
 }
 
@@ -218,6 +264,26 @@ TEST_F(RayGateTest, TheLeftOutBodyIsPassedByInsideAndOutsideTheBox) {
     EXPECT_TRUE(g->RaycastAll({0, 1.7f, 0}, {0, 0, 1}, 15).empty());
     ExpectSame(g->RaycastAll({0, 1, 0}, {1, 0, 0}, 9), Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, 9));  // the wall
     EXPECT_EQ(g->RaycastAll({0, 1, 4}, {-1, 0, 0}, 9).size(), 1u);  // the walker's body is still there
+  }
+}
+
+// A trigger riding on the left-out car is its own too: passed by when the casts take triggers, inside the
+// box as by the full cast when a cast leaves it.
+TEST_F(RayGateTest, TheLeftOutBodysRidingTriggersArePassedByToo) {
+  Street();
+  GameObject* carObject = GameObject::Find("Car");
+  Box("Bumper", {0, 0.8f, 10.5f}, {1.6f, 0.8f, 0.8f}, carObject)->isTrigger = true;
+  Steps(1);
+  const Rigidbody* car = carObject->GetComponent<Rigidbody>();
+  const Physics::RayGate gate({-10, -1, -10}, {10, 4, 20}, car);
+  for (float length : {15.f, 40.f}) {  // the longer ray leaves the box
+    SCOPED_TRACE(length);
+    const Vec3 origin{0, 0.8f, 19}, back{0, 0, -1};
+    auto all = Physics::RaycastAll(origin, back, length, Physics::kAllLayers, true);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0].collider->gameObject().name, "Bumper");
+    std::erase_if(all, [car](const RaycastHit& h) { return h.rigidbody == car; });
+    ExpectSame(gate.RaycastAll(origin, back, length, Physics::kAllLayers, true), all);
   }
 }
 

@@ -229,9 +229,10 @@ TEST_F(Traffic, SensorPassSumsTheAvoidanceRays) {
 
 // The rays of a pass are cast through one look-up of the box round them all: what stands at the far
 // ends of the rays, where the box ends, is still seen, and a walker (a trigger box, as the city's are) is
-// still passed through, as by the full cast.
+// still passed through, as by the full cast. A walker on a body of its own is seen; a part of the car itself
+// is passed by even on a body of its own, which the look-up does not leave out as it does the car's body.
 TEST_F(Traffic, SensorRaysSeeACarAndAWallAtTheirFarEndsAndPassWalkers) {
-  enum Kind { kCar, kWall, kWalker };
+  enum Kind { kCar, kWall, kWalker, kWalkerOnABody, kOwnPartOnABody };
   struct Case {
     const char* name;
     Kind kind;
@@ -247,6 +248,10 @@ TEST_F(Traffic, SensorRaysSeeACarAndAWallAtTheirFarEndsAndPassWalkers) {
       {"a wall at the end of the side ray", kWall, {4.8f, 1, 0}, {0.2f, 2, 2}, &AICarScript::isLestside, true},
       {"a car beside on the other side", kCar, {-4.5f, 1, 0}, {1.8f, 1.2f, 4.2f}, &AICarScript::isrightside, true},
       {"a walker ahead left", kWalker, {-5, 0.9f, 8}, {0.7f, 1.8f, 0.7f}, &AICarScript::isfrontSTLtsensor, false},
+      {"a walker on a body ahead left", kWalkerOnABody, {-5, 0.9f, 8}, {0.7f, 1.8f, 0.7f},
+       &AICarScript::isfrontSTLtsensor, true},
+      {"a part of the car's own on a body of its own", kOwnPartOnABody, {5, 1, 8}, {2, 2, 0.4f},
+       &AICarScript::isfrontSTRTsensor, false},
       {"a wall just past the end of the ray", kWall, {5, 1, 10.3f}, {2, 2, 0.4f}, &AICarScript::isfrontSTRTsensor,
        false},
   };
@@ -258,11 +263,16 @@ TEST_F(Traffic, SensorRaysSeeACarAndAWallAtTheirFarEndsAndPassWalkers) {
     if (c.kind == kCar) {
       AICarScript* other = Car(at, nullptr, "OtherCar");
       other->SetEnabled(false);
-    } else {
+    } else if (c.kind != kOwnPartOnABody) {
       engine::BoxCollider* b = Box(c.kind == kWall ? "Wall" : "Walker", at, c.size);
       b->isTrigger = c.kind == kWalker;
+      if (c.kind == kWalkerOnABody) b->gameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
     }
     AICarScript* car = Car({x, 1, 0});
+    if (c.kind == kOwnPartOnABody) {
+      engine::BoxCollider* part = Box("Trailer", at, c.size, 0, &car->gameObject());
+      part->gameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
+    }
     car->SetEnabled(false);
     car->Start();
     engine::Physics::SyncTransforms();
