@@ -41,6 +41,8 @@ struct Digest {
   const char* drive;
   uint64_t hash;
   int bodies, agents;
+  uint64_t poses;  // of every object
+  int objects;
 };
 std::vector<Digest> g_digests;
 
@@ -126,25 +128,35 @@ void BM_PositionsAfter100s(benchmark::State& state) {
       }
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const engine::Transform& t) {
-      const engine::Vec3 p = t.position();
-      const engine::Quat q = t.rotation();
-      const float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+    auto mix = [](uint64_t& h, const auto& v) {
       unsigned char bytes[sizeof v];
-      std::memcpy(bytes, v, sizeof v);
+      std::memcpy(bytes, &v, sizeof v);
       for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
     };
-    Digest d{freeDrive ? "free drive" : "Arrival level", 0, 0, 0};
+    auto mixWorld = [&mix](uint64_t& h, const engine::Transform& t) {
+      mix(h, t.position());
+      mix(h, t.rotation());
+    };
+    Digest d{freeDrive ? "free drive" : "Arrival level", 1469598103934665603ull, 0, 0, 1469598103934665603ull, 0};
     for (engine::Rigidbody* rb : engine::FindObjectsOfType<engine::Rigidbody>()) {
-      mix(rb->transform());
+      mixWorld(d.hash, rb->transform());
       ++d.bodies;
     }
     for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
-      mix(a->transform());
+      mixWorld(d.hash, a->transform());
       ++d.agents;
     }
-    d.hash = h;
+    // Every object's local and world pose besides: the wheel models and all else a body carries.
+    e.ForEachObject(
+        [&](engine::GameObject& o) {
+          const engine::Transform& t = o.transform();
+          mix(d.poses, t.localPosition());
+          mix(d.poses, t.localRotation());
+          mix(d.poses, t.localScale());
+          mixWorld(d.poses, t);
+          ++d.objects;
+        },
+        true);
     g_digests.push_back(d);
   }
 }
@@ -353,7 +365,8 @@ int main(int argc, char** argv) {
                     (g_counts.back().cars - g_counts.front().cars),
                 g_counts.back().cars, g_counts.back().speedup);
   for (const Digest& d : g_digests)
-    std::printf("Positions after 100 s of the %s (%d bodies, %d walkers): %016llx\n", d.drive, d.bodies, d.agents,
-                static_cast<unsigned long long>(d.hash));
+    std::printf("Positions after 100 s of the %s (%d bodies, %d walkers): %016llx; poses of all %d objects: %016llx\n",
+                d.drive, d.bodies, d.agents, static_cast<unsigned long long>(d.hash), d.objects,
+                static_cast<unsigned long long>(d.poses));
   return 0;
 }

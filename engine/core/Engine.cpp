@@ -177,6 +177,7 @@ void Engine::RemoveFromSceneRoots(GameObject& obj) {
   if (t->parent_) {
     std::erase(t->parent_->children_, t);
     t->parent_ = nullptr;
+    t->Forget();
   } else if (obj.scene_ && !obj.scene_->destroyingAll) {
     std::erase(obj.scene_->roots, t);
   }

@@ -4,35 +4,43 @@ namespace engine {
 
 namespace {
 float Wrap360(float deg) {
-  float r = std::fmod(deg, 360.0f);
+  // fmod gives back any value already within one turn as it is; the angles read from a rotation
+  // (-180 to 180) all are.
+  float r = std::fabs(deg) < 360.0f ? deg : std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 359.9995f) r = 0;
   return r;
 }
-}  // namespace
 
-Vec3 Quat::EulerAngles() const {
-  // Inverse of Euler(): q = Ry * Rx * Rz, read from the rotation matrix. The pitch comes from atan2
-  // rather than asin, which loses most of its precision near straight up or down.
-  Quat q = Normalized();
+// Inverse of Euler(): q = Ry * Rx * Rz, read from the rotation matrix. The pitch comes from atan2
+// rather than asin, which loses most of its precision near straight up or down. Without withY, y
+// is left at 0 and not worked out.
+template <bool withY>
+Vec3 AnglesOf(const Quat& unnormalized) {
+  Quat q = unnormalized.Normalized();
   double x = q.x, y = q.y, z = q.z, w = q.w;
   double sinX = 2.0 * (w * x - y * z);
   double m02 = 2.0 * (x * z + w * y), m22 = 1.0 - 2.0 * (x * x + y * y);
   double m10 = 2.0 * (x * y + w * z), m11 = 1.0 - 2.0 * (x * x + z * z);
   double cosX = std::sqrt(m02 * m02 + m22 * m22);
-  double ex = std::atan2(sinX, cosX), ey, ez;
+  double ex = std::atan2(sinX, cosX), ey = 0, ez;
   if (cosX < 1e-5) {
     // Gimbal lock: only Y minus (or plus) Z is defined; fold it all into Y.
-    ey = std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
+    if (withY) ey = std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));
     ez = 0;
   } else {
-    ey = std::atan2(m02, m22);
+    if (withY) ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   }
   constexpr double kDeg = 180.0 / 3.14159265358979323846;
-  return {Wrap360(static_cast<float>(ex * kDeg)), Wrap360(static_cast<float>(ey * kDeg)),
+  return {Wrap360(static_cast<float>(ex * kDeg)), withY ? Wrap360(static_cast<float>(ey * kDeg)) : 0.0f,
           Wrap360(static_cast<float>(ez * kDeg))};
 }
+}  // namespace
+
+Vec3 Quat::EulerAngles() const { return AnglesOf<true>(*this); }
+
+Vec3 Quat::EulerAnglesXZ() const { return AnglesOf<false>(*this); }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();

@@ -97,6 +97,8 @@ struct Quat {
   static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
+  // The x and z of EulerAngles(), bit for bit, with y left at 0: for a caller that sets y itself.
+  Vec3 EulerAnglesXZ() const;
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
   static Quat Slerp(Quat a, Quat b, float t);
   static float Angle(Quat a, Quat b) {

@@ -508,6 +508,7 @@ class SceneBuilderImpl {
     t.localPosition_ = pos;
     if (spec.contains("rotation")) t.localRotation_ = Quat::Euler(rot);
     t.localScale_ = scale;
+    t.Forget();
 
     if (spec.contains("components")) {
       const json& comps = spec["components"];

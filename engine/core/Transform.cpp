@@ -34,17 +34,37 @@ Vec3 Transform::InverseTransformVector(Vec3 v) const {
   return SafeInverseScale(localRotation_.Inverse() * inParent, localScale_);
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::WorkOutPosition() const {
+  worldPosition_ = parent_->TransformPoint(localPosition_);
+  Keep(kCachedPosition);
+  return worldPosition_;
+}
+
+Quat Transform::WorkOutRotation() const {
+  worldRotation_ = parent_->rotation() * localRotation_;
+  Keep(kCachedRotation);
+  return worldRotation_;
+}
+
+void Transform::Keep(uint8_t what) const {
+  const bool keptNothing = cached_ == 0;
+  cached_ |= what;
+  if (keptNothing)
+    for (const Transform* t = parent_; t && !t->cached_; t = t->parent_) t->cached_ = kBelow;
+}
+
+void Transform::ForgetSubtree() {
+  cached_ = 0;
+  for (Transform* c : children_) c->Forget();
+}
 
 void Transform::SetPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Store(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
   Changed(kPoseChanged);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
 void Transform::SetRotation(Quat q) {
-  localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
+  Store(localRotation_, (parent_ ? parent_->rotation().Inverse() * q : q).Normalized());
   Changed(kPoseChanged);
 }
 
@@ -159,6 +179,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   else if (obj.scene_) std::erase(obj.scene_->roots, this);
   parent_ = newParent;
+  Forget();
   BumpHierarchyVersion();
   Scene* scene = newParent ? newParent->gameObject().scene_ : obj.scene_;
   if (newParent) newParent->children_.push_back(this);
@@ -175,7 +196,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-    localScale_ = SafeInverseScale(worldScale, ps);
+    Store(localScale_, SafeInverseScale(worldScale, ps));
   }
   Changed(kPoseChanged | kParentChanged);
   if (Engine::HasCurrent()) Engine::Current().OnParentChanged(obj, wasActive);

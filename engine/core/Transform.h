@@ -1,6 +1,7 @@
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,17 +15,26 @@ enum class Space { World, Self };
 class Transform : public Component {
  public:
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; Changed(kPoseChanged); }
+  void SetLocalPosition(Vec3 p) { Store(localPosition_, p); Changed(kPoseChanged); }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Changed(kPoseChanged); }
+  void SetLocalRotation(Quat q) { Store(localRotation_, q.Normalized()); Changed(kPoseChanged); }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; Changed(kPoseChanged); }
+  void SetLocalScale(Vec3 s) { Store(localScale_, s); Changed(kPoseChanged); }
 
-  Vec3 position() const;
+  // The world position and rotation are worked out on the first reading by the walk up the parents
+  // (TransformPoint, the product of the rotations) and kept, bit for bit, until a local pose on that walk
+  // or the chain itself changes.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    return (cached_ & kCachedPosition) ? worldPosition_ : WorkOutPosition();
+  }
   void SetPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    return (cached_ & kCachedRotation) ? worldRotation_ : WorkOutRotation();
+  }
   void SetRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
@@ -92,7 +102,33 @@ class Transform : public Component {
   unsigned version_ = 0;
   static inline uint64_t hierarchyVersion_ = 1;
   uint8_t changes_ = 0;
+  // The world pose kept since its reading (see position()). A reading fills it in, so like the rest of
+  // the object model it is for the main thread only (no worker thread reads transforms). cached_ is
+  // never 0 on a transform with anything kept below it (kBelow marks those that keep nothing
+  // themselves), so that forgetting a subtree stops where nothing was kept.
+  static constexpr uint8_t kCachedPosition = 1, kCachedRotation = 2, kBelow = 4;
+  mutable uint8_t cached_ = 0;
   uint32_t changeSlot_ = 0;  // index in the engine's list while changes_ is set
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+
+  Vec3 WorkOutPosition() const;
+  Quat WorkOutRotation() const;
+  void Keep(uint8_t what) const;
+  // Drops what this transform and everything below it keep; for every change of a local pose or of
+  // the chain.
+  void Forget() {
+    if (cached_) ForgetSubtree();
+  }
+  void ForgetSubtree();
+  // Writes a local value; what is kept goes only when its bits change, so a body standing still keeps
+  // its pose and that of all it carries.
+  template <typename T>
+  void Store(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof value) == 0) return;
+    field = value;
+    Forget();
+  }
 
   void Changed(uint8_t what) {
     ++version_;
