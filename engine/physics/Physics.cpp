@@ -34,7 +34,7 @@ void Physics::RayGate::Look(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut)
   min_ = {std::min(boxMin.x, boxMax.x), std::min(boxMin.y, boxMax.y), std::min(boxMin.z, boxMax.z)};
   max_ = {std::max(boxMin.x, boxMax.x), std::max(boxMin.y, boxMax.y), std::max(boxMin.z, boxMax.z)};
   leaveOut_ = leaveOut;
-  World::Get().ObjectsIn(min_, max_, leaveOut, candidates_, generation_);
+  World::Get().ObjectsIn(min_, max_, leaveOut, candidates_, generation_, resting_);
   solid_ = static_cast<size_t>(std::count_if(candidates_.begin(), candidates_.end(),
                                              [](const Candidate& c) { return !c.trigger; }));
 }

@@ -75,6 +75,20 @@ class Physics {
       bool trigger;
     };
 
+    // The part of the world at rest round the box (the broadphase's tree of objects that did not move
+    // lately: road and buildings, parked bodies), kept from one look-up to the next in a room a few
+    // metres larger than the box while nothing that tree holds in the room comes, goes or moves.
+    struct Resting {
+      struct Leaf {
+        const void* proxy;
+        Vec3 min, max;  // the box the tree keeps for it
+      };
+      std::vector<Leaf> leaves;  // every one whose box meets the room
+      Vec3 roomMin, roomMax;
+      uint64_t seen = 0;  // how many changes to that tree the room has been checked against
+      uint64_t world = 0;  // whose tree; none yet at 0
+    };
+
    private:
     bool Nearest(const Ray& ray, RaycastHit& hit, int layerMask, bool hitTriggers,
                  bool (*passBy)(const void*, const RaycastHit&), const void* context) const;
@@ -84,6 +98,7 @@ class Physics {
     const Rigidbody* leaveOut_ = nullptr;
     uint64_t generation_ = 0;
     std::vector<Candidate> candidates_;
+    Resting resting_;
     size_t solid_ = 0;  // the candidates that are not triggers
     mutable std::vector<RaycastHit> hits_;  // scratch of the nearest-hit casts
   };

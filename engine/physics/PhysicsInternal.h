@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -100,6 +101,45 @@ inline uint64_t PoseKey(const Transform& t) {
 // world space.
 bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, const btVector3& to, double& fraction,
             btVector3& normal);
+
+// Bullet's broadphase keeps two trees: objects moved lately, and the rest ("fixed"), to which an object
+// passes after two steps without a move. This one also counts every change to what the fixed tree holds
+// (a leaf coming, going, or leaving for the other tree), with the box of the leaf, so that a look-up
+// kept from before can tell whether a change came near it.
+struct Broadphase : btDbvtBroadphase {
+  // The boxes of the changes since the `firstChange`-th; older ones are let go.
+  std::vector<btDbvtVolume> changes;
+  uint64_t firstChange = 0;
+  // Tells this broadphase from any other before or after it, so that nothing kept from another is read.
+  const uint64_t id = NextId();
+  uint64_t changeCount() const { return firstChange + changes.size(); }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+ private:
+  static uint64_t NextId();
+  void Changed(const btDbvtVolume& box);
+};
+
+// Calls `take(proxy)` for every leaf of the fixed tree whose box meets `box`: what a walk of that tree
+// would find, in another order. Through `kept`, which holds the leaves met by a room `margin` larger and is
+// made again only when the box leaves the room or the fixed tree changed within it.
+void KeepResting(Broadphase& broadphase, const btDbvtVolume& box, btScalar margin,
+                 engine::Physics::RayGate::Resting& kept);
+template <typename Take>
+void RestingIn(Broadphase& broadphase, const btDbvtVolume& box, btScalar margin,
+               engine::Physics::RayGate::Resting& kept, Take&& take) {
+  static_assert(sizeof(btScalar) == sizeof(float), "the kept boxes are floats");
+  KeepResting(broadphase, box, margin, kept);
+  for (const auto& l : kept.leaves)
+    if (Intersect(btDbvtVolume::FromMM(Bt(l.min), Bt(l.max)), box))
+      take(static_cast<const btDbvtProxy*>(l.proxy));
+}
+
+// Whether a walk of a tree (btDbvt::collideTV: a node's second child before its first) meets leaf `a` before `b`.
+bool WalkedBefore(const btDbvtNode* a, const btDbvtNode* b);
 
 // Riders: the triggers of one layer that ride on a body, as the children of one compound object.
 enum class Kind : int { Body = 1, Static = 2, Trigger = 3, Riders = 4 };
@@ -229,7 +269,7 @@ class WheelRaycaster : public btVehicleRaycaster {
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
   // Looks up once what lies in the box round the car's wheel rays of this step; each ray inside it
   // then tests only that. Cleared by Ungate, after the vehicle's update.
-  void Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax);
+  void Gate(Broadphase& broadphase, const btVector3& boxMin, const btVector3& boxMax);
   void Ungate() { gated_ = false; }
   std::vector<ColliderEntry*> hits;
 
@@ -249,6 +289,7 @@ class WheelRaycaster : public btVehicleRaycaster {
     btTransform frame;  // the box's centre and axes in the world
     btVector3 half;     // half extents with the shape's margin and the padding
   };
+  void Keep(const btCollisionObject* o);
   void KeepBoxes(Near& n, btScalar pad);
   static bool PassesBy(const PaddedBox& box, const btVector3& from, const btVector3& to);
   btCollisionWorld& world_;
@@ -258,6 +299,12 @@ class WheelRaycaster : public btVehicleRaycaster {
   btVector3 boxMin_, boxMax_;
   std::vector<Near> near_;
   std::vector<PaddedBox> boxes_;
+  // near_ from here on is of the fixed tree. Unless `restingWalked_`, those are in the order they were
+  // kept in rather than the order a walk meets them, and all static boxes: only a tie between two of
+  // them shows the order, and WalkedBefore settles it.
+  size_t firstResting_ = 0;
+  bool restingWalked_ = true;
+  engine::Physics::RayGate::Resting resting_;
 };
 
 // Touching or not (distance <= 0, as Bullet's contact points for the pair would have it) for boxes,
@@ -329,7 +376,7 @@ struct World::Impl {
     Impl* w;
   } dispatcher{&config, this};
   std::vector<TriggerPair*> triggerAlgorithms;  // every live one, in no order
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   // Riders get their bounds wherever they are placed (PlaceRiders, the only place that moves them), so
   // the step's pass over the bounds of active objects leaves them out rather than work them out again.

@@ -130,34 +130,57 @@ bool WheelRaycaster::Wanted(const btCollisionObject* o) const {
   return !(ignore_[l0] & (1u << l1));
 }
 
-void WheelRaycaster::Gate(btBroadphaseInterface& broadphase, const btVector3& boxMin, const btVector3& boxMax) {
-  // Only what a wheel ray could hit is kept, in the order met. Each keeps its bounds where it stands
-  // now (the broadphase's may lag a step behind a moving body), padded well past rounding, so a ray
-  // that misses them surely misses the object: the exact test of it would find nothing.
-  struct Gather : btBroadphaseAabbCallback {
+void WheelRaycaster::Keep(const btCollisionObject* o) {
+  // Only what a wheel ray could hit is kept. Each keeps its bounds where it stands now (the broadphase's
+  // may lag a step behind a moving body), padded well past rounding, so a ray that misses them surely
+  // misses the object: the exact test of it would find nothing.
+  if (!Wanted(o)) return;
+  const btCollisionShape* shape = o->getCollisionShape();
+  Near n;
+  n.o = o;
+  n.box = TagOf(o)->kind == Kind::Static && shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  shape->getAabb(o->getWorldTransform(), n.lo, n.hi);
+  btVector3 far = n.lo.absolute();
+  far.setMax(n.hi.absolute());
+  btScalar pad = btScalar(0.05) + btScalar(1e-5) * far[far.maxAxis()];
+  n.lo -= btVector3(pad, pad, pad);
+  n.hi += btVector3(pad, pad, pad);
+  if (!n.box && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) KeepBoxes(n, pad);
+  near_.push_back(n);
+}
+
+void WheelRaycaster::Gate(Broadphase& broadphase, const btVector3& boxMin, const btVector3& boxMax) {
+  // What the broadphase's own box query meets, in its order: the tree of objects moved lately walked
+  // now, then the fixed tree's leaves in the box, kept from step to step.
+  constexpr btScalar kWheelRoom = 2;  // a car moves well under a metre a step
+  struct Gather : btDbvt::ICollide {
     WheelRaycaster* self;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!self->Wanted(o)) return true;
-      const btCollisionShape* shape = o->getCollisionShape();
-      Near n;
-      n.o = o;
-      n.box = TagOf(o)->kind == Kind::Static && shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
-      shape->getAabb(o->getWorldTransform(), n.lo, n.hi);
-      btVector3 far = n.lo.absolute();
-      far.setMax(n.hi.absolute());
-      btScalar pad = btScalar(0.05) + btScalar(1e-5) * far[far.maxAxis()];
-      n.lo -= btVector3(pad, pad, pad);
-      n.hi += btVector3(pad, pad, pad);
-      if (!n.box && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) self->KeepBoxes(n, pad);
-      self->near_.push_back(n);
-      return true;
+    void Process(const btDbvtNode* leaf) override {
+      self->Keep(static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject));
     }
   } gather;
   near_.clear();
   boxes_.clear();
   gather.self = this;
-  broadphase.aabbTest(boxMin, boxMax, gather);
+  const btDbvtVolume box = btDbvtVolume::FromMM(boxMin, boxMax);
+  broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, gather);
+  firstResting_ = near_.size();
+  restingWalked_ = false;
+  RestingIn(broadphase, box, kWheelRoom, resting_, [&](const btDbvtProxy* p) {
+    Keep(static_cast<const btCollisionObject*>(p->m_clientObject));
+  });
+  // Leaves kept in another order than the walk's: put them in its order unless they are all static boxes,
+  // of which castRay settles the order only where two tie.
+  auto resting = near_.begin() + static_cast<std::ptrdiff_t>(firstResting_);
+  if (near_.end() - resting > 1 && !std::all_of(resting, near_.end(), [](const Near& n) { return n.box; })) {
+    std::vector<Near> sorted(resting, near_.end());
+    std::sort(sorted.begin(), sorted.end(), [](const Near& a, const Near& b) {
+      return WalkedBefore(static_cast<const btDbvtProxy*>(a.o->getBroadphaseHandle())->leaf,
+                          static_cast<const btDbvtProxy*>(b.o->getBroadphaseHandle())->leaf);
+    });
+    std::copy(sorted.begin(), sorted.end(), resting);
+    restingWalked_ = true;
+  }
   boxMin_ = boxMin;
   boxMax_ = boxMax;
   gated_ = true;
@@ -259,11 +282,30 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    for (const Near& n : near_) {
+    // Static boxes out of the walk's order: the nearest, and of two at one fraction the one it meets first,
+    // as the box test in order keeps them.
+    const btCollisionObject* restObject = nullptr;
+    double restFraction = 2;
+    btVector3 restNormal;
+    auto leafOf = [](const btCollisionObject* o) { return static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf; };
+    for (size_t i = 0; i < near_.size(); ++i) {
+      const Near& n = near_[i];
       if (cb.m_closestHitFraction == btScalar(0)) break;
       if (hi.x() < n.lo.x() || hi.y() < n.lo.y() || hi.z() < n.lo.z() || lo.x() > n.hi.x() || lo.y() > n.hi.y() ||
           lo.z() > n.hi.z())
         continue;
+      if (n.box && i >= firstResting_ && !restingWalked_) {
+        double f;
+        btVector3 normal;
+        if (RayBox(*static_cast<const btBoxShape*>(n.o->getCollisionShape()), n.o->getWorldTransform(), from, to, f,
+                   normal) &&
+            (f < restFraction || (f == restFraction && WalkedBefore(leafOf(n.o), leafOf(restObject))))) {
+          restFraction = f;
+          restNormal = normal;
+          restObject = n.o;
+        }
+        continue;
+      }
       if (n.box) {
         cb.TestBox(n.o);
         continue;
@@ -273,6 +315,12 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
         continue;
       btCollisionWorld::rayTestSingle(fromX, toX, const_cast<btCollisionObject*>(n.o), n.o->getCollisionShape(),
                                       n.o->getWorldTransform(), cb);
+    }
+    // After every box met before them.
+    if (restObject && restFraction < cb.boxFraction) {
+      cb.boxFraction = restFraction;
+      cb.boxNormal = restNormal;
+      cb.boxObject = restObject;
     }
   } else {
     world_.rayTest(from, to, cb);

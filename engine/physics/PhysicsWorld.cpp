@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsInternal.h"
 
+#include <atomic>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/WheelCollider.h"
@@ -22,6 +24,97 @@ struct MovingMargin {
   MovingMargin& operator=(const MovingMargin&) = delete;
 };
 }  // namespace
+
+// ---------------------------------------------------------------------- Broadphase
+
+uint64_t Broadphase::NextId() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+void Broadphase::Changed(const btDbvtVolume& box) {
+  // A look-up kept from before the oldest change still known is made again.
+  constexpr size_t kKept = 1 << 14;
+  if (changes.size() >= kKept) {
+    changes.erase(changes.begin(), changes.begin() + kKept / 2);
+    firstChange += kKept / 2;
+  }
+  changes.push_back(box);
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (p->stage == STAGECOUNT) Changed(p->leaf->volume);
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+  // Any new box takes a leaf of the fixed tree over to the other one.
+  auto* p = static_cast<btDbvtProxy*>(proxy);
+  if (p->stage == STAGECOUNT) Changed(p->leaf->volume);
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  // What passes to the fixed tree now: the list of the stage the pass moves on to, each with its own box.
+  for (const btDbvtProxy* p = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; p; p = p->links[1])
+    Changed(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax));
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void KeepResting(Broadphase& broadphase, const btDbvtVolume& box, btScalar margin, Physics::RayGate::Resting& kept) {
+  const uint64_t now = broadphase.changeCount();
+  bool same = kept.world == broadphase.id && kept.seen >= broadphase.firstChange;
+  if (same) {
+    const btDbvtVolume room = btDbvtVolume::FromMM(Bt(kept.roomMin), Bt(kept.roomMax));
+    for (uint64_t i = kept.seen - broadphase.firstChange; same && i < broadphase.changes.size(); ++i)
+      same = !Intersect(broadphase.changes[i], room);
+    const btVector3 lo = box.Mins(), hi = box.Maxs();
+    same = same && lo.x() >= kept.roomMin.x && lo.y() >= kept.roomMin.y && lo.z() >= kept.roomMin.z &&
+           hi.x() <= kept.roomMax.x && hi.y() <= kept.roomMax.y && hi.z() <= kept.roomMax.z;
+  }
+  kept.seen = now;
+  if (same) return;
+  const btVector3 pad(margin, margin, margin);
+  kept.roomMin = ToVec(box.Mins() - pad);
+  kept.roomMax = ToVec(box.Maxs() + pad);
+  kept.leaves.clear();
+  kept.world = broadphase.id;
+  const btDbvtVolume room = btDbvtVolume::FromMM(Bt(kept.roomMin), Bt(kept.roomMax));
+  const btDbvtNode* root = broadphase.m_sets[1].m_root;
+  if (!root || !Intersect(root->volume, room)) return;
+  thread_local std::vector<const btDbvtNode*> stack;
+  stack.clear();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const btDbvtNode* n = stack.back();
+    stack.pop_back();
+    if (n->isleaf()) {
+      kept.leaves.push_back({n->data, ToVec(n->volume.Mins()), ToVec(n->volume.Maxs())});
+      continue;
+    }
+    for (const btDbvtNode* child : n->childs)
+      if (Intersect(child->volume, room)) stack.push_back(child);
+  }
+}
+
+bool WalkedBefore(const btDbvtNode* a, const btDbvtNode* b) {
+  auto depth = [](const btDbvtNode* n) {
+    int d = 0;
+    for (; n->parent; n = n->parent) ++d;
+    return d;
+  };
+  int da = depth(a), db = depth(b);
+  for (; da > db; --da) a = a->parent;
+  for (; db > da; --db) b = b->parent;
+  while (a->parent != b->parent) {
+    a = a->parent;
+    b = b->parent;
+  }
+  // Children of one node: the walk stacks the first, then the second, and takes the second first.
+  return a == a->parent->childs[1];
+}
 
 World::Impl::Impl() {
   world = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
@@ -973,7 +1066,9 @@ std::vector<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDis
 uint64_t World::generation() const { return impl_->generation; }
 
 void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::vector<Physics::RayGate::Candidate>& out,
-                      uint64_t& generation) {
+                      uint64_t& generation, Physics::RayGate::Resting& resting) {
+  // How much larger than the box the room round it is kept: a car's sensors move a few metres a second.
+  constexpr btScalar kSensorRoom = 4;
   if (impl_->structureDirty) impl_->SyncAll();
   out.clear();
   // The broadphase's own box query, walked here without a call per object: each of its two trees, a node's
@@ -993,9 +1088,10 @@ void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     out.push_back({o, ToVec(lo), ToVec(hi), IsTrigger(t)});
   };
-  for (const btDbvt& tree : impl_->broadphase.m_sets) {
-    const btDbvtNode* root = tree.m_root;
-    if (!root || !Intersect(root->volume, box)) continue;
+  // The tree of objects moved lately, walked every time; the fixed one through what `resting` keeps.
+  const btDbvt& tree = impl_->broadphase.m_sets[0];
+  const btDbvtNode* root = tree.m_root;
+  if (root && Intersect(root->volume, box)) {
     stack.clear();
     stack.push_back(root);
     while (!stack.empty()) {
@@ -1016,6 +1112,7 @@ void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::
       }
     }
   }
+  RestingIn(impl_->broadphase, box, kSensorRoom, resting, [&](const btDbvtProxy* p) { take(p->leaf); });
   generation = impl_->generation;
 }
 

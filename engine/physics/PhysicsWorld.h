@@ -42,9 +42,10 @@ class World {
                                   bool hitTriggers, bool nearestOnly);
   // The simulation objects whose bounds touch the box, for casts that stay inside it, into `out`; `generation`
   // tells when the list goes stale (a step, colliders coming or going). What no cast could meet is left out:
-  // `leaveOut`'s own objects (its riding triggers too) and bodies without a part to hit.
+  // `leaveOut`'s own objects (its riding triggers too) and bodies without a part to hit. What rests round the
+  // box is read through `resting`, kept by the caller from one look-up to the next.
   void ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::vector<Physics::RayGate::Candidate>& out,
-                 uint64_t& generation);
+                 uint64_t& generation, Physics::RayGate::Resting& resting);
   uint64_t generation() const;
   // Raycast against `objects` only (from ObjectsIn, still current), appending every hit to `out` in the
   // order found (SortHits puts them in RaycastAll's order).
