@@ -102,6 +102,37 @@ inline uint64_t PoseKey(const Transform& t) {
 bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, const btVector3& to, double& fraction,
             btVector3& normal);
 
+// Whether the segment from `from` to `to` meets the box from `lo` to `hi`, all in one frame, worked in
+// double: the quick reject before an exact test, against a box padded well past what that test rounds by.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const double lo[3], const double hi[3]);
+
+// Calls `leaf(node)` for every leaf of the tree below `root` whose box meets `box`, in the order of Bullet's
+// own walk of it (btDbvt::collideTV: a node's second child before its first); a node's children are
+// fetched from memory while the walk goes on.
+template <typename Leaf>
+void ForEachLeafIn(const btDbvtNode* root, const btDbvtVolume& box, Leaf&& leaf) {
+  if (!root || !Intersect(root->volume, box)) return;
+  thread_local std::vector<const btDbvtNode*> stack;
+  stack.clear();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const btDbvtNode* n = stack.back();
+    stack.pop_back();
+    if (n->isleaf()) {
+      leaf(n);
+      continue;
+    }
+    for (const btDbvtNode* child : n->childs) {
+      if (!Intersect(child->volume, box)) continue;
+      if (child->isinternal()) {
+        __builtin_prefetch(child->childs[0]);
+        __builtin_prefetch(child->childs[1]);
+      }
+      stack.push_back(child);
+    }
+  }
+}
+
 // Bullet's broadphase keeps two trees: objects moved lately, and the rest ("fixed"), to which an object
 // passes after two steps without a move. This one also counts every change to what the fixed tree holds
 // (a leaf coming, going, or leaving for the other tree), with the box of the leaf, so that a look-up

@@ -43,6 +43,23 @@ bool RayBox(const btBoxShape& box, const btTransform& x, const btVector3& from, 
 }
 
 
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const double lo[3], const double hi[3]) {
+  double enter = 0, leave = 1;
+  for (int a = 0; a < 3; ++a) {
+    const double f = from[a], d = double(to[a]) - f;
+    if (d == 0) {
+      if (f < lo[a] || f > hi[a]) return false;
+      continue;
+    }
+    double u = (lo[a] - f) / d, v = (hi[a] - f) / d;
+    if (u > v) std::swap(u, v);
+    enter = std::max(enter, u);
+    leave = std::min(leave, v);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 bool World::Impl::BuildShape(ColliderEntry& e, Vec3 scale, std::unique_ptr<btCollisionShape>& out, btTransform& offset) {
   Collider* c = e.c;
   Vec3 s = Abs(scale);

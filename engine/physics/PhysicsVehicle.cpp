@@ -153,17 +153,12 @@ void WheelRaycaster::Gate(Broadphase& broadphase, const btVector3& boxMin, const
   // What the broadphase's own box query meets, in its order: the tree of objects moved lately walked
   // now, then the fixed tree's leaves in the box, kept from step to step.
   constexpr btScalar kWheelRoom = 2;  // a car moves well under a metre a step
-  struct Gather : btDbvt::ICollide {
-    WheelRaycaster* self;
-    void Process(const btDbvtNode* leaf) override {
-      self->Keep(static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject));
-    }
-  } gather;
   near_.clear();
   boxes_.clear();
-  gather.self = this;
   const btDbvtVolume box = btDbvtVolume::FromMM(boxMin, boxMax);
-  broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, gather);
+  ForEachLeafIn(broadphase.m_sets[0].m_root, box, [this](const btDbvtNode* leaf) {
+    Keep(static_cast<const btCollisionObject*>(static_cast<const btDbvtProxy*>(leaf->data)->m_clientObject));
+  });
   firstResting_ = near_.size();
   restingWalked_ = false;
   RestingIn(broadphase, box, kWheelRoom, resting_, [&](const btDbvtProxy* p) {
@@ -208,21 +203,8 @@ void WheelRaycaster::KeepBoxes(Near& n, btScalar pad) {
 }
 
 bool WheelRaycaster::PassesBy(const PaddedBox& box, const btVector3& from, const btVector3& to) {
-  btVector3 a = box.frame.invXform(from), b = box.frame.invXform(to);
-  btScalar enter = 0, leave = 1;
-  for (int i = 0; i < 3; ++i) {
-    btScalar d = b[i] - a[i], h = box.half[i];
-    if (std::fabs(d) < btScalar(1e-9)) {
-      if (a[i] < -h || a[i] > h) return true;
-      continue;
-    }
-    btScalar t0 = (-h - a[i]) / d, t1 = (h - a[i]) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return true;
-  }
-  return false;
+  const double hi[3] = {box.half.x(), box.half.y(), box.half.z()}, lo[3] = {-hi[0], -hi[1], -hi[2]};
+  return !SegmentMeetsBox(box.frame.invXform(from), box.frame.invXform(to), lo, hi);
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {

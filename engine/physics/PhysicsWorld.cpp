@@ -82,21 +82,9 @@ void KeepResting(Broadphase& broadphase, const btDbvtVolume& box, btScalar margi
   kept.leaves.clear();
   kept.world = broadphase.id;
   const btDbvtVolume room = btDbvtVolume::FromMM(Bt(kept.roomMin), Bt(kept.roomMax));
-  const btDbvtNode* root = broadphase.m_sets[1].m_root;
-  if (!root || !Intersect(root->volume, room)) return;
-  thread_local std::vector<const btDbvtNode*> stack;
-  stack.clear();
-  stack.push_back(root);
-  while (!stack.empty()) {
-    const btDbvtNode* n = stack.back();
-    stack.pop_back();
-    if (n->isleaf()) {
-      kept.leaves.push_back({n->data, ToVec(n->volume.Mins()), ToVec(n->volume.Maxs())});
-      continue;
-    }
-    for (const btDbvtNode* child : n->childs)
-      if (Intersect(child->volume, room)) stack.push_back(child);
-  }
+  ForEachLeafIn(broadphase.m_sets[1].m_root, room, [&](const btDbvtNode* n) {
+    kept.leaves.push_back({n->data, ToVec(n->volume.Mins()), ToVec(n->volume.Maxs())});
+  });
 }
 
 bool WalkedBefore(const btDbvtNode* a, const btDbvtNode* b) {
@@ -1071,10 +1059,9 @@ void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::
   constexpr btScalar kSensorRoom = 4;
   if (impl_->structureDirty) impl_->SyncAll();
   out.clear();
-  // The broadphase's own box query, walked here without a call per object: each of its two trees, a node's
-  // children tested before they are stacked. The order objects are met in does not show in any cast.
+  // The broadphase's own box query, walked here without a call per object. The order objects are met in
+  // does not show in any cast.
   const btDbvtVolume box = btDbvtVolume::FromMM(Bt(boxMin), Bt(boxMax));
-  thread_local std::vector<const btDbvtNode*> stack;
   auto take = [&](const btDbvtNode* n) {
     auto* o = static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject);
     const Tag* t = TagOf(o);
@@ -1089,29 +1076,7 @@ void World::ObjectsIn(Vec3 boxMin, Vec3 boxMax, const Rigidbody* leaveOut, std::
     out.push_back({o, ToVec(lo), ToVec(hi), IsTrigger(t)});
   };
   // The tree of objects moved lately, walked every time; the fixed one through what `resting` keeps.
-  const btDbvt& tree = impl_->broadphase.m_sets[0];
-  const btDbvtNode* root = tree.m_root;
-  if (root && Intersect(root->volume, box)) {
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-      const btDbvtNode* n = stack.back();
-      stack.pop_back();
-      if (n->isleaf()) {
-        take(n);
-        continue;
-      }
-      for (const btDbvtNode* child : n->childs) {
-        if (!Intersect(child->volume, box)) continue;
-        // Its children are looked at next: start fetching them now.
-        if (child->isinternal()) {
-          __builtin_prefetch(child->childs[0]);
-          __builtin_prefetch(child->childs[1]);
-        }
-        stack.push_back(child);
-      }
-    }
-  }
+  ForEachLeafIn(impl_->broadphase.m_sets[0].m_root, box, take);
   RestingIn(impl_->broadphase, box, kSensorRoom, resting, [&](const btDbvtProxy* p) { take(p->leaf); });
   generation = impl_->generation;
 }
@@ -1126,21 +1091,13 @@ namespace {
 // so that only what cannot be hit is passed over.
 bool SegmentNearBox(const btVector3& from, const btVector3& to, Vec3 boxMin, Vec3 boxMax) {
   const float lo[3] = {boxMin.x, boxMin.y, boxMin.z}, hi[3] = {boxMax.x, boxMax.y, boxMax.z};
-  double enter = 0, leave = 1;
+  double l[3], h[3];
   for (int a = 0; a < 3; ++a) {
     const double pad = 0.05 + 1e-6 * std::max(std::fabs(double(lo[a])), std::fabs(double(hi[a])));
-    const double l = lo[a] - pad, h = hi[a] + pad, f = from[a], d = double(to[a]) - f;
-    if (d == 0) {
-      if (f < l || f > h) return false;
-      continue;
-    }
-    double u = (l - f) / d, v = (h - f) / d;
-    if (u > v) std::swap(u, v);
-    enter = std::max(enter, u);
-    leave = std::min(leave, v);
-    if (enter > leave) return false;
+    l[a] = lo[a] - pad;
+    h[a] = hi[a] + pad;
   }
-  return true;
+  return SegmentMeetsBox(from, to, l, h);
 }
 }  // namespace
 
